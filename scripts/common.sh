@@ -102,10 +102,27 @@ install_symbol_font() {
   fi
 }
 
+# The prefix's first program starts Wine's own services (services.exe, the device drivers, the
+# desktop window), and they inherit that program's standard output and error. Under ctest those
+# are the test's pipe: the test is not over until the pipe closes, so the first tests of a run
+# used to wait, finished, until the wineserver ended minutes later. Starting the server and its
+# services here, once, with their output going nowhere, keeps them out of every test's pipe; the
+# server stays (-p) until stop_display ends it, so no test starts them again.
+start_wine_services() {
+  wineserver -p >/dev/null 2>&1 </dev/null || true
+  wine cmd /c exit >/dev/null 2>&1 </dev/null || true
+}
+
 XVFB_PID=""
-# Starts a private X display when none is set; stop_display ends it.
+# Starts a private X display when none is set, and Wine's services on it; stop_display ends both.
 start_display() {
-  [ -n "${DISPLAY:-}" ] && return 0
+  if [ -z "${DISPLAY:-}" ]; then
+    start_xvfb || return 1
+  fi
+  timed "Wine services" start_wine_services
+}
+
+start_xvfb() {
   local n
   for n in $(seq 90 120); do
     # A lock whose server has gone (a killed session) does not hold the display.
