@@ -16,7 +16,10 @@ WIN_BUILD="$ROOT/build/win"
 HOST_BUILD="$ROOT/build/host"
 export WINEPREFIX="$WIN_BUILD/wineprefix"
 export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
+# No Mono or Gecko installer prompts. No crash debugger either: a program that crashes ends at
+# once with its exit code and Wine's one line on the fault, where the debugger could sit for
+# minutes on a loaded machine and hold the test's output open.
+export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 PACKAGES="cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb x11-apps
   imagemagick googletest zlib1g-dev nginx tinyproxy clang python3 libgif-dev"
