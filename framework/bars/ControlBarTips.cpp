@@ -10,10 +10,9 @@ constexpr UINT kFlyByPeriod = 200;
 }  // namespace
 
 BOOL CControlBar::PreTranslateMessage(MSG* pMsg) {
-  if (m_dwStyle & CBRS_TOOLTIPS) {
-    if (!m_hWndToolTip) EnableToolTips(TRUE);
-    if (m_hWndToolTip) FilterToolTipMessage(pMsg);
-  }
+  // The tips' control is made on first use; CWnd::PreTranslateMessage below tells it of the
+  // mouse (once: a second relay of a move would show a tip the press took away).
+  if ((m_dwStyle & CBRS_TOOLTIPS) && !m_hWndToolTip) EnableToolTips(TRUE);
   if ((m_dwStyle & CBRS_FLYBY) && pMsg->message == WM_MOUSEMOVE && pMsg->hwnd == m_hWnd)
     UpdateFlyBy(CPoint(GET_X_LPARAM(pMsg->lParam), GET_Y_LPARAM(pMsg->lParam)));
   return CWnd::PreTranslateMessage(pMsg);

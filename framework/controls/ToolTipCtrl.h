@@ -4,10 +4,13 @@
 
 class CToolTipCtrl : public CWnd {
  public:
+  // A pop-up owned by the top-level window of pParentWnd (a bar's frame, a dialog), never
+  // activated: the owner keeps the activation and the focus while a tip shows.
   BOOL Create(CWnd* pParentWnd, DWORD dwStyle = 0) {
-    return CreateEx(0, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | dwStyle, CW_USEDEFAULT,
-                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT,
-                    pParentWnd ? pParentWnd->m_hWnd : nullptr, nullptr);
+    HWND owner = pParentWnd && pParentWnd->m_hWnd ? ::GetAncestor(pParentWnd->m_hWnd, GA_ROOT)
+                                                  : nullptr;
+    return CreateEx(WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr, WS_POPUP | TTS_NOPREFIX | dwStyle,
+                    CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr);
   }
   // A tool for a whole window (by its handle) or a rectangle of it (by id); text, or the
   // TTN_NEEDTEXT callback when null.

@@ -84,6 +84,12 @@ void CFormView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDea
   CView::OnActivateView(bActivate, pActivateView, pDeactiveView);
 }
 
+void CFormView::OnActivateFrame(UINT nState, CFrameWnd*) {
+  // Another window (a message box, another program) takes the activation: the control the user
+  // was in is the one to get the keys back, not the one the view had when it last became active.
+  if (nState == WA_INACTIVE) SaveFocusControl();
+}
+
 void CFormView::OnSetFocus(CWnd*) {
   // The form itself takes no keys: the focus goes on to the control that had it, else to the
   // first one that can take it.

@@ -2,7 +2,7 @@
 // Its controls come from the template; values move between them and members through
 // DoDataExchange (UpdateData), first in OnInitialUpdate. Tab and the dialog keys work between
 // the controls as in a dialog, and the control that had the focus gets it back when the view is
-// activated again.
+// activated again, and when its frame is activated again after another window had it.
 #pragma once
 #include "framework/docview/View.h"
 
@@ -22,6 +22,7 @@ class CFormView : public CView {
   virtual BOOL OnInitDialog();
   void OnInitialUpdate() override;
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+  void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
   LPCSTR m_lpszTemplateName;

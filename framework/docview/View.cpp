@@ -62,6 +62,8 @@ void CView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*) {
   }
 }
 
+void CView::OnActivateFrame(UINT, CFrameWnd*) {}
+
 LRESULT CView::OnInitialUpdateMessage(WPARAM, LPARAM) {
   OnInitialUpdate();
   return 0;

@@ -22,6 +22,9 @@ class CView : public CWnd {
   virtual void OnDraw(CDC* pDC);
   // bActivate: this view becomes (TRUE) or stops being (FALSE) the frame's active view.
   virtual void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView);
+  // The frame of the active view is activated or deactivated (nState as in WM_ACTIVATE): the
+  // moment to remember where the keyboard focus is, before another window takes it.
+  virtual void OnActivateFrame(UINT nState, CFrameWnd* pFrameWnd);
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   CFrameWnd* GetParentFrame() const;

@@ -14,6 +14,7 @@ BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
   ON_WM_CLOSE()
   ON_WM_SIZE()
   ON_WM_SETFOCUS()
+  ON_WM_ACTIVATE()
   ON_WM_INITMENUPOPUP()
   ON_WM_MENUSELECT()
   ON_WM_ENTERIDLE()
@@ -173,6 +174,16 @@ void CFrameWnd::OnSetFocus(CWnd* pOldWnd) {
     m_pViewActive->SetFocus();
   else
     CWnd::OnSetFocus(pOldWnd);
+}
+
+void CFrameWnd::OnActivate(UINT nState, CWnd*, BOOL) {
+  // Leaving: the active view notes its focused control while the focus is still there.
+  // Coming back: the default handling gives the frame the focus, which OnSetFocus passes to
+  // the active view, and the view to the control it noted.
+  CView* pView = m_pViewActive && m_pViewActive->m_hWnd ? m_pViewActive : nullptr;
+  if (pView && nState == WA_INACTIVE) pView->OnActivateFrame(nState, this);
+  Default();
+  if (pView && nState != WA_INACTIVE && m_pViewActive == pView) pView->OnActivateFrame(nState, this);
 }
 
 void CFrameWnd::RecalcLayout(BOOL) {

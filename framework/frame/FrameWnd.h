@@ -112,6 +112,7 @@ class CFrameWnd : public CWnd {
   void OnClose();
   void OnSize(UINT nType, int cx, int cy);
   void OnSetFocus(CWnd* pOldWnd);
+  void OnActivate(UINT nState, CWnd* pWndOther, BOOL bMinimized);
   void OnInitMenuPopup(CMenu* pMenu, UINT nIndex, BOOL bSysMenu);
   void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
   void OnEnterIdle(UINT nWhy, CWnd* pWho);

@@ -9,6 +9,30 @@
 
 namespace {
 thread_local char t_tipText[256];
+
+// The tool the user pressed last (one mouse, so one a thread): its tip stays away while the
+// mouse stays on it. A tip over a button in use hides what the press shows (a run's progress
+// under the Check button that the press disabled).
+struct PressedTool {
+  HWND tip = nullptr;
+  HWND hwnd = nullptr;
+  UINT_PTR id = 0;
+};
+thread_local PressedTool t_pressed;
+
+bool IsPress(UINT message) {
+  return message == WM_LBUTTONDOWN || message == WM_RBUTTONDOWN || message == WM_MBUTTONDOWN ||
+         message == WM_LBUTTONDBLCLK || message == WM_RBUTTONDBLCLK;
+}
+
+// Tells the control the mouse is on none of its tools: it hides a tip that shows and forgets
+// one that was about to show.
+void RelayMouseOnNoTool(HWND tip) {
+  MSG nowhere = {};
+  nowhere.message = WM_MOUSEMOVE;
+  ::GetCursorPos(&nowhere.pt);
+  ::SendMessageA(tip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(&nowhere));
+}
 }  // namespace
 
 BOOL CWnd::EnableToolTips(BOOL bEnable) {
@@ -17,8 +41,14 @@ BOOL CWnd::EnableToolTips(BOOL bEnable) {
     return TRUE;
   }
   if (!m_hWndToolTip) {
-    m_hWndToolTip = ::CreateWindowExA(0, TOOLTIPS_CLASSA, nullptr, TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, m_hWnd,
+    // A pop-up owned by the window's frame, as every tooltip: it shows above the frame without
+    // ever being activated, so the frame stays the active window and its control keeps the
+    // keys while a tip shows. (Without WS_POPUP it would be an overlapped window with a caption
+    // that a window manager activates.)
+    HWND owner = m_hWnd ? ::GetAncestor(m_hWnd, GA_ROOT) : nullptr;
+    m_hWndToolTip = ::CreateWindowExA(WS_EX_TOOLWINDOW, TOOLTIPS_CLASSA, nullptr,
+                                      WS_POPUP | TTS_ALWAYSTIP | TTS_NOPREFIX, CW_USEDEFAULT,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner,
                                       nullptr, AfxGetInstanceHandle(), nullptr);
   }
   if (m_hWndToolTip) ::SendMessageA(m_hWndToolTip, TTM_ACTIVATE, TRUE, 0);
@@ -39,9 +69,13 @@ INT_PTR CWnd::OnToolHitTest(CPoint point, TOOLINFOA* pTI) const {
   return nID;
 }
 
+// Every mouse message of the window and its children passes here (PreTranslateMessage), so the
+// control is told of each one from this place alone: no subclassing of the tools, which would
+// tell it a second time and show the tip again over a pressed tool.
 BOOL CWnd::FilterToolTipMessage(MSG* pMsg) {
-  if (pMsg->message != WM_MOUSEMOVE && pMsg->message != WM_LBUTTONDOWN &&
-      pMsg->message != WM_LBUTTONUP && pMsg->message != WM_RBUTTONDOWN) {
+  const UINT message = pMsg->message;
+  if (message != WM_MOUSEMOVE && message != WM_LBUTTONUP && message != WM_RBUTTONUP &&
+      message != WM_MBUTTONUP && !IsPress(message)) {
     return FALSE;
   }
   POINT pt = pMsg->pt;
@@ -49,12 +83,19 @@ BOOL CWnd::FilterToolTipMessage(MSG* pMsg) {
   TOOLINFOA ti = {};
   ti.cbSize = sizeof ti;
   INT_PTR hit = OnToolHitTest(CPoint(pt.x, pt.y), &ti);
+  const bool onPressed = hit != -1 && t_pressed.tip == m_hWndToolTip &&
+                         t_pressed.hwnd == ti.hwnd && t_pressed.id == ti.uId;
+  if (IsPress(message)) {
+    RelayMouseOnNoTool(m_hWndToolTip);
+    t_pressed = hit != -1 ? PressedTool{m_hWndToolTip, ti.hwnd, ti.uId} : PressedTool{};
+    return FALSE;
+  }
+  if (onPressed) return FALSE;  // the tip comes back once the mouse has left the tool
+  if (t_pressed.tip == m_hWndToolTip) t_pressed = {};
   if (hit != -1) {
     TOOLINFOA existing = ti;
-    if (!::SendMessageA(m_hWndToolTip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&existing))) {
-      ti.uFlags |= TTF_SUBCLASS;
+    if (!::SendMessageA(m_hWndToolTip, TTM_GETTOOLINFOA, 0, reinterpret_cast<LPARAM>(&existing)))
       ::SendMessageA(m_hWndToolTip, TTM_ADDTOOLA, 0, reinterpret_cast<LPARAM>(&ti));
-    }
   }
   ::SendMessageA(m_hWndToolTip, TTM_RELAYEVENT, 0, reinterpret_cast<LPARAM>(pMsg));
   return FALSE;
