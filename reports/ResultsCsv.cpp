@@ -24,7 +24,7 @@ std::string Quoted(const CLibString& text) {
   return std::string("\"") + QuoteCsvText(text).c_str() + "\"";
 }
 
-// "%m/%d/%Y", or nothing for day 0 (never submitted, never run).
+// "%m/%d/%Y", or nothing for day 0 (never run).
 std::string DateField(int day) {
   if (day <= 0) return std::string();
   int month = 0, dayOfMonth = 0, year = 0;
@@ -33,6 +33,10 @@ std::string DateField(int day) {
   snprintf(text, sizeof text, "%02d/%02d/%04d", month, dayOfMonth, year);
   return text;
 }
+
+// An engine never submitted to (day 0) shows today's date, as the export has always written
+// it; the submission count beside it (0) tells such an engine apart.
+std::string SubmitDateField(int day) { return DateField(day > 0 ? day : CDate::Today()); }
 
 int LastRunDay(const CZubrinDoc& document) {
   const COleDateTime& lastRun = document.m_lastRun;
@@ -47,7 +51,8 @@ std::string Line(CSearchEngine& engine, const CEngineSet& set, const CZubrinDoc&
   std::string line = Quoted(engine.GetName()) + "," + Quoted(engine.GetCountry()) + ",";
   line += std::to_string(at.rank) + "," + std::to_string(at.page) + "," +
           std::to_string(at.position) + ",";
-  line += DateField(engine.m_firstSubmitDate) + "," + DateField(engine.m_lastSubmitDate) + ",";
+  line += SubmitDateField(engine.m_firstSubmitDate) + "," +
+          SubmitDateField(engine.m_lastSubmitDate) + ",";
   line += std::to_string(engine.m_submitCount) + "," + lastRun + ",";
   line += Quoted(site) + "," + Quoted(set.GetName().GetString()) + "," + Quoted(at.address);
   if (previous) line += "," + std::to_string(engine.m_previousRank);

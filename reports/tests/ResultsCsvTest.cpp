@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/program/NQCommandLineInfo.h"
+#include "foundation/core/Date.h"
 #include "reports/EngineReports.h"
 #include "reports/tests/ReportFixture.h"
 
@@ -56,6 +57,14 @@ bool ParseCsv(const std::string& text, std::vector<Record>& records, std::string
     records.push_back(record);
   }
   return true;
+}
+
+std::string TodayText() {
+  int month = 0, day = 0, year = 0;
+  CDate::FromDayNumber(CDate::Today(), &month, &day, &year);
+  char text[16];
+  snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, year);
+  return text;
 }
 
 class ResultsCsvTest : public ::testing::Test {
@@ -116,8 +125,9 @@ TEST_F(ResultsCsvTest, FieldsReadBackExactly) {
 
   const Record& gamma = records[3];
   EXPECT_EQ(gamma[2], "1");
-  // An engine never submitted to has no dates, not today's.
-  EXPECT_EQ((Record{gamma[5], gamma[6], gamma[7]}), (Record{"", "", "0"}));
+  // An engine never submitted to shows today's date for both submissions, and a count of 0.
+  const std::string today = TodayText();
+  EXPECT_EQ((Record{gamma[5], gamma[6], gamma[7]}), (Record{today, today, "0"}));
   EXPECT_EQ(records[4][10], "red <gadgets> & \"more\"");
 }
 
