@@ -22,7 +22,8 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml=;winedbg.exe=d"
 
 PACKAGES="cmake ninja-build g++ g++-mingw-w64-x86-64-posix wine wine64 fonts-wine xvfb x11-apps
-  imagemagick googletest zlib1g-dev nginx tinyproxy clang python3 libgif-dev"
+  imagemagick googletest zlib1g-dev nginx tinyproxy clang python3 libgif-dev
+  halibut"
 
 # Installs whatever of the packages is missing; quick when all are there.
 install_packages() {
@@ -59,9 +60,10 @@ build_windows() {
   cmake --build "$WIN_BUILD"
 }
 
-# Only what the demo runs: the two programs, the language module (with the tips file), the fake
-# search engine and the document maker; a first demo does not wait for every test program.
-DEMO_TARGETS="ZBPro ZBUpdate ZBResENU ZBFakeEngine ZBMakeDoc"
+# Only what the demo runs: the two programs, the language module (with the tips file), the help
+# files, the fake search engine and the document maker; a first demo does not wait for every
+# test program.
+DEMO_TARGETS="ZBPro ZBUpdate ZBResENU ZBHelp ZBFakeEngine ZBMakeDoc"
 build_demo_programs() {
   configure_windows "$WIN_BUILD"
   cmake --build "$WIN_BUILD" --target $DEMO_TARGETS
@@ -314,7 +316,8 @@ DEMO_DIR="$ROOT/build/demo"
 prepare_demo() {
   mkdir -p "$DEMO_DIR"
   cp -f "$WIN_BUILD/bin/ZBPro.exe" "$WIN_BUILD/bin/ZBUpdate.exe" "$WIN_BUILD/bin/ZBResENU.dll" \
-    "$WIN_BUILD/bin/ZBProenu.tip" "$DEMO_DIR/"
+    "$WIN_BUILD/bin/ZBProenu.tip" "$WIN_BUILD/bin/ZBProenu.hlp" "$WIN_BUILD/bin/Popupenu.hlp" \
+    "$DEMO_DIR/"
   cp -f "$ROOT/tests/fixtures/engines.dat" "$ROOT/tests/fixtures/categories.dat" "$DEMO_DIR/"
 }
 
