@@ -262,7 +262,9 @@ BOOL CZubrinDoc::OnNewDocument() {
   m_readOnly = 0;
   m_siteUrl.Empty();
   m_lastRunUrl.Empty();
-  m_lastRun = COleDateTime::GetCurrentTime();
+  m_matchedSite.Empty();
+  // No date until a check runs: the reports and the list then say the document was not checked.
+  m_lastRun = COleDateTime();
   m_reportTo.Empty();
   m_emailCc = Setting("Defaults", "EmailCc", "");
   m_emailFrom = Setting("Defaults", "EmailFrom", "");
@@ -419,6 +421,7 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
   if (m_siteUrl.GetLength() > kMaxSiteUrlLength)
     RefuseFile(ar, IDP_DOC_LONG_SITE, kMaxSiteUrlLength);
   m_lastRunUrl = m_siteUrl;
+  m_matchedSite = m_siteUrl;
   ar >> m_lastRun;
   if (version >= 8) ar >> m_templateName;
   ar >> m_reportTo >> m_emailCc >> m_emailFrom >> m_emailSubject >> m_emailBody >> m_reportsDir;
@@ -548,7 +551,40 @@ bool CZubrinDoc::FollowedLinkMatches(CSearchEngine& engine, CSearchResult& recor
 }
 
 void CZubrinDoc::RecloneCurrentSet() {
-  if (m_currentSet) m_currentSet->RecloneEnabledEngines(static_cast<LPCSTR>(m_lastRunUrl), 1);
+  if (m_currentSet) m_currentSet->RecloneEnabledEngines(static_cast<LPCSTR>(m_siteUrl), 1);
+}
+
+void CZubrinDoc::SetSiteUrl(const CString& site) {
+  m_siteUrl = site;
+  // During a run the workers flag results for the address the run started with; the end of
+  // the run matches them against the address then.
+  if (runflags::Read(m_running))
+    m_rematchAfterRun = true;
+  else
+    RematchSite();
+}
+
+bool CZubrinDoc::RematchAfterRun() {
+  if (!m_rematchAfterRun) return false;
+  m_rematchAfterRun = false;
+  RematchSite();
+  return true;
+}
+
+void CZubrinDoc::RematchSite() {
+  if (m_matchedSite == m_siteUrl) return;
+  const CLibString site = static_cast<LPCSTR>(m_siteUrl);
+  const int mode = GetMatchRestrict();
+  for (POSITION position = m_manager.GetHeadPosition(); position;) {
+    CEngineSet* set = m_manager.GetNext(position);
+    // A set whose clones are not made yet matches its results when they are.
+    if (!set->ClonesWaiting()) set->RematchSite(site, mode);
+  }
+  m_matchedSite = m_siteUrl;
+}
+
+bool CZubrinDoc::WasEverChecked() const {
+  return m_lastRun.GetStatus() == COleDateTime::valid && static_cast<DATE>(m_lastRun) != 0;
 }
 
 CString CZubrinDoc::GetSearchTerm() const {

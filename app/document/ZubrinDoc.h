@@ -88,6 +88,17 @@ class CZubrinDoc : public CDocument {
   bool FindSiteResult(const CLibString& engineName, CSearchResult& out);
   bool FollowedLinkMatches(CSearchEngine& engine, CSearchResult& record);
   void RecloneCurrentSet();
+  // A new site address. The results of every set are matched against it at once (a run
+  // matches them when it ends), so the list, the reports and the saved document agree with
+  // what the document shows when it is opened again.
+  void SetSiteUrl(const CString& site);
+  // Matches the results again when the address changed since they were last matched.
+  void RematchSite();
+  // At the end of a run: matches the results against an address edited during the run; true
+  // when it did.
+  bool RematchAfterRun();
+  // Whether a check ever ran in this document (the date of its last run is set).
+  bool WasEverChecked() const;
   CString GetSearchTerm() const;
 
   // Puts one zero entry per database engine into the cache, dropping everything else.
@@ -156,6 +167,8 @@ class CZubrinDoc : public CDocument {
   CEngineManager m_manager;
   int32_t m_templateIndex = -1;
   CString m_templateName;
+  CString m_matchedSite;  // not saved: the address the results' match flags are for
+  bool m_rematchAfterRun = false;  // not saved: the address was edited during a run
 
  protected:
   void OnRunCheckAll() { StartCommandLineCheck(); }

@@ -71,6 +71,7 @@ CRunControl::~CRunControl() {
   WaitForRunThread(INFINITE);
   delete m_runThread;
   m_workers.TerminateWorkers();
+  FreeRetired();
   CRunControl* self = this;
   s_active.compare_exchange_strong(self, nullptr);
 }
@@ -144,6 +145,7 @@ bool CRunControl::WaitForRunThread(DWORD milliseconds) {
 
 bool CRunControl::Start(Kind kind) {
   if (IsRunning() || m_checkingUpdate || !CurrentSet()) return false;
+  FreeRetired();
   std::vector<CString> selected;
   if (kind == Kind::CheckSelected || kind == Kind::SubmitSelected) {
     if (IRunViews* views = Views()) selected = views->SelectedEngines();

@@ -40,7 +40,6 @@ void CRunControl::Walk(const RunPlan& plan) {
       WalkAllSets();
       return;
     case Kind::CheckCurrent: {
-      Reclone(CurrentSet());
       int32_t saved = SubmitAuto();
       SetSubmitAuto(0);
       WalkSet(CurrentSet(), WorkerMode::Query, limit);
@@ -73,7 +72,6 @@ void CRunControl::WalkAllSets() {
   CEngineSet* set = first;
   while (!StopOrClose()) {
     if (set->m_active) {
-      Reclone(set);
       BroadcastUpdate(HINT_RUN_SET_UP, 0);
       BroadcastUpdate(HINT_TERMS_CHANGED, 0);
       // Submission with the check applies to the last active set only.
@@ -106,10 +104,8 @@ void CRunControl::WalkSelected(const std::vector<CString>& names, WorkerMode mod
   CEngineSet* set = CurrentSet();
   for (const CString& name : names) {
     if (StopOrClose() || m_waitFailed) return;
-    m_setsLock.Lock();
-    set->RecloneEngine(static_cast<LPCSTR>(name), static_cast<LPCSTR>(m_doc.m_lastRunUrl), 1);
+    // A submission leaves the results alone; a check starts the engine on a fresh clone.
     CSearchEngine* engine = set->FindEngine(static_cast<LPCSTR>(name));
-    m_setsLock.Unlock();
     if (engine && !EngineStep(engine, set, mode, limit)) return;
   }
 }
@@ -129,20 +125,62 @@ bool CRunControl::EngineStep(CSearchEngine* engine, CEngineSet* set, WorkerMode 
     limit = runrules::RateThreadLimit(meter ? stats.receiveRate : 1, m_settings.threadKB);
   }
   Pause(kWorkerStartPause);
-  StartWorker(engine, set, mode, false);
+  // The engine keeps what it has until its own query starts: a stop before then leaves it as
+  // it was, not emptied.
+  if (mode == WorkerMode::Submit || StopOrClose()) {
+    StartWorker(engine, set, mode, false);
+    return true;
+  }
+  CSearchEngine* fresh = RecloneForQuery(set, engine);
+  if (!StartWorker(fresh, set, mode, false) && fresh != engine) {
+    m_cutLock.Lock();
+    m_cutQueries.insert(fresh);
+    m_cutLock.Unlock();
+  }
   return true;
+}
+
+CSearchEngine* CRunControl::RecloneForQuery(CEngineSet* set, CSearchEngine* engine) {
+  m_setsLock.Lock();
+  // The previous rank is the site's place among the old results for the address the run looks
+  // for, the one the engine list showed before the run.
+  CSearchEngine* old = set->TakeReclone(engine->m_name, m_settings.site, 1);
+  CSearchEngine* fresh = old ? set->FindEngine(engine->m_name) : engine;
+  m_setsLock.Unlock();
+  if (old) m_replaced.push_back({set, old, fresh});
+  return fresh;
+}
+
+void CRunControl::SettleReplaced() {
+  m_setsLock.Lock();
+  m_cutLock.Lock();
+  for (const Replaced& replaced : m_replaced) {
+    // With a failed wait a worker may still use its fresh clone: it keeps its place.
+    bool cut = !m_waitFailed && m_cutQueries.count(replaced.fresh) > 0;
+    if (!cut) {
+      m_retired.push_back(replaced.old);
+      continue;
+    }
+    CSearchEngine* out = replaced.set->PutBack(replaced.old);
+    if (out) m_retired.push_back(out);
+  }
+  m_replaced.clear();
+  m_aborted.clear();
+  m_cutQueries.clear();
+  m_cutLock.Unlock();
+  m_setsLock.Unlock();
+}
+
+void CRunControl::FreeRetired() {
+  for (CSearchEngine* engine : m_retired) delete engine;
+  m_retired.clear();
 }
 
 void CRunControl::FinishWalk(bool copySite) {
   if (!m_waitFailed && !m_workers.WaitForWorkers(0)) m_waitFailed = true;
+  SettleReplaced();
   if (copySite && !StopOrClose() && !m_waitFailed) m_doc.m_lastRunUrl = m_doc.m_siteUrl;
   OnEngineEvent(nullptr, kEngineRunFinished, 0, kRunFinishUser);
-}
-
-void CRunControl::Reclone(CEngineSet* set) {
-  m_setsLock.Lock();
-  set->RecloneEnabledEngines(static_cast<LPCSTR>(m_doc.m_lastRunUrl), 1);
-  m_setsLock.Unlock();
 }
 
 bool CRunControl::StartDebugRun() {

@@ -56,8 +56,10 @@ void CRunControl::RunEngineWorker(WorkerJob& job) {
   engine.SetBandwidthMeter(job.meter.get());
   ApplyProxySettings(engine);
   engine.OnBegin();
-  if (job.mode != WorkerMode::Submit)
+  if (job.mode != WorkerMode::Submit) {
     engine.RunQuery(job.term, run.m_settings.maxResults, run.m_settings.timeout);
+    run.QueryReturned(engine);
+  }
   bool submit = job.mode != WorkerMode::Query;
   if (submit && job.mode == WorkerMode::QuerySubmit)
     submit = run.SubmissionDue(engine, *job.set, CDate::Today());
@@ -95,8 +97,22 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
         answer = false;  // the site is found: the engine need not read further
       BroadcastItem(new CUpdateItem(sender, code, data, user));
   }
-  if (sender && StopOrClose()) sender->Abort();
+  if (sender && StopOrClose()) {
+    sender->Abort();
+    // The end of the query is its last event: a query aborted only then was whole.
+    if (code != kEngineQueryEnd) {
+      m_cutLock.Lock();
+      m_aborted.insert(sender);
+      m_cutLock.Unlock();
+    }
+  }
   return answer;
+}
+
+void CRunControl::QueryReturned(CSearchEngine& engine) {
+  m_cutLock.Lock();
+  if (m_aborted.count(&engine)) m_cutQueries.insert(&engine);
+  m_cutLock.Unlock();
 }
 
 void CRunControl::FlagSiteResults(CSearchEngine& engine) {

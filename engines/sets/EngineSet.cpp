@@ -185,6 +185,31 @@ void CEngineSet::RecloneEngine(const CLibString& name, const CLibString& siteUrl
   }
 }
 
+CSearchEngine* CEngineSet::TakeReclone(const CLibString& name, const CLibString& siteUrls,
+                                       int32_t keep) {
+  Ready();
+  auto found = m_engines.find(name.c_str());
+  if (found == m_engines.end()) return nullptr;
+  CSearchEngine* fresh = Reclone(found->second, siteUrls, keep);
+  if (!fresh) return nullptr;
+  CSearchEngine* old = found->second;
+  found->second = fresh;
+  return old;
+}
+
+CSearchEngine* CEngineSet::PutBack(CSearchEngine* engine) {
+  Ready();
+  CSearchEngine*& slot = m_engines[engine->m_name.c_str()];
+  CSearchEngine* replaced = slot == engine ? nullptr : slot;
+  slot = engine;
+  return replaced;
+}
+
+void CEngineSet::RematchSite(const CLibString& siteUrls, int mode) {
+  Ready();
+  for (auto& entry : m_engines) RematchResults(*entry.second, siteUrls, mode);
+}
+
 CSearchEngine* CEngineSet::FindEngine(const CLibString& name) const {
   Ready();
   return FindClone(name);
@@ -283,6 +308,15 @@ void CEngineSet::MakeWaitingClones() {
       RecordToClone(record, *clone, waiting->keywords, waiting->hasSite ? &waiting->site : nullptr);
     else
       KeepRecord(record);
+  }
+  // The stored match flags are those of the site the document had when the set was read; after
+  // a change of the address they follow the new one, as the document's other sets did then.
+  DocumentSiteFn siteSource = g_documentSite.load();
+  if (waiting->hasSite && siteSource) {
+    CLibString site = siteSource();
+    if (site != waiting->site) {
+      for (auto& entry : m_engines) RematchResults(*entry.second, site, GetMatchRestrict());
+    }
   }
 }
 

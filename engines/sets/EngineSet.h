@@ -79,6 +79,14 @@ class CEngineSet : public CObject {
   // and none matched) and takes over its submission history.
   void RecloneEnabledEngines(const CLibString& siteUrls, int32_t keep);
   void RecloneEngine(const CLibString& name, const CLibString& siteUrls, int32_t keep);
+  // The same for the named clone, but the old clone is handed to the caller instead of deleted,
+  // so that a query that does not end can give it its place back (PutBack). Null when the name
+  // is unknown or its prototype is gone (the old clone then stays).
+  CSearchEngine* TakeReclone(const CLibString& name, const CLibString& siteUrls, int32_t keep);
+  // Puts the engine under its name and hands over the clone it replaces (null when none).
+  CSearchEngine* PutBack(CSearchEngine* engine);
+  // Flags every clone's results for these site addresses afresh (RematchResults).
+  void RematchSite(const CLibString& siteUrls, int mode);
 
   CSearchEngine* FindEngine(const CLibString& name) const;
   int CountEnabled() const;

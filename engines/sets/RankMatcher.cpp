@@ -287,3 +287,20 @@ CLibString GetMatchedUrl(CSearchEngine& engine, const CLibString& siteUrls) {
   if (!FindMatchingResult(engine, record, siteUrls, GetMatchRestrict())) return CLibString();
   return engine.GetResultUrl(record.m_text, false);
 }
+
+void RematchResults(CSearchEngine& engine, const CLibString& siteUrls, int mode) {
+  std::shared_ptr<const UrlTokens> tokens = SplitUrlTokens(siteUrls);
+  for (CListNode* node = engine.m_results.Head(); node; node = node->Next()) {
+    CSearchResult* record = static_cast<CSearchResult*>(node->Payload());
+    CSearchResult copy = *record;
+    copy.m_matched = 0;
+    copy.m_matchedText = CLibString();
+    if (!tokens->empty()) MatchRecord(engine, copy, *tokens, mode);
+    record->m_matched = copy.m_matched;
+    record->m_matchedText = copy.m_matchedText;
+  }
+}
+
+bool EngineWasQueried(const CSearchEngine& engine) {
+  return engine.m_maxResults > 0 || engine.m_results.Head() != nullptr;
+}

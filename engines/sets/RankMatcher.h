@@ -66,3 +66,13 @@ void GetEngineRankPagePos(CSearchEngine& engine, const CLibString& siteUrls, int
                           int32_t& page, int32_t& position);
 // The address of the result link of the first matching result, or empty.
 CLibString GetMatchedUrl(CSearchEngine& engine, const CLibString& siteUrls);
+
+// Flags every result of the engine for these site addresses afresh: a result that matched an
+// address the site no longer has loses its flag. Unlike the matching above, no result loses its
+// text here (each is tested on a copy), so that going back to the earlier address finds again
+// what it found before.
+void RematchResults(CSearchEngine& engine, const CLibString& siteUrls, int mode);
+
+// Whether the engine was ever asked for the search term: it has results, or a query of it began
+// (a query sets the number of results it wants). A clone that was never run has neither.
+bool EngineWasQueried(const CSearchEngine& engine);

@@ -3,6 +3,7 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <iterator>
 #include <string>
 #include <utility>
@@ -91,7 +92,7 @@ class RunFakeEngineTest : public ::testing::Test {
     return false;
   }
   int Rank(CEngineSet* set, const char* engine) {
-    return GetEngineRank(*set->FindEngine(engine), static_cast<LPCSTR>(doc->m_siteUrl));
+    return GetEngineRank(*set->FindEngine(engine), "http://www.zb-testsite.com/");
   }
 
   nettest::ShortWaits waits;
@@ -234,6 +235,135 @@ TEST_F(RunFakeEngineTest, SubmitWithCheckSubmitsWhereDue) {
 
   EXPECT_EQ(window.CountCode(kEngineSubmitStart), 1);
   EXPECT_EQ(doc->m_submitAuto, 1);
+}
+
+// A pause between result pages that, once armed, holds the engine that takes it until the run
+// is stopped: the stop then lands in the middle of that engine's query, whatever the speed.
+std::atomic<CZubrinDoc*> g_holdUntilStop{nullptr};
+HANDLE g_held = nullptr;
+void SleepHeldUntilStop(unsigned) {
+  CZubrinDoc* doc = g_holdUntilStop.exchange(nullptr);
+  if (!doc) {
+    Sleep(1);
+    return;
+  }
+  SetEvent(g_held);
+  for (int i = 0; i < 1000 && !doc->m_stop; ++i) Sleep(10);
+}
+
+// One term, three engines with the site on their first, second and third page. Engines run one
+// at a time, so a stop while the second pauses between its pages leaves the first done, the
+// second cut short and the third never started.
+class StoppedRunTest : public RunFakeEngineTest {
+ protected:
+  void SetUp() override {
+    RunFakeEngineTest::SetUp();
+    GetSearchProperties().m_nMaxThreads = 1;
+    GetSearchProperties().m_nConnectionManagement = 0;
+    GetSearchProperties().m_nStopSearch = 1;  // each engine reads up to the site, no further
+    doc->m_currentSet->m_name = "blue widgets";
+    doc->m_currentSet->m_active = 1;
+    EnableOnly({"Alpha Search", "Beta Seek", "Delta Web"});
+    SetRanks(7, 13, 22);
+    held = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    g_held = held;
+  }
+  void TearDown() override {
+    g_holdUntilStop = nullptr;
+    g_held = nullptr;
+    CloseHandle(held);
+    RunFakeEngineTest::TearDown();
+  }
+  void SetRanks(int alpha, int beta, int delta) {
+    fake.SetScenario("alpha", Scenario(alpha));
+    fake.SetScenario("beta", Scenario(beta));
+    fake.SetScenario("delta", Scenario(delta));
+  }
+  void CheckAll() {
+    doc->OnCheckAll();
+    ASSERT_TRUE(AwaitEnd());
+  }
+  // Checks all terms and stops while the engine that pauses first is held.
+  void CheckAllAndStop() {
+    SockletSetClock(nullptr, SleepHeldUntilStop);
+    g_holdUntilStop = doc.get();
+    doc->OnCheckAll();
+    for (int i = 0; i < 3000 && WaitForSingleObject(held, 0) != WAIT_OBJECT_0; ++i) {
+      window.Pump();
+      Sleep(10);
+    }
+    ASSERT_EQ(WaitForSingleObject(held, 0), WAIT_OBJECT_0) << "no engine paused";
+    doc->GetRunControl().Stop();
+    ASSERT_TRUE(AwaitEnd());
+    SockletSetClock(nullptr, ShortSleep);
+  }
+  struct Kept {
+    int rank, previous;
+    bool operator==(const Kept&) const = default;
+  };
+  Kept State(CEngineSet* set, const char* engine) {
+    return {Rank(set, engine), set->FindEngine(engine)->m_previousRank};
+  }
+  HANDLE held = nullptr;
+};
+
+TEST_F(StoppedRunTest, EnginesTheStopCutShortKeepTheirRanksAndTheNextRunShowsTrueChanges) {
+  CheckAll();
+  CEngineSet* set = doc->m_currentSet;
+  ASSERT_EQ(State(set, "Delta Web"), (Kept{22, -1}));
+  // The second run finds Alpha higher; it is stopped while Beta pauses after its first page.
+  SetRanks(5, 13, 22);
+  CheckAllAndStop();
+  EXPECT_EQ(State(set, "Alpha Search"), (Kept{5, 7})) << "a finished engine shows its new rank";
+  EXPECT_EQ(State(set, "Beta Seek"), (Kept{13, -1})) << "cut short: as before the run";
+  EXPECT_EQ(State(set, "Delta Web"), (Kept{22, -1})) << "never started: as before the run";
+  EXPECT_EQ(window.CountCode(kEngineQueryStart), 3 + 2) << "Delta did not start in the second run";
+
+  std::string path = folder.Path() + "stopped.zbp";
+  ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+
+  // A whole run afterwards: nothing moved, so no engine shows a change.
+  CheckAll();
+  EXPECT_EQ(State(set, "Alpha Search"), (Kept{5, 5}));
+  EXPECT_EQ(State(set, "Beta Seek"), (Kept{13, 13}));
+  EXPECT_EQ(State(set, "Delta Web"), (Kept{22, 22}));
+
+  // The document saved after the stop keeps the ranks from before the run.
+  doc.reset();
+  auto reopened = std::make_unique<CZubrinDoc>();
+  ASSERT_TRUE(reopened->OnOpenDocument(path.c_str()));
+  CEngineSet* read = reopened->m_currentSet;
+  EXPECT_EQ(State(read, "Beta Seek"), (Kept{13, -1}));
+  EXPECT_EQ(State(read, "Delta Web"), (Kept{22, -1}));
+}
+
+// A submission to selected engines leaves their results and previous ranks alone.
+TEST_F(RunFakeEngineTest, SubmittingToSelectedEnginesKeepsTheirRanks) {
+  fake.SetScenario("alpha", Scenario(1));
+  doc->m_currentSet->m_name = "blue widgets";
+  EnableOnly({"Alpha Search"});
+  doc->m_profile.SetAt("URL_WITH_PREFIX", "http://www.zb-testsite.com/");
+  doc->m_profile.SetAt("EMAIL", "owner@zb-testsite.com");
+  doc->OnCheckAll();
+  ASSERT_TRUE(AwaitEnd());
+  doc->OnCheckAll();
+  ASSERT_TRUE(AwaitEnd());
+  CSearchEngine* before = doc->m_currentSet->FindEngine("Alpha Search");
+  ASSERT_EQ(Rank(doc->m_currentSet, "Alpha Search"), 1);
+  ASSERT_EQ(before->m_previousRank, 1);
+  const int results = before->GetResultCount();
+
+  views.selected = {"Alpha Search"};
+  ASSERT_TRUE(doc->GetRunControl().Start(CRunControl::Kind::SubmitSelected));
+  ASSERT_TRUE(AwaitEnd());
+  int adds = 0;
+  for (const auto& request : fake.RequestsTo("alpha")) adds += request.Path() == "/alpha/addurl";
+  EXPECT_EQ(adds, 1) << "the submission was made";
+  CSearchEngine* after = doc->m_currentSet->FindEngine("Alpha Search");
+  EXPECT_EQ(Rank(doc->m_currentSet, "Alpha Search"), 1);
+  EXPECT_EQ(after->m_previousRank, 1);
+  EXPECT_EQ(after->GetResultCount(), results);
+  EXPECT_EQ(after->m_submitCount, 1);
 }
 
 }  // namespace

@@ -243,6 +243,60 @@ TEST_F(EngineSetTest, RecloningKeepsRankAndHistoryOnlyWhenAsked) {
   EXPECT_EQ(set.GetEngineCount(), 3);
 }
 
+// A run takes the old clone out instead of deleting it, and a query that does not end puts it
+// back: the engine is then exactly as before, results and previous rank included.
+TEST_F(EngineSetTest, ATakenCloneCanBePutBack) {
+  CEngineSet set(&database_, 1, "widgets");
+  CSearchEngine* alpha = set.FindEngine("Alpha");
+  AddRecord(*alpha, 0, 0, 0, "http://www.site.com/");
+  alpha->m_previousRank = 4;
+
+  CSearchEngine* old = set.TakeReclone("ALPHA", "site.com", 1);
+  ASSERT_EQ(old, alpha) << "the caller gets the old clone";
+  CSearchEngine* fresh = set.FindEngine("Alpha");
+  ASSERT_NE(fresh, alpha);
+  EXPECT_EQ(fresh->GetResultCount(), 0);
+  EXPECT_EQ(fresh->m_previousRank, 1);
+
+  EXPECT_EQ(set.PutBack(old), fresh) << "the caller gets the fresh clone";
+  delete fresh;
+  EXPECT_EQ(set.FindEngine("Alpha"), alpha);
+  EXPECT_EQ(alpha->GetResultCount(), 1);
+  EXPECT_EQ(alpha->m_previousRank, 4);
+  EXPECT_EQ(set.PutBack(alpha), nullptr) << "already in its place";
+  EXPECT_EQ(set.TakeReclone("Nowhere", "site.com", 1), nullptr);
+  EXPECT_EQ(set.GetEngineCount(), 3);
+}
+
+// A new site address: every result's flag follows it, in both directions, and with results
+// dumped no result loses its text on the way, so the old address finds its results again.
+TEST_F(EngineSetTest, ResultsAreMatchedAgainForANewSiteAddress) {
+  for (bool dump : {false, true}) {
+    SCOPED_TRACE(dump ? "results dumped" : "results kept");
+    SetDumpResults(dump);
+    CEngineSet set(&database_, 1, "widgets");
+    CSearchEngine* alpha = set.FindEngine("Alpha");
+    AddRecord(*alpha, 0, 0, 0, "http://www.site.com/", 1);
+    AddRecord(*alpha, 1, 0, 1, "http://www.site.com/shop/");
+    AddRecord(*alpha, 2, 0, 2, "http://other.com/");
+
+    set.RematchSite("www.site.com/shop/", kMatchWholeResult);
+    std::vector<const CSearchResult*> records = Results(*alpha);
+    EXPECT_EQ(records[0]->m_matched, 0u);
+    EXPECT_EQ(records[1]->m_matched, 1u);
+    EXPECT_STREQ(records[1]->m_matchedText.c_str(), "www.site.com/shop/");
+    EXPECT_EQ(records[2]->m_matched, 0u);
+    EXPECT_STREQ(records[0]->m_text.c_str(), "http://www.site.com/") << "its text stays";
+
+    set.RematchSite("www.site.com", kMatchWholeResult);
+    EXPECT_EQ(records[0]->m_matched, 1u);
+    EXPECT_EQ(records[1]->m_matched, 1u);
+    EXPECT_EQ(records[2]->m_matched, 0u);
+    set.RematchSite("", kMatchWholeResult);
+    EXPECT_EQ(records[0]->m_matched, 0u) << "no address matches nothing";
+  }
+}
+
 TEST_F(EngineSetTest, ASetStoresAndLoadsEveryField) {
   SetDocumentSiteSource(DocumentSite);
   CEngineSet set(&database_, 1, "red gadgets");
@@ -527,6 +581,9 @@ TEST_F(EngineSetTest, ASetWhoseClonesWaitEndsUpAsIfReadAtOnce) {
 
     EXPECT_EQ(Names(waiting), Names(now));
     EXPECT_FALSE(waiting.ClonesWaiting());
+    // The site changed meanwhile: the results follow it, as the document matched the sets it
+    // had made when the address changed.
+    now.RematchSite(OtherSite(), kMatchWholeResult);
     for (const auto& [name, engine] : now.GetEngines())
       EXPECT_EQ(Describe(*waiting.FindEngine(name.c_str())), Describe(*engine));
     SetDocumentSiteSource(DocumentSite);
