@@ -5,6 +5,7 @@
 #include "foundation/html/HtmlTable.h"
 #include "foundation/html/HtmlTags.h"
 #include "reports/ReportHtml.h"
+#include "engines/sets/RankMatcher.h"
 #include "resources/resource.h"
 
 using namespace reportrows;
@@ -84,6 +85,11 @@ CHtmlElement* CDetailReport::MakeResultsFont(CSearchEngine& engine, int matches)
   if (pages == 1 && results == 1) heading = IDS_DETAIL_ONE_RESULT;
   else if (pages == 1 && results > 1) heading = IDS_DETAIL_ONE_PAGE;
   auto* font = new CHtmlFont(kFace);
+  if (!EngineWasQueried(engine)) {
+    font->AddText(NotCheckedText());
+    font->AddOwned(new CHtmlParagraph());
+    return font;
+  }
   font->AddText(FormatText(LoadResourceString(heading), pages, results));
   font->AddOwned(new CHtmlParagraph());
   if (matches == 0) {

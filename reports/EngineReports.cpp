@@ -241,6 +241,8 @@ void CEngineReports::PrepareReport(CReport& report) const {
   if (lastRun.GetStatus() == COleDateTime::valid && static_cast<DATE>(lastRun) != 0) {
     int day = CDate::DayNumber(lastRun.GetMonth(), lastRun.GetDay(), lastRun.GetYear());
     report.SetLastRunText(FormatDateLocale(day).GetString());
+  } else {
+    report.SetLastRunText(reportrows::NotCheckedText());
   }
   CString name = m_document->GetPathName();
   int dot = name.ReverseFind('.');

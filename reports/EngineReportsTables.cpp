@@ -130,7 +130,7 @@ CString CEngineReports::WriteKeywordStatReport(CString& path) {
     KeywordStatCounts counts;
     for (const CLibString& name : rows) {
       CSearchEngine* engine = set->FindEngine(name);
-      if (!engine || !engine->m_enabled) continue;
+      if (!engine || !engine->m_enabled || !EngineWasQueried(*engine)) continue;
       SiteRank at = FindSiteRank(*engine, site);
       const int previous = engine->m_previousRank;
       if (at.rank == 1) ++counts.topRank;

@@ -4,6 +4,7 @@
 #include "engines/db/SearchEngine.h"
 #include "foundation/html/HtmlTags.h"
 #include "reports/ReportHtml.h"
+#include "engines/sets/RankMatcher.h"
 #include "resources/resource.h"
 
 using namespace reportrows;
@@ -127,12 +128,13 @@ void CKeywordReport::AddRows(CSearchEngine& engine, const CLibString& keyText) {
   if (rows > 0) return;
   int pages = 0, results = 0;
   PagesAndResults(engine, pages, results);
+  const bool checked = EngineWasQueried(engine);
   auto* row = new CHtmlTableRow(CHtmlElement::kLeft);
   row->SetVAlign(CHtmlElement::kTop);
   row->AddOwned(DataFont(keyText));
-  for (int i = 0; i < 3; ++i) row->AddOwned(DataFont("0"));
+  for (int i = 0; i < 3; ++i) row->AddOwned(DataFont(checked ? "0" : ""));
   if (m_competitor) row->AddOwned(new CHtmlString("&nbsp;", 0));
-  row->AddOwned(DataFont(NotFoundText(pages, results)));
+  row->AddOwned(DataFont(checked ? NotFoundText(pages, results) : NotCheckedText()));
   m_table->AddOwned(row);
 }
 

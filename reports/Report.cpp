@@ -324,6 +324,10 @@ CLibString NotFoundText(int pages, int results) {
          FormatText(LoadResourceString(id), pages, results) + ")";
 }
 
+CLibString NotCheckedText() {
+  return LoadResourceString(IDS_ENGINE_NOT_CHECKED);
+}
+
 CHtmlElement* EngineNameLink(CSearchEngine& engine, uint32_t ink) {
   CHtmlFont* font = DataFont(CLibString(), ink);
   font->AddOwned(new CHtmlAnchor(reporthtml::HttpLink(engine.GetHomePage()),

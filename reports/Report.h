@@ -149,6 +149,8 @@ CHtmlTableRow* HeaderRow(const unsigned* ids, int count);
 CHtmlElement* ResultLinkCell(const CLibString& link, bool showTitle);
 // String 3032 " (" 3034/3035/3037 with (pages, results) ")".
 CLibString NotFoundText(int pages, int results);
+// What stands where a result or a count would for an engine that no check ever asked.
+CLibString NotCheckedText();
 // The page index of the last result + 1 (0 without results) and the result count.
 void PagesAndResults(const CSearchEngine& engine, int& pages, int& results);
 // The engine's name linked to its home page.

@@ -2,6 +2,7 @@
 
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"
+#include "engines/sets/RankMatcher.h"
 #include "foundation/html/HtmlList.h"
 #include "foundation/html/HtmlTags.h"
 #include "resources/resource.h"
@@ -36,6 +37,7 @@ CSummaryReport::CSummaryReport(const CSummaryReport& other)
       m_prompt(other.m_prompt),
       m_table(other.m_table),
       m_rows(other.m_rows),
+      m_checked(other.m_checked),
       m_found(other.m_found),
       m_rank1(other.m_rank1),
       m_top10(other.m_top10),
@@ -85,6 +87,18 @@ void CSummaryReport::AddEngine(CSearchEngine* engine) {
     m_table->AddOwned(HeaderRow(kCaptions, 6));
   }
   AddHitsGrading(*engine);
+  if (!EngineWasQueried(*engine)) {
+    // No check asked this engine: no rank, and it counts neither as found nor as not found.
+    auto* row = new CHtmlTableRow(CHtmlElement::kLeft);
+    row->SetVAlign(CHtmlElement::kTop);
+    row->AddOwned(EngineNameLink(*engine, 0));
+    row->AddOwned(DataFont(engine->GetCountry(), 0));
+    for (int i = 0; i < 3; ++i) row->AddOwned(DataFont(CLibString(), 0));
+    row->AddOwned(DataFont(NotCheckedText(), 0));
+    m_table->AddOwned(row);
+    return;
+  }
+  ++m_checked;
 
   int rank = 0, page = 0, position = 0, n = 0;
   CLibString link;
@@ -124,13 +138,13 @@ CHtmlElement* CSummaryReport::MakeSummaryLines() const {
   auto* font = new CHtmlFont(kFace);
   if (m_rank1 > 0) {
     font->AddText(FormatText2(LoadResourceString(IDS_SUMMARY_FIRST_PLACES), m_prompt.c_str(),
-                              m_rank1, m_rows));
+                              m_rank1, m_checked));
     font->AddOwned(new CHtmlTagElement());
   }
   font->AddText(LoadResourceString(IDS_SUMMARY_LISTINGS_HEAD));
   auto* listings = new CHtmlList(CHtmlList::kBulleted);
   if (m_found > 0) {
-    auto* text = new CHtmlString(FormatText(LoadResourceString(IDS_SUMMARY_FOUND), m_found, m_rows));
+    auto* text = new CHtmlString(FormatText(LoadResourceString(IDS_SUMMARY_FOUND), m_found, m_checked));
     listings->AddOwned(Item(text));
   }
   const int32_t counts[] = {m_top10, m_top20, m_top30};
@@ -148,7 +162,7 @@ CHtmlElement* CSummaryReport::MakeSummaryLines() const {
   auto* scores = new CHtmlList(CHtmlList::kBulleted);
   // Found is never 0 here: a listing in the first 30 places counts as found.
   const int32_t averages[] = {m_found > 0 ? m_scoreSum / m_found : 0,
-                              m_rows > 0 ? m_scoreSum / m_rows : 0};
+                              m_checked > 0 ? m_scoreSum / m_checked : 0};
   const unsigned labels[] = {IDS_SUMMARY_SCORE_FOUND, IDS_SUMMARY_SCORE_ALL};
   for (int i = 0; i < 2; ++i) {
     auto* line = new CHtmlElementList();

@@ -21,7 +21,7 @@ class CSummaryReport : public CReport {
 
   CLibString m_prompt;
   CReportTable m_table;
-  int32_t m_rows = 0, m_found = 0, m_rank1 = 0, m_top10 = 0, m_top20 = 0, m_top30 = 0,
+  int32_t m_rows = 0, m_checked = 0, m_found = 0, m_rank1 = 0, m_top10 = 0, m_top20 = 0, m_top30 = 0,
           m_scoreSum = 0;
 
  private:

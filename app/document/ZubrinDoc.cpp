@@ -543,7 +543,22 @@ bool CZubrinDoc::FindSiteResult(const CLibString& engineName, CSearchResult& out
     }
     return false;
   }
-  return FindMatchingResult(*engine, out, static_cast<LPCSTR>(m_siteUrl), GetMatchRestrict()) == 1;
+  // Each result is tested on a copy: with dump-results on, matching empties the text of every
+  // result that misses, and the list shows its rows for whatever address is being typed. A
+  // match is still flagged on the result itself, as the reports and the saved file read it.
+  const CLibString site = static_cast<LPCSTR>(m_siteUrl);
+  const int mode = GetMatchRestrict();
+  bool found = false;
+  for (CListNode* node = engine->m_results.Head(); node; node = node->Next()) {
+    auto* record = static_cast<CSearchResult*>(node->Payload());
+    CSearchResult copy = *record;
+    if (!ResultMatchesUrls(*engine, copy, site, mode)) continue;
+    record->m_matched = 1;
+    record->m_matchedText = copy.m_matchedText;
+    if (!found) out = *record;
+    found = true;
+  }
+  return found;
 }
 
 bool CZubrinDoc::FollowedLinkMatches(CSearchEngine& engine, CSearchResult& record) {

@@ -223,6 +223,46 @@ TEST_F(EngineReportsTest, ReportsLeaveResultsAsTheyWere) {
   SetDumpResults(false);
 }
 
+// A document no check ran on says so in every report, and an engine the last check did not ask
+// gets no rank, no "not found" and no place in the counts.
+TEST_F(EngineReportsTest, WhatNoCheckAskedIsNotCheckedYet) {
+  FixtureDocument fixture;
+  fixture.Doc().m_lastRun = COleDateTime();
+  CSearchEngine* beta = Engine(fixture.First(), FixtureDocument::kBeta);
+  beta->m_maxResults = 0;
+  CEngineReports reports(&fixture.Doc());
+  struct Report {
+    const char* name;
+    CString (CEngineReports::*write)(CString&);
+  } kinds[] = {{"Summary", &CEngineReports::WriteSummaryReport},
+               {"Keyword", &CEngineReports::WriteKeywordReport},
+               {"KeywordStat", &CEngineReports::WriteKeywordStatReport}};
+  for (const Report& kind : kinds) {
+    SCOPED_TRACE(kind.name);
+    CString path;
+    (reports.*kind.write)(path);
+    std::string page = ReadFile(static_cast<LPCSTR>(path));
+    ASSERT_FALSE(page.empty());
+    EXPECT_NE(page.find("Last run: <B>Not checked yet</B>"), std::string::npos) << page;
+  }
+  CString path;
+  reports.WriteSummaryReport(path);
+  std::string summary = ReadFile(static_cast<LPCSTR>(path));
+  const size_t betaAt = summary.find("Beta &lt;i&gt;");
+  ASSERT_NE(betaAt, std::string::npos) << summary;
+  std::string betaRow = summary.substr(betaAt, summary.find("</TR>", betaAt) - betaAt);
+  EXPECT_NE(betaRow.find("Not checked yet"), std::string::npos) << betaRow;
+  EXPECT_EQ(betaRow.find("Not found"), std::string::npos) << betaRow;
+
+  // The statistics of the first term count the two engines that were asked, not Beta.
+  reports.WriteKeywordStatReport(path);
+  std::string stats = ReadFile(static_cast<LPCSTR>(path));
+  beta->m_maxResults = 50;
+  reports.WriteKeywordStatReport(path);
+  std::string counted = ReadFile(static_cast<LPCSTR>(path));
+  EXPECT_NE(stats, counted) << "Beta, never asked, was counted as not listed";
+}
+
 // Submission counts over all sets for the engine cache.
 TEST_F(EngineReportsTest, SubmissionCountsOverSets) {
   FixtureDocument fixture;

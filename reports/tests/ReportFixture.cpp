@@ -151,6 +151,9 @@ FixtureDocument::FixtureDocument() {
   AddResult(alpha2, 0, 0, "<a href=\"http://shop.example/\">Shop</a>", false);
   alpha2->m_previousRank = 3;
   Engine(second_, kBeta)->m_enabled = 0;
+  // The last check asked every engine, also those that brought nothing back.
+  for (CEngineSet* set : {first_, second_})
+    for (const auto& entry : set->GetEngines()) entry.second->m_maxResults = 50;
 }
 
 FixtureDocument::~FixtureDocument() {

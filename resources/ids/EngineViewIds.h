@@ -50,6 +50,8 @@
 #define IDS_ENGINE_FOUND 255
 #define IDS_ENGINE_NOT_FOUND 256
 #define IDS_ENGINE_NOT_SEARCHED 257
+// An engine, or a whole document, that no check has run on yet; the reports say it too.
+#define IDS_ENGINE_NOT_CHECKED 47100
 #define IDS_ENGINE_SUBMIT_BY_HAND 258
 #define IDS_ENGINE_SUBMITTING 259
 #define IDS_ENGINE_SUBMITTED 260

@@ -16,6 +16,7 @@
 #include "app/document/ZubrinDoc.h"
 #include "engines/db/EngineServices.h"
 #include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/net/Socklet.h"
 #include "framework/app/MessageBox.h"
@@ -383,6 +384,99 @@ TEST_F(ZBProRunTest, CloseDuringAnAutoRunWaitsForTheRunsEnd) {
   EXPECT_EQ(program.ExitCode(), 1u);
   EXPECT_FALSE(Exists(File("long.csv")));
   EXPECT_NE(Read(File("long.log")).find("ended before it finished"), std::string::npos);
+}
+
+// Registry values of the program's settings for one test, taken away afterwards.
+struct SettingsForTest {
+  const char* key = "Software\\Orvandel Labs, Inc.\\ZBPro\\Properties";
+  std::vector<std::string> names;
+  void Set(const char* name, DWORD value) {
+    RegSetKeyValueA(HKEY_CURRENT_USER, key, name, REG_DWORD, &value, sizeof value);
+    names.push_back(name);
+  }
+  ~SettingsForTest() {
+    for (const std::string& name : names) RegDeleteKeyValueA(HKEY_CURRENT_USER, key, name.c_str());
+  }
+};
+
+// Checked once, then checked again from the window and stopped while the second engine reads
+// its pages (engines run one at a time): the first engine has its new rank; the second, cut
+// short, and the third, never started, keep what they had. So say the saved document and its
+// Summary: no engine is shown dropped.
+TEST_F(ZBProRunTest, AStoppedCheckKeepsTheRanksOfTheEnginesItDidNotFinish) {
+  struct Engine {
+    const char* name;
+    const char* path;
+    int first, second;  // the site's rank at each check
+  } engines[] = {{"Alpha Search", "alpha", 3, 2}, {"Beta Seek", "beta", 22, 22},
+                 {"Delta Web", "delta", 14, 14}};
+  auto place = [&](bool second) {
+    for (const Engine& engine : engines) {
+      zbtest::FakeScenario scenario;
+      scenario.rank = second ? engine.second : engine.first;
+      scenario.totalResults = 30;
+      for (int i = 0; i < 8; ++i)
+        scenario.lookalikes.push_back("http://www.unrelated" + std::to_string(i) + ".example/");
+      fake_.SetScenario(engine.path, scenario);
+    }
+  };
+  place(false);
+  std::string document = File("stopped.zbp");
+  MakeDocument(document, {"blue widgets"}, {"Alpha Search", "Beta Seek", "Delta Web"});
+  ProcessDriver first;
+  bool sawBox = false;
+  RunToEnd(first, "/auto " + Quoted(document), sawBox);
+  ASSERT_FALSE(sawBox);
+  ASSERT_EQ(first.ExitCode(), 0u) << Read(File("stopped.log"));
+
+  place(true);
+  fake_.ClearRecords();
+  SettingsForTest settings;
+  settings.Set("MaxThreads", 1);
+  settings.Set("ConnectionManagement", 0);
+  ProcessDriver program;
+  ASSERT_TRUE(program.Start(File("ZBPro.exe"), Quoted(document)));
+  HWND frame = program.WaitForWindow("ZBProMainFrame", kStartTimeout);
+  ASSERT_NE(frame, nullptr);
+  PostMessageA(frame, WM_COMMAND, 32883, 0);  // Check All Search Terms
+  // Beta reads three pages with the program's pauses between them: the stop comes while it does.
+  for (DWORD waited = 0; fake_.RequestsTo("beta").empty(); waited += 50) {
+    ASSERT_LT(waited, kRunTimeout) << "the second engine was never asked";
+    Sleep(50);
+  }
+  PostMessageA(frame, WM_COMMAND, 32885, 0);  // Stop
+  // Closed as a user would: the close waits for the stopped run, then asks to save; yes.
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  HWND box = nullptr;
+  for (DWORD waited = 0; !box; waited += 100) {
+    ASSERT_LT(waited, kRunTimeout) << "no question to save the document";
+    std::vector<HWND> boxes = program.TopWindows("#32770");
+    if (!boxes.empty()) box = boxes.front();
+    else Sleep(100);
+  }
+  PostMessageA(box, WM_COMMAND, IDYES, 0);
+  ASSERT_TRUE(program.WaitForExit(kRunTimeout));
+  EXPECT_TRUE(fake_.RequestsTo("delta").empty()) << "the stop came after the third engine began";
+
+  CZubrinDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(document.c_str()));
+  struct Kept {
+    int rank, previous;
+  } expected[] = {{2, 3}, {22, -1}, {14, -1}};
+  for (size_t i = 0; i < std::size(engines); ++i) {
+    SCOPED_TRACE(engines[i].name);
+    CSearchEngine* engine = doc.m_currentSet->FindEngine(engines[i].name);
+    ASSERT_NE(engine, nullptr);
+    EXPECT_EQ(GetEngineRank(*engine, kSite), expected[i].rank);
+    EXPECT_EQ(engine->m_previousRank, expected[i].previous);
+  }
+  CString written;
+  CEngineReports(&doc).WriteSummaryReport(written);
+  std::string summary = Read(static_cast<LPCSTR>(written));
+  SummaryRows rows = ReadSummary(summary, {"blue widgets"});
+  EXPECT_EQ(rows["blue widgets"]["Beta Seek"], (std::vector<std::string>{"22", "3", "2"}));
+  EXPECT_EQ(rows["blue widgets"]["Delta Web"], (std::vector<std::string>{"14", "2", "4"}));
+  EXPECT_EQ(summary.find("(-"), std::string::npos) << "an engine is shown dropped";
 }
 
 // Started with a document by the shell: its window names it and closes with 0.

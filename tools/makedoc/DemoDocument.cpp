@@ -75,6 +75,7 @@ void AddResults(CZubrinDoc& doc, const std::string& site, int count) {
         record.m_text = url.c_str();
         entry.second->AddResult(record);
       }
+      entry.second->m_maxResults = count;
     }
   }
 }
@@ -100,7 +101,10 @@ bool WriteDocument(const DocumentPlan& plan, const std::string& path, std::strin
   for (size_t i = 1; i < plan.terms.size(); ++i)
     doc.m_manager.AddSet(new CEngineSet(&doc.m_database, 1, plan.terms[i].c_str()));
   if (!plan.engines.empty() && !SelectEngines(doc, plan.engines, error)) return false;
-  if (plan.resultsPerEngine > 0) AddResults(doc, plan.site, plan.resultsPerEngine);
+  if (plan.resultsPerEngine > 0) {
+    AddResults(doc, plan.site, plan.resultsPerEngine);
+    doc.m_lastRun = COleDateTime::GetCurrentTime();  // the results stand for a check of today
+  }
   if (!doc.OnSaveDocument(path.c_str())) {
     error = "cannot save " + path + (g_lastMessage.empty() ? std::string() : ": " + g_lastMessage);
     return false;

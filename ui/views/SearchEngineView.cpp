@@ -11,6 +11,7 @@
 #include "app/run/RunCommands.h"
 #include "app/run/UpdateBroadcast.h"
 #include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"
 #include "framework/threads/WinThread.h"
 #include "framework/gdi/WaitCursor.h"
@@ -285,6 +286,14 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
       if (rank != 1) cells.state = change < 1 ? kRowMovedDown : kRowMovedUp;
     }
   }
+  if (engine.m_enabled && !matched && !EngineWasQueried(engine)) {
+    // Nothing was ever asked of this engine for the term: no rank to show, not even 0.
+    cells.rank.Empty();
+    cells.page.Empty();
+    cells.position.Empty();
+    cells.status = LoadResString(IDS_ENGINE_NOT_CHECKED);
+    return cells;
+  }
   if (rank != 1) {
     if (engine.m_enabled && engine.m_results.Tail())
       cells.status = CountsText(IDS_ENGINE_COUNTS, matched, engine);
@@ -328,11 +337,48 @@ void CSearchEngineView::ResetRowForRun(int index) {
   SetRowState(index, kRowNormal);
   m_lastEvent.erase(engine->GetName().c_str());
   m_progressShown.erase(engine->GetName().c_str());
+  m_unfinished.insert(engine->GetName().c_str());
 }
 
 void CSearchEngineView::ForgetRunState() {
   m_lastEvent.clear();
   m_progressShown.clear();
+  m_unfinished.clear();
+  m_eventEngines.clear();
+}
+
+// A stop leaves engines whose query never started or never ended: they kept what they had
+// before the run, and their rows show that instead of an empty or running state. What a
+// submission told the row stays.
+void CSearchEngineView::ShowUnfinishedRows() {
+  for (const auto& entry : m_eventEngines) {
+    int row = FindEngineRow(entry.first.c_str());
+    if (row >= 0 && GetRowEngine(row) != entry.second) m_unfinished.insert(entry.first);
+  }
+  m_eventEngines.clear();
+  for (const std::string& name : m_unfinished) {
+    int row = FindEngineRow(name.c_str());
+    CSearchEngine* engine = GetRowEngine(row);
+    if (!engine) continue;
+    auto last = m_lastEvent.find(name);
+    const bool submitted = last != m_lastEvent.end() &&
+                           (last->second == kEngineSubmitOutcome ||
+                            last->second == kEngineNotEligible ||
+                            last->second == kEngineNoSubmitRequest);
+    CString status = GetListCtrl().GetItemText(row, kColStatus);
+    UpdateRow(row, *engine);
+    if (submitted) SetCell(row, kColStatus, status);
+  }
+  m_unfinished.clear();
+}
+
+void CSearchEngineView::RefreshRankCells() {
+  if (!m_hWnd) return;
+  SetRedraw(FALSE);
+  for (int row = 0, count = GetListCtrl().GetItemCount(); row < count; ++row)
+    if (CSearchEngine* engine = GetRowEngine(row)) UpdateRow(row, *engine);
+  SetRedraw(TRUE);
+  Invalidate();
 }
 
 void CSearchEngineView::FillList() {
@@ -444,6 +490,9 @@ void CSearchEngineView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
         ResetRowForRun(row);
       break;
     case HINT_RUN_FINISHED:
+      ShowUnfinishedRows();
+      // An address edited during the run is matched now: every row shows its engine for it.
+      if (CZubrinDoc* doc = GetDocument(); doc && doc->RematchAfterRun()) RefreshRankCells();
       if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
         frame->GetStatusBar()->Invalidate();
         frame->GetStatusBar()->UpdateWindow();

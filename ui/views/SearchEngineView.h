@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,8 @@ class CSearchEngineView : public CListViewEx {
   // Rewrites the named engine's row (mark, submission count and date, ranks) after the
   // document changed its engine-cache entry; nothing when it has no row.
   void RefreshEngineRow(const CString& name);
+  // Rewrites every row's cells from its engine, in place (no sorting, the selection stays).
+  void RefreshRankCells();
   // Sorts by the column: order -1 takes the column's remembered order (a header click).
   void SortColumn(int column, int order = -1);
   // What the select-by dialog's OK does with its choices (empty: criterion not used); mode 0
@@ -159,5 +162,12 @@ class CSearchEngineView : public CListViewEx {
     CString text;
   };
   std::map<std::string, int> m_lastEvent;
+  // Rows a run set up or started and whose query has not ended: when the run ends, they show
+  // what their engine keeps, not the running state they last showed.
+  std::set<std::string> m_unfinished;
+  // The engine object that raised each row's last event: one that is no longer the row's
+  // engine when the run ends was cut short by a stop and gave the old one its place back.
+  std::map<std::string, const CSearchEngine*> m_eventEngines;
+  void ShowUnfinishedRows();
   std::map<std::string, ProgressShown> m_progressShown;
 };

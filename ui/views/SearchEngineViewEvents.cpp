@@ -121,8 +121,10 @@ void CSearchEngineView::OnEngineEvent(int row, CSearchEngine& engine, const CUpd
       SetCell(row, kColPrevious, engine.m_previousRank == -1 ? CString() : Number(engine.m_previousRank));
       for (int column : {kColRank, kColPage, kColPosition}) SetCell(row, column, "???");
       SetCell(row, kColStatus, LoadResString(IDS_ENGINE_CONNECTING));
+      m_unfinished.insert(name);
       break;
     case kEngineQueryEnd: {
+      m_unfinished.erase(name);
       auto last = m_lastEvent.find(name);
       if (last != m_lastEvent.end() && (last->second == kEngineTimeout || last->second == kEngineNoAddress)) {
         SetCell(row, kColStatus, ErrorText(last->second, engine));
@@ -175,4 +177,5 @@ void CSearchEngineView::OnEngineEvent(int row, CSearchEngine& engine, const CUpd
       break;
   }
   m_lastEvent[name] = code;
+  m_eventEngines[name] = &engine;
 }

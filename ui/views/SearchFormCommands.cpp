@@ -9,6 +9,7 @@
 #include "resources/resource.h"
 #include "ui/Panes.h"
 #include "ui/views/SearchForm.h"
+#include "ui/views/SearchEngineView.h"
 #include "ui/views/SearchFormBanner.h"
 #include "ui/views/SearchFormHints.h"
 #include "ui/views/SearchTermView.h"
@@ -48,8 +49,11 @@ void CSearchForm::OnSiteChange() {
   CZubrinDoc* doc = GetDocument();
   if (m_bUpdating || !doc) return;
   GetDlgItemText(IDC_FORM_SITE_URL, m_strSiteUrl);
-  doc->m_siteUrl = m_strSiteUrl;
+  doc->SetSiteUrl(m_strSiteUrl);
   doc->SetModifiedFlag(TRUE);
+  // The ranks are the new address's places among the results, as they are when the document is
+  // opened again.
+  if (g_pSearchEngineView && !doc->m_running) g_pSearchEngineView->RefreshRankCells();
 }
 
 void CSearchForm::OnTermChange() {

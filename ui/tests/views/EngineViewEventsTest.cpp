@@ -13,6 +13,7 @@
 #include "engines/sets/EngineSet.h"
 #include "engines/submit/FormSubmitter.h"
 #include "engines/db/SearchEngine.h"
+#include "engines/db/SearchResult.h"
 #include "resources/resource.h"
 #include "ui/tests/views/EngineWindow.h"
 
@@ -266,6 +267,73 @@ TEST_F(EngineWindowTest, ProgressIsShownAtMostOncePerInterval) {
   Event("Beta", kEnginePageFetched);
   Pump();
   EXPECT_EQ(Cell("Beta", Col::kColStatus), Format(IDS_ENGINE_PAGE_RECEIVED, 1));
+}
+
+// A stop leaves engines that never started and one whose query was under way: the run gives
+// the cut one its old clone back. When the run ends, no row is left showing a running state or
+// an emptied rank: each shows what its engine keeps.
+TEST_F(EngineWindowTest, AfterAStoppedRunEveryRowShowsWhatItsEngineKeeps) {
+  AddResults("Alpha", 10, 2);
+  AddResults("Beta", 30, 21);
+  Engine("Beta")->m_previousRank = 22;
+  Hint(HINT_CURRENT_SET);
+  ASSERT_EQ(Cell("Beta", Col::kColRank), "22");
+
+  Hint(HINT_RUN_SET_UP);
+  CEngineSet* set = Doc()->m_currentSet;
+  CSearchEngine* old = set->TakeReclone("Beta", kSite, 1);
+  ASSERT_NE(old, nullptr);
+  Event("Beta", kEngineQueryStart);
+  Event("Beta", kEngineGetRequest);
+  Pump();
+  ASSERT_EQ(Cell("Beta", Col::kColRank), "???");
+  std::unique_ptr<CSearchEngine> fresh(set->PutBack(old));
+  ASSERT_NE(fresh, nullptr);
+  Hint(HINT_RUN_FINISHED);
+
+  EXPECT_EQ(Cell("Beta", Col::kColRank), "22") << "cut short: the rank it had";
+  EXPECT_EQ(Cell("Beta", Col::kColPrevious), "22");
+  EXPECT_EQ(StateOf("Beta"), kRowNormal);
+  EXPECT_EQ(Cell("Beta", Col::kColStatus).find("Requesting"), std::string::npos);
+  EXPECT_EQ(Cell("Alpha", Col::kColRank), "3") << "never started: the rank it had";
+  EXPECT_NE(Cell("Alpha", Col::kColStatus), "");
+}
+
+// An engine that no check ever asked shows no rank, and says so; one that was asked and found
+// nothing says that.
+TEST_F(EngineWindowTest, AnEngineNeverCheckedSaysSo) {
+  Engine("Beta")->m_maxResults = 30;  // asked, nothing came back
+  Hint(HINT_CURRENT_SET);
+  for (int column : {Col::kColRank, Col::kColPage, Col::kColPosition})
+    EXPECT_EQ(Cell("Alpha", column), "") << column;
+  EXPECT_EQ(Cell("Alpha", Col::kColStatus), Text(IDS_ENGINE_NOT_CHECKED));
+  EXPECT_EQ(Cell("Beta", Col::kColRank), "0");
+  EXPECT_EQ(Cell("Beta", Col::kColStatus), Text(IDS_ENGINE_NOT_SEARCHED));
+}
+
+// The site address typed in the form: the ranks follow it at once, the way they are when the
+// document is opened again, and going back to the old address brings the old ranks back.
+TEST_F(EngineWindowTest, EditingTheSiteAddressMatchesTheResultsAgainAtOnce) {
+  AddResults("Alpha", 10, 2);
+  Engine("Alpha")->m_previousRank = 3;
+  Hint(HINT_CURRENT_SET);
+  ASSERT_EQ(Cell("Alpha", Col::kColRank), "3");
+  CWnd* form = m_frame->m_outer.GetPane(0, 0);
+  ASSERT_NE(form, nullptr);
+  HWND site = ::GetDlgItem(form->m_hWnd, IDC_FORM_SITE_URL);
+  ASSERT_NE(site, nullptr);
+
+  ::SetWindowTextA(site, "www.zb-testsite.com/shop/");
+  Pump();
+  EXPECT_EQ(Cell("Alpha", Col::kColRank), "0 (-3)");
+  EXPECT_EQ(StateOf("Alpha"), kRowMovedDown);
+  auto* site3 = static_cast<CSearchResult*>(Engine("Alpha")->m_results.Head()->Next()->Next()->Payload());
+  EXPECT_EQ(site3->m_matched, 0u) << "the reports and the saved file read this flag";
+
+  ::SetWindowTextA(site, kSite);
+  Pump();
+  EXPECT_EQ(Cell("Alpha", Col::kColRank), "3");
+  EXPECT_EQ(site3->m_matched, 1u);
 }
 
 }  // namespace
