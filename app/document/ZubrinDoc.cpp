@@ -9,6 +9,7 @@
 
 #include "app/document/CrusherFile.h"
 #include "app/document/DamagedFileException.h"
+#include "app/document/KeptDocument.h"
 #include "app/settings/SearchProperties.h"
 #include "app/program/StartupPhases.h"
 #include "app/run/RunControl.h"
@@ -292,9 +293,12 @@ BOOL CZubrinDoc::OnNewDocument() {
 
 BOOL CZubrinDoc::OnOpenDocument(LPCSTR lpszPathName) {
   BOOL result;
+  // A document that never had contents (the first, at start-up) has nothing to go back to.
+  const bool hadContents = m_currentSet != nullptr;
   {
     BusyScope busy;
     MarkStartupPhase(startup::kWindowMade);
+    KeptDocumentPtr kept = SetDocumentAside(*this);
     m_templateIndex = -4;
     if (IntSetting("Properties", "IncludeNew", 1) == 0) SetAllEnginesEnabled(m_database, 0);
     result = CDocument::OnOpenDocument(lpszPathName);
@@ -309,8 +313,12 @@ BOOL CZubrinDoc::OnOpenDocument(LPCSTR lpszPathName) {
       SetModifiedFlag(FALSE);
       return TRUE;
     }
+    // The failure has been told; the user goes on with the document that was open.
+    if (hadContents) {
+      TakeDocumentBack(*this, *kept);
+      return FALSE;
+    }
   }
-  // Nothing of the file is kept: the user goes on with a fresh, untitled document.
   OnNewDocument();
   return FALSE;
 }

@@ -13,6 +13,11 @@ CEngineSet* CEngineManager::CreateFirstSet(CEngineList* database) {
   return set;
 }
 
+void CEngineManager::TakeSets(CEngineManager& from) {
+  if (&from == this) return;
+  while (!from.m_sets.IsEmpty()) m_sets.AddTail(from.m_sets.RemoveHead());
+}
+
 POSITION CEngineManager::AddSet(CEngineSet* set) {
   return m_sets.AddTail(set);
 }

@@ -24,6 +24,8 @@ class CEngineManager {
   // Takes the set out of the list and deletes it; false when it is not in the list.
   bool RemoveSet(CEngineSet* set);
   void RemoveAll();
+  // Moves every set of `from` to the end of this list: this manager owns them from now on.
+  void TakeSets(CEngineManager& from);
 
   // Both wrap around; a set that is not in the list is given back unchanged.
   CEngineSet* GetNextSet(CEngineSet* set) const;

@@ -13,6 +13,7 @@
 #include "app/tests/AppTestSupport.h"
 #include "engines/db/EngineList.h"
 #include "engines/db/EngineServices.h"
+#include "engines/sets/EngineSet.h"
 #include "framework/app/MessageBox.h"
 #include "framework/app/WinApp.h"
 #include "framework/app/AppIds.h"
@@ -162,19 +163,46 @@ TEST_F(MainFrameTest, ANewDocumentShowsTheFrameWithViewStatusBarAndMenu) {
   }
 }
 
-TEST_F(MainFrameTest, OpeningAFileShowsItsNameAndABadFileLeavesAnUntitledDocument) {
+// A file that cannot be read is reported once and leaves the open document as it was: its
+// site, terms, changes and name, whether the file is missing, no document at all, or a
+// document cut off halfway (read in part before the damage shows).
+TEST_F(MainFrameTest, OpeningAFileShowsItsNameAndABadFileKeepsTheOpenDocument) {
   OpenSite();
   EXPECT_EQ(WindowText(hFrame_), "ZBPro - site.zbp");
-
-  std::string bad = folder_.File("bad.zbp");
-  apptest::WriteBytes(bad, "not a document at all");
-  EXPECT_EQ(app_->OpenDocumentFile(bad.c_str()), nullptr);
-  ASSERT_EQ(g_boxes.size(), 1u) << "the failure is reported once";
-  EXPECT_NE(g_boxes[0].find("bad.zbp"), std::string::npos) << g_boxes[0];
-  // The document reads nothing of a damaged file; the window says it holds a new one.
-  EXPECT_TRUE(::IsWindow(hFrame_));
-  EXPECT_EQ(Doc()->m_siteUrl, CString(""));
-  EXPECT_EQ(WindowText(hFrame_), "ZBPro - Untitled");
+  struct Case {
+    const char* name;
+    std::string content;  // empty: no file at all
+  } cases[] = {
+      {"missing.zbp", ""},
+      {"bad.zbp", "not a document at all"},
+      {"cut.zbp", original_.substr(0, original_.size() / 2)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Doc()->m_siteUrl = "http://www.changed.example/";
+    Doc()->m_currentSet->m_name = "kept term";
+    Doc()->SetModifiedFlag(TRUE);
+    CEngineSet* current = Doc()->m_currentSet;
+    const int sets = Doc()->m_manager.GetCount();
+    const std::string path = folder_.File(c.name);
+    if (!c.content.empty()) apptest::WriteBytes(path, c.content);
+    g_boxes.clear();
+    g_answer = IDNO;  // the changes are not saved first
+    EXPECT_EQ(app_->OpenDocumentFile(path.c_str()), nullptr);
+    ASSERT_EQ(g_boxes.size(), 2u) << "the save question, then the failure once";
+    EXPECT_NE(g_boxes[1].find(c.name), std::string::npos) << g_boxes[1];
+    EXPECT_TRUE(::IsWindow(hFrame_));
+    EXPECT_EQ(WindowText(hFrame_), "ZBPro - site.zbp");
+    EXPECT_EQ(Doc()->GetPathName(), CString(site_.c_str()));
+    EXPECT_EQ(Doc()->m_siteUrl, CString("http://www.changed.example/"));
+    EXPECT_EQ(Doc()->m_currentSet, current);
+    EXPECT_EQ(Doc()->m_manager.GetCount(), sets);
+    EXPECT_EQ(Doc()->GetSearchTerm(), CString("kept term"));
+    EXPECT_TRUE(Doc()->IsModified()) << "the changes are still there to be saved";
+    EXPECT_NE(Doc()->m_currentSet->FindEngine("Alpha"), nullptr);
+  }
+  // Nothing on disk changed.
+  EXPECT_EQ(apptest::ReadBytes(site_), original_);
 }
 
 TEST_F(MainFrameTest, AnOpenedFileIsOfferedInTheFileMenu) {

@@ -1,6 +1,7 @@
 // The search-term list's commands: add, edit, delete, clear, move, import, export and paste,
 // their enabling, the context menu and the pane keys.
 #include <cstdio>
+#include <set>
 #include <string>
 
 #include "app/services/AppServices.h"
@@ -65,6 +66,13 @@ void TellFileFailure(UINT messageId, const CString& path) {
   CString text;
   text.Format(LoadResString(messageId), path.GetString());
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// A term as the duplicate test compares it: without regard to capitals.
+std::string TermKey(const CString& term) {
+  CString key = term;
+  key.MakeLower();
+  return key.GetString();
 }
 
 // Cuts the text at line feeds into the list (the carriage returns go with the trimming).
@@ -195,6 +203,12 @@ void CSearchTermView::AddPendingTerms() {
   // Terms past the limits would make a document that cannot be opened again: they are left
   // out, and the user is told once of each limit.
   bool tooLong = false, tooMany = false;
+  // A term already in the list (or earlier in what is added) would only be checked twice; the
+  // engines do not tell capitals from small letters, so neither does this test.
+  std::set<std::string> known;
+  for (POSITION pos = doc->m_manager.GetHeadPosition(); pos;)
+    known.insert(TermKey(doc->m_manager.GetNext(pos)->m_name));
+  int duplicates = 0;
   while (!m_pending.IsEmpty()) {
     CString text = m_pending.RemoveHead();
     text.TrimLeft();
@@ -202,6 +216,10 @@ void CSearchTermView::AddPendingTerms() {
     if (text.IsEmpty() || text[0] == '#') continue;
     if (text.GetLength() > CZubrinDoc::kMaxSearchTermLength) {
       tooLong = true;
+      continue;
+    }
+    if (!known.insert(TermKey(text)).second) {
+      ++duplicates;
       continue;
     }
     if (static_cast<UINT>(doc->m_manager.GetCount()) >= doc->MaxSearchTerms()) {
@@ -220,6 +238,11 @@ void CSearchTermView::AddPendingTerms() {
   }
   SetRedraw(TRUE);
   Invalidate();
+  if (duplicates > 0) {
+    CString text = LoadResString(IDS_TERMS_DUPLICATES_SKIPPED);
+    text.Replace("%1", std::to_string(duplicates).c_str());
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+  }
   if (tooLong) doc->TellLimit(IDS_TERM_TOO_LONG, CZubrinDoc::kMaxSearchTermLength);
   if (tooMany) doc->TellLimit(IDS_TOO_MANY_TERMS, doc->MaxSearchTerms());
 }

@@ -298,6 +298,41 @@ TEST_F(SearchTermViewTest, ImportAddsTheFilesLines) {
   }
 }
 
+// A term already in the list, or twice in the file, is added once: the others are skipped
+// (capitals or not) and the user is told how many, once; a file without repeats says nothing.
+TEST_F(SearchTermViewTest, ImportSkipsTermsAlreadyInTheListAndSaysHowMany) {
+  struct Case {
+    const char* content;
+    Terms added;
+    int skipped;
+  } cases[] = {
+      {"beta\r\nnew one\r\n  ALPHA\r\nnew one\r\nNew One\r\n", {"new one"}, 4},
+      {"gamma\r\ndelta\r\n", {"gamma", "delta"}, 0},
+      {"alpha\r\n", {}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.content);
+    SetTerms({"alpha", "beta"}, 0);
+    const std::string path = m_folder.File("terms.txt");
+    apptest::WriteBytes(path, c.content);
+    AskedBoxes() = Boxes();
+    EXPECT_TRUE(m_terms->ImportTermsFrom(path.c_str()));
+    Terms expected = {"alpha", "beta"};
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(DocTerms(), expected);
+    EXPECT_EQ(RowTexts(), expected);
+    EXPECT_EQ(Doc()->IsModified() != FALSE, !c.added.empty());
+    if (c.skipped == 0) {
+      EXPECT_TRUE(AskedBoxes().texts.empty());
+      continue;
+    }
+    ASSERT_EQ(AskedBoxes().texts.size(), 1u);
+    EXPECT_NE(AskedBoxes().texts[0].find(": " + std::to_string(c.skipped) + "."),
+              std::string::npos)
+        << AskedBoxes().texts[0];
+  }
+}
+
 // Terms the document could not be opened with again are never added: once the document holds
 // the most terms an import adds no more, and the user is told once. Adding a term by hand at
 // the most is refused the same way.
