@@ -5,7 +5,8 @@
 //
 // One class across files by duty: MainFrame.cpp (creation and bars), MainFramePanes.cpp (panes,
 // forwarding to them, focus), MainFrameProgress.cpp (progress and status panes),
-// MainFrameCommands.cpp (reports, CSV, mail, tools, help, closing).
+// MainFrameCommands.cpp (reports, CSV, mail, tools, help, closing), MainFrameKeys.cpp (the
+// menus' shortcut keys).
 #pragma once
 #include "framework/core/String.h"
 #include "framework/bars/DialogBar.h"
@@ -61,6 +62,8 @@ class CMainFrame : public CTkFrameWnd {
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   void OnUpdateFrameTitle(BOOL bAddToTitle) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // The menus' shortcut keys, each in the pane it belongs to (ui/MainFrameKeys.cpp).
+  BOOL PreTranslateMessage(MSG* pMsg) override;
 
   CStatusBar* GetStatusBar() { return &m_wndStatusBar; }
   CMainToolBar* GetMainToolBar() { return &m_wndToolBar; }

@@ -182,7 +182,10 @@ void CMainFrame::OnExportCsv() {
   if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\') path += '\\';
   path += choice.fileName;
   bool ok = ExportResultsCsv(path, choice.writeHeader != FALSE, choice.append != FALSE, true, doc);
-  AfxMessageBox(ok ? IDP_CSV_EXPORTED : IDP_CSV_FAILED, MB_ICONINFORMATION);
+  // The file is named: the user chose its folder in the dialog and may not recall it.
+  CString text;
+  text.Format(LoadResString(ok ? IDP_CSV_EXPORTED : IDP_CSV_FAILED).GetString(), path.GetString());
+  AfxMessageBox(text, ok ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
 }
 
 void CMainFrame::OnUpdateExportCsv(CCmdUI* pCmdUI) {

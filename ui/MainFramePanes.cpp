@@ -92,9 +92,11 @@ void CMainFrame::OnViewSearchTerms() {
   m_bTermPaneShown = !m_bTermPaneShown;
 }
 
+// The item's text changes with the pane ("Hide" while shown, "Show" while hidden): it carries
+// no check mark, which beside "Hide" would read as "hidden".
 void CMainFrame::OnUpdateViewSearchTerms(CCmdUI* pCmdUI) {
   pCmdUI->Enable(TRUE);
-  pCmdUI->SetCheck(m_bTermPaneShown ? 1 : 0);
+  pCmdUI->SetCheck(0);
   pCmdUI->SetText(m_bTermPaneShown ? m_strHideTerms : m_strShowTerms);
 }
 
@@ -105,6 +107,14 @@ void CMainFrame::OnUpdateTermCommand(CCmdUI* pCmdUI) {
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {
+  // Apply checks the engines of the template the combo shows: with none shown there is nothing
+  // to apply, whatever the document's rule for the command says.
+  if (nID == ID_TEMPLATE_APPLY && nCode == CN_UPDATE_COMMAND_UI && !pHandlerInfo && pExtra &&
+      (!m_wndTemplateCombo.m_hWnd ||
+       m_wndTemplateCombo.SendMessage(CB_GETCURSEL) == CB_ERR)) {
+    static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+    return TRUE;
+  }
   BOOL handled = FALSE;
   if (RouteToPane(nID, nCode, pExtra, pHandlerInfo, &handled)) return handled;
   return CTkFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);

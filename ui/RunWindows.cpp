@@ -4,6 +4,7 @@
 
 #include "app/program/NQCommandLineInfo.h"
 #include "app/program/ZubrinAppLog.h"
+#include "app/services/AppServices.h"
 #include "app/document/ZubrinDoc.h"
 #include "framework/app/MessageBox.h"
 #include "framework/threads/WinThread.h"
@@ -144,9 +145,24 @@ void CMainRunViews::CloseCheckingNotice() {
   m_notice = nullptr;
 }
 
+// The update program needs ZBPro closed: the question about unsaved changes says so first, so
+// that the user knows why it is asked and what follows the answer.
 bool CMainRunViews::AskSaveModified() {
   CZubrinDoc* doc = CZubrinDoc::GetDocument();
-  return doc && doc->SaveModified();
+  if (!doc) return false;
+  if (Automated() || !doc->IsModified()) return doc->SaveModified() != FALSE;
+  CString name = doc->GetPathName();
+  if (name.IsEmpty()) name = doc->GetTitle();
+  CString text;
+  text.Format(LoadResString(IDP_UPDATE_SAVE_FIRST).GetString(), name.GetString());
+  switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDYES:
+      return doc->DoFileSave() != FALSE;
+    case IDNO:
+      return true;
+    default:
+      return false;
+  }
 }
 
 void CMainRunViews::ReportUpdateStartFailure(const char* text) {

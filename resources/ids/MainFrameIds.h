@@ -31,6 +31,7 @@
 #define IDP_TOOL_FAILED 191        // a user tool could not be started
 #define IDP_CSV_EXPORTED 280
 #define IDP_CSV_FAILED 281
+#define IDP_UPDATE_SAVE_FIRST 47300  // Check for Updates with changes: the program closes first
 
 // Commands: reports shown
 #define ID_VIEW_KEYWORD 32817

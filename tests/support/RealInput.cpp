@@ -20,12 +20,24 @@ INPUT MouseInput(DWORD flags, POINT screen) {
   return in;
 }
 
+// The keys of the cursor block beside the letters, which the keyboard sends as extended keys
+// (without the flag they would be the number pad's).
+bool IsExtendedKey(WORD vk) {
+  switch (vk) {
+    case VK_INSERT: case VK_DELETE: case VK_HOME: case VK_END: case VK_PRIOR: case VK_NEXT:
+    case VK_LEFT: case VK_RIGHT: case VK_UP: case VK_DOWN:
+      return true;
+    default:
+      return false;
+  }
+}
+
 INPUT KeyInput(WORD vk, bool up) {
   INPUT in = {};
   in.type = INPUT_KEYBOARD;
   in.ki.wVk = vk;
   in.ki.wScan = static_cast<WORD>(::MapVirtualKeyA(vk, MAPVK_VK_TO_VSC));
-  in.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
+  in.ki.dwFlags = (up ? KEYEVENTF_KEYUP : 0) | (IsExtendedKey(vk) ? KEYEVENTF_EXTENDEDKEY : 0);
   return in;
 }
 
@@ -48,13 +60,15 @@ void MouseClickAt(POINT screen, bool right) {
   Send(in, 3);
 }
 
-void PressKey(WORD vk, bool shift) {
-  INPUT in[4] = {};
+void PressKey(WORD vk, bool shift, bool control) {
+  INPUT in[6] = {};
   UINT n = 0;
+  if (control) in[n++] = KeyInput(VK_CONTROL, false);
   if (shift) in[n++] = KeyInput(VK_SHIFT, false);
   in[n++] = KeyInput(vk, false);
   in[n++] = KeyInput(vk, true);
   if (shift) in[n++] = KeyInput(VK_SHIFT, true);
+  if (control) in[n++] = KeyInput(VK_CONTROL, true);
   Send(in, n);
 }
 

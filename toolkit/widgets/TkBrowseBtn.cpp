@@ -112,5 +112,11 @@ void CTkBrowseBtn::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
     ::DrawTextA(dc, text, -1, &inside, DT_CENTER | DT_VCENTER | DT_SINGLELINE);
     ::SelectObject(dc, oldFont);
   }
+  // The button is a tab stop: with the keyboard on it, it shows so, inside its edges.
+  if ((lpDIS->itemState & ODS_FOCUS) && !(lpDIS->itemState & ODS_NOFOCUSRECT)) {
+    CRect mark(rect);
+    mark.InflateRect(-3, -3);
+    if (!mark.IsRectEmpty()) ::DrawFocusRect(dc, &mark);
+  }
   ::RestoreDC(dc, saved);
 }

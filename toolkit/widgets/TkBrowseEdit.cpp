@@ -33,8 +33,9 @@ bool IsNT5OrLater(const OSVERSIONINFOA& version) {
 }
 // Explorer look, the file must exist, no read-only box.
 constexpr DWORD kDefaultFileFlags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_HIDEREADONLY;
-// The popup menu drops below the button (or above it when there is no room).
-constexpr UINT kPopupFlags = TPM_VERTICAL;
+// The popup menu drops down below the button, its right edge under the button's (the button
+// sits at the right end of its field), or opens above the button when there is no room below.
+constexpr UINT kPopupFlags = TPM_VERTICAL | TPM_RIGHTALIGN | TPM_TOPALIGN;
 }  // namespace
 
 CTkBrowseEdit::CTkBrowseEdit()
@@ -222,7 +223,7 @@ void CTkBrowseEdit::PopupMenu() {
     // The chosen command goes to the edit's top-level window, as a menu of its own would.
     HWND owner = m_hWnd;
     while (owner && (::GetWindowLongPtrA(owner, GWL_STYLE) & WS_CHILD)) owner = ::GetParent(owner);
-    RunPopupMenu(popup, kPopupFlags, CPoint(button.right, button.top), owner, button);
+    RunPopupMenu(popup, kPopupFlags, CPoint(button.right, button.bottom), owner, button);
   }
   if (m_pBrowseBtn && m_pBrowseBtn->m_hWnd) m_pBrowseBtn->SetState(FALSE);
   if (menu) ::DestroyMenu(menu);

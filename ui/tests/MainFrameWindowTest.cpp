@@ -231,8 +231,8 @@ TEST_F(MainFrameWindowTest, TheTermPaneHidesAndShowsWithItsMenuTextAndStillTakes
       EXPECT_LT(list.left, 10) << "the engines take the whole width";
     OpenPopup(view);
     EXPECT_EQ(MenuText(view, ID_VIEW_SEARCHTERMS), step.menuText);
-    EXPECT_EQ((::GetMenuState(view, ID_VIEW_SEARCHTERMS, MF_BYCOMMAND) & MF_CHECKED) != 0,
-              step.shown);
+    // The text says what the item does; a check mark beside "Hide" would say the opposite.
+    EXPECT_EQ(::GetMenuState(view, ID_VIEW_SEARCHTERMS, MF_BYCOMMAND) & MF_CHECKED, 0u);
   }
 
   // Hidden, a term command still makes the term view active and reaches it.
@@ -664,13 +664,15 @@ TEST_F(MainFrameWindowTest, TheCsvExportWritesWhereTheUserSaidAndSaysHowItWent) 
     bool answer;
     std::string folder;
     int files;
-    const char* box;
+    std::string box;  // empty: none
   };
+  // The box names the file, where it was written or was to be written.
   const Case cases[] = {
-      {"cancelled", false, folder_.Path(), 0, nullptr},
-      {"written", true, folder_.Path(), 1, "The results were exported."},
-      {"a folder that is not there", true, folder_.Path() + "\\missing", 1,
-       "The results could not be exported."},
+      {"cancelled", false, folder_.Path(), 0, ""},
+      {"written", true, folder_.Path(), 1,
+       "The results were exported to " + folder_.File("Untitled.csv") + "."},
+      {"a folder that is not there", true, folder_.Path() + "missing", 1,
+       "The results could not be exported to " + folder_.Path() + "missing\\Untitled.csv."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -682,10 +684,8 @@ TEST_F(MainFrameWindowTest, TheCsvExportWritesWhereTheUserSaidAndSaysHowItWent) 
     EXPECT_EQ(std::string(g_asked.fileName), "Untitled.csv") << "the title without extension";
     EXPECT_FALSE(g_asked.writeHeader) << "the caption line box starts unchecked";
     EXPECT_EQ(CountFiles(folder_.Path(), "Untitled.csv"), c.files);
-    EXPECT_EQ(g_boxCount, c.box ? 1 : 0);
-    if (c.box) {
-      EXPECT_EQ(g_lastBox, c.box);
-    }
+    EXPECT_EQ(g_boxCount, c.box.empty() ? 0 : 1);
+    EXPECT_EQ(g_lastBox, c.box);
   }
 }
 

@@ -13,6 +13,7 @@
 #include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"
+#include "foundation/core/Date.h"
 #include "framework/threads/WinThread.h"
 #include "framework/gdi/WaitCursor.h"
 #include "resources/resource.h"
@@ -71,7 +72,65 @@ CString PreviousRankText(const CSearchEngine& engine) {
   return engine.m_previousRank == -1 ? CString() : Number(engine.m_previousRank);
 }
 
+CString Longest(std::initializer_list<UINT> ids) {
+  CString longest;
+  for (UINT id : ids) {
+    CString text = LoadResString(id);
+    if (text.GetLength() > longest.GetLength()) longest = text;
+  }
+  return longest;
+}
+
+// The longest of what a column shows in the ordinary course (a rank with its change, a status
+// after a check of several pages), not the rare extremes: those a user widens the column for.
+CString UsualText(int column) {
+  CString text;
+  switch (column) {
+    case CSearchEngineView::kColCountry:
+      return GetCountryName("gb");
+    case CSearchEngineView::kColLanguage:
+      return LanguageName("enu", false);
+    case CSearchEngineView::kColMark:
+      return Longest({IDS_ENGINE_MARK_SUBMIT, IDS_ENGINE_MARK_ADD_PAGE, IDS_ENGINE_MARK_NONE,
+                      IDS_ENGINE_MARK_EXCLUDED});
+    case CSearchEngineView::kColSubmitted:
+      return FormatDateLocale(CDate::DayNumber(12, 28, 2028));
+    case CSearchEngineView::kColSubmissions:
+    case CSearchEngineView::kColPrevious:
+      return "888";
+    case CSearchEngineView::kColRank:
+      text.Format("%d (%+d)", 888, 88);
+      return text;
+    case CSearchEngineView::kColPage:
+    case CSearchEngineView::kColPosition:
+      return "88";
+    case CSearchEngineView::kColStatus:
+      text.Format(LoadResString(IDS_ENGINE_COUNTS).GetString(),
+                  LoadResString(IDS_ENGINE_NOT_FOUND).GetString(),
+                  10, LoadResString(IDS_ENGINE_PAGE_MANY).GetString(), 100,
+                  LoadResString(IDS_ENGINE_RESULT_MANY).GetString());
+      return text;
+    default:
+      return text;
+  }
+}
+
+int TextWidth(HWND list, const CString& text) {
+  return static_cast<int>(
+      ::SendMessageA(list, LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(text.GetString())));
+}
+
 }  // namespace
+
+int CSearchEngineView::StartColumnWidth(HWND list, int column) {
+  if (column < 0 || column >= kColumnCount) return 0;
+  int heading = TextWidth(list, LoadResString(kHeaderIds[column])) + kHeadingRoom;
+  // A cell's text is inset by twice a blank's width on either side.
+  int cell = TextWidth(list, UsualText(column)) + 4 * TextWidth(list, " ") + 2;
+  int width = heading > cell ? heading : cell;
+  if (column == kColName && width < kFirstColumnWidth) width = kFirstColumnWidth;
+  return width;
+}
 
 CSearchEngineView::CSearchEngineView() {
   // The first click on a number column sorts descending; on the engine column checked first.
@@ -97,17 +156,13 @@ int CSearchEngineView::OnCreate(LPCREATESTRUCT lpcs) {
   RegisterUpdateWindow(m_hWnd);
   ModifyStyle(0, kEngineListStyles);
   CListCtrl& list = GetListCtrl();
-  // Until widths are stored, each column starts as wide as its heading (the engine names need
-  // more); the stored widths or the options then give them. The heading is measured here: the
-  // control's own sizing to the header gives nothing while the list is still empty under Wine.
+  // Until widths are stored, each column starts wide enough for its heading and what it
+  // usually shows; the stored widths or the options then give them. The texts are measured
+  // here: the control's own sizing gives nothing while the list is still empty under Wine.
   for (int column = 0; column < kColumnCount; ++column) {
-    CString heading = LoadResString(kHeaderIds[column]);
-    list.InsertColumn(column, heading, LVCFMT_LEFT);
-    int text = static_cast<int>(
-        list.SendMessage(LVM_GETSTRINGWIDTHA, 0, reinterpret_cast<LPARAM>(heading.GetString())));
-    list.SetColumnWidth(column, text + kHeadingRoom);
+    list.InsertColumn(column, LoadResString(kHeaderIds[column]), LVCFMT_LEFT);
+    list.SetColumnWidth(column, StartColumnWidth(m_hWnd, column));
   }
-  if (list.GetColumnWidth(0) < kFirstColumnWidth) list.SetColumnWidth(0, kFirstColumnWidth);
   // The setting's first value is nobody's choice, and its narrow columns would cut most
   // headings: the heading widths stand until the view has stored widths of the user's.
   const CSearchProperties& settings = GetSearchProperties();

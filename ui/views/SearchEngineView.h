@@ -85,6 +85,10 @@ class CSearchEngineView : public CListViewEx {
   CString EventText(int code, CSearchEngine& engine, const CUpdateItem& record) const;
   CString MarkText(CSearchEngine& engine);
 
+  // How wide a column starts (and comes back when switched on again): room for its heading and
+  // for the texts it usually shows, in the font of the list.
+  static int StartColumnWidth(HWND list, int column);
+
   // Seams for tests: how a web page is opened (CUrlLink::Open by default), and how long a row
   // keeps its transfer progress before a newer figure replaces it.
   using UrlOpenFn = BOOL (*)(LPCSTR url);

@@ -106,6 +106,30 @@ bool WritesOntoDiskettes() {
          s.tempName.compare(0, TempFolder().size(), TempFolder()) == 0;
 }
 
+// The rewritten copy lies on another drive than the archive (a temporary folder for archives
+// on removable drives): it is copied beside the archive first, so that the archive is still
+// replaced in one step and stays whole should the copy fail.
+int CopyAcrossDrives(const std::string& copy, const std::string& archive) {
+  HANDLE f = CreateFileA(copy.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                         FILE_ATTRIBUTE_NORMAL, nullptr);
+  int64_t size = f == INVALID_HANDLE_VALUE ? -1 : ArchiveFileSize(f);
+  if (f != INVALID_HANDLE_VALUE) CloseHandle(f);
+  std::string folder = FolderOf(archive);
+  int64_t free = CurrentArchiveDrive().FreeBytes(folder);
+  if (size >= 0 && free >= 0 && free < size) {
+    Notify(ARCHIVE_EVENT_NO_SPACE, ARQ_NO_SPACE, archive.c_str());
+    return ARQ_NO_SPACE;
+  }
+  std::string beside = MakeTempName(folder, "CX");
+  bool copied = !beside.empty() && CopyFileA(copy.c_str(), beside.c_str(), TRUE);
+  if (copied && MoveFileExA(beside.c_str(), archive.c_str(),
+                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return 0;
+  if (!beside.empty()) DeleteFileA(beside.c_str());
+  Notify(ARCHIVE_EVENT_COPY_FAILED, ARQ_CANNOT_WRITE, archive.c_str());
+  return ARQ_CANNOT_WRITE;
+}
+
 void ResetState() {
   CloseHandleOf(g_state.archive);
   CloseHandleOf(g_state.temp);
@@ -215,11 +239,13 @@ int CloseArchive() {
       status = WriteSpannedArchive(s.tempName, s.name);
       keepTemp = status < 0;
       empty = false;
+    } else if (s.changed && !s.failed && !CurrentArchiveDrive().SameDrive(s.tempName, s.name)) {
+      status = CopyAcrossDrives(s.tempName, s.name);
+      if (status == 0) empty = false;
     } else if (s.changed && !s.failed) {
       // One step: the complete copy replaces the archive, or the archive stays as it was.
-      // From the temporary folder on another drive the copy is copied across.
       if (MoveFileExA(s.tempName.c_str(), s.name.c_str(),
-                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH | MOVEFILE_COPY_ALLOWED))
+                      MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
         empty = false;
       else
         status = ARQ_CANNOT_WRITE;

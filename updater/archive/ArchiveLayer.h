@@ -25,6 +25,7 @@ enum ArchiveMode : int {
 
 enum ArchiveEvent : int {
   ARCHIVE_EVENT_PROGRESS = 3,       // bytes of a member tested so far
+  ARCHIVE_EVENT_COPY_FAILED = 30,   // the rewritten copy could not be copied onto the archive's drive
   ARCHIVE_EVENT_NEW_DISKETTE = 39,  // a new, formatted diskette is wanted
   ARCHIVE_EVENT_DISKETTE = 40,      // the diskette with the number is wanted; 30 gives up
   ARCHIVE_EVENT_EXTRACT = 44,       // before a member is extracted; nonzero skips it
@@ -36,7 +37,7 @@ enum ArchiveEvent : int {
   ARCHIVE_EVENT_ADDED = 53,
   ARCHIVE_EVENT_UNSAFE_NAME = -18,  // a member refused for its name
   ARCHIVE_EVENT_ENCRYPTED = -29,
-  ARCHIVE_EVENT_NO_SPACE = -33,
+  ARCHIVE_EVENT_NO_SPACE = -33,     // too little room on the target drive (a member, or the archive)
 };
 
 // Event callback: code and a number (a status, or bytes); its answer goes back to the layer.
@@ -52,7 +53,10 @@ int SelectExtract(const char* pattern, const char* folder);
 // handled. A failure keeps CloseArchive from replacing the archive.
 int ProcessArchive();
 // Closes the archive; when it changed (and processing did not fail), the rewritten copy takes
-// its place in one step. ARQ_CANNOT_WRITE when that fails: the old archive then stays.
+// its place in one step. ARQ_CANNOT_WRITE when that fails: the old archive then stays. A copy
+// made on another drive is first copied beside the archive: too little room there raises
+// event -33 and gives ARQ_NO_SPACE, a failed copy raises event 30 and gives ARQ_CANNOT_WRITE,
+// and the old archive stays in both cases.
 int CloseArchive();
 
 // The member names of an archive, in order; the status of reading them.
@@ -120,6 +124,8 @@ class ArchiveDrive {
   virtual bool IsRemovable(const std::string& path);
   // Free bytes for the caller in the folder's drive, -1 when unknown.
   virtual int64_t FreeBytes(const std::string& folder);
+  // Whether two paths lie on the same drive (a file moves between them without a copy).
+  virtual bool SameDrive(const std::string& a, const std::string& b);
 };
 // null: the system's drives again.
 void SetArchiveDrive(ArchiveDrive* drive);

@@ -89,13 +89,35 @@ int AddMatches(const Selection& sel, Processing& p) {
   return status;
 }
 
-Selection* FirstMatch(const std::string& member) {
+bool HasWildcard(const std::string& pattern) {
+  return pattern.find_first_of("*?") != std::string::npos;
+}
+
+// The first delete or extract request the member matches. A request for one name (no wildcard)
+// is satisfied by its match and asks for nothing more; it keeps its kind for this member.
+Selection* FirstMatch(const std::string& member, int& kind) {
   bool caseSensitive = State().mode & ARCHIVE_KEEP_PATHS;
   for (Selection& sel : State().selections) {
     if (sel.kind != kDelete && sel.kind != kExtract) continue;
-    if (ArqMatchPattern(sel.pattern.c_str(), member.c_str(), caseSensitive)) return &sel;
+    if (!ArqMatchPattern(sel.pattern.c_str(), member.c_str(), caseSensitive)) continue;
+    kind = sel.kind;
+    if (!HasWildcard(sel.pattern)) sel.kind = kSatisfied;
+    return &sel;
   }
+  kind = kSatisfied;
   return nullptr;
+}
+
+// Every delete and extract request was for one name and has met it: the rest of the archive
+// has nothing more to give. (Additions were carried out before the walk.)
+bool AllSatisfied() {
+  const std::vector<Selection>& selections = State().selections;
+  bool any = false;
+  for (const Selection& sel : selections) {
+    if (sel.kind == kDelete || sel.kind == kExtract) return false;
+    any = any || sel.kind == kSatisfied;
+  }
+  return any;
 }
 
 std::string TargetOf(const Selection& sel, const std::string& member) {
@@ -185,15 +207,16 @@ int ExtractMember(ArqSource& source, const ArqMemberHeader& h, const Selection& 
 int HandleMember(CArchiveFileSource& source, const ArqMemberHeader& h, Processing& p) {
   bool rewriting = State().temp != INVALID_HANDLE_VALUE;
   int64_t dataStart = source.Position();
-  Selection* sel = FirstMatch(h.name);
+  int kind = kSatisfied;
+  Selection* sel = FirstMatch(h.name, kind);
   bool keep = true;
   if (p.added.count(Lower(h.name))) {
     keep = false;
     State().changed = true;
-  } else if (sel && sel->kind == kDelete) {
+  } else if (sel && kind == kDelete) {
     keep = false;
     State().changed = true;
-  } else if (sel && sel->kind == kExtract) {
+  } else if (sel && kind == kExtract) {
     int status = ExtractMember(source, h, *sel);
     if (status < 0) p.Fail(status);
   }
@@ -232,8 +255,9 @@ class CountingSource : public ArqSource {
 // read: rewriting it would need every diskette twice.
 int HandleSpannedMember(CArchiveFileSource& source, const ArqMemberHeader& h, Processing& p) {
   ArchiveState& s = State();
-  bool rewriting = std::any_of(s.selections.begin(), s.selections.end(),
-                               [](const Selection& sel) { return sel.kind != kExtract; });
+  bool rewriting = std::any_of(s.selections.begin(), s.selections.end(), [](const Selection& sel) {
+    return sel.kind == kAdd || sel.kind == kDelete;
+  }) || s.changed;
   if (rewriting || !p.added.empty()) return ARQ_BAD_ARGUMENT;
   bool gaveUp = false;
   ArqSpanningSource spanning(source, h, [&s, &source, &h, &gaveUp](uint32_t volume) {
@@ -249,8 +273,9 @@ int HandleSpannedMember(CArchiveFileSource& source, const ArqMemberHeader& h, Pr
     return 0;
   });
   CountingSource counted(spanning);
-  Selection* sel = FirstMatch(h.name);
-  if (sel && sel->kind == kExtract) {
+  int kind = kSatisfied;
+  Selection* sel = FirstMatch(h.name, kind);
+  if (sel && kind == kExtract) {
     int status = ExtractMember(counted, h, *sel);
     if (gaveUp) return ARQ_GAVE_UP;
     if (status < 0) p.Fail(status);
@@ -273,6 +298,10 @@ int WalkMembers(Processing& p) {
     status = (h.flags & arq::kFlagContinued) ? HandleSpannedMember(source, h, p)
                                              : HandleMember(source, h, p);
     if (status < 0) return status;
+    // Once every request has met its one member, the walk ends, unless the archive is being
+    // replaced by its rewritten copy: the members after this one go on into the copy (the
+    // walk asks nothing of them any more).
+    if (AllSatisfied() && !s.changed) return 0;
   }
 }
 

@@ -57,6 +57,26 @@ int64_t ArchiveDrive::FreeBytes(const std::string& folder) {
   return FreeBytesAt(folder);
 }
 
+namespace {
+// "C:\" of a drive path, "\\server\share\" of a network path, empty when neither.
+std::string RootOf(const std::string& path) {
+  char full[MAX_PATH];
+  DWORD length = GetFullPathNameA(path.c_str(), MAX_PATH, full, nullptr);
+  if (!length || length >= MAX_PATH) return std::string();
+  std::string f = archive_layer::Lower(full);
+  if (f.size() >= 2 && f[1] == ':') return f.substr(0, 2) + "\\";
+  if (f.compare(0, 2, "\\\\") != 0) return std::string();
+  size_t server = f.find('\\', 2);
+  size_t share = server == std::string::npos ? server : f.find('\\', server + 1);
+  return share == std::string::npos ? f + "\\" : f.substr(0, share + 1);
+}
+}  // namespace
+
+bool ArchiveDrive::SameDrive(const std::string& a, const std::string& b) {
+  std::string root = RootOf(a);
+  return !root.empty() && root == RootOf(b);
+}
+
 void SetArchiveDrive(ArchiveDrive* drive) {
   g_drive = drive ? drive : &g_systemDrive;
 }

@@ -27,6 +27,16 @@ std::vector<std::string> Names(const std::string& archive) {
   return names;
 }
 
+// Open, select, process, close: the first failure.
+int Process(const std::string& archive, int mode, const std::function<void()>& select) {
+  int status = OpenArchive(archive.c_str(), mode);
+  if (status) return status;
+  select();
+  status = ProcessArchive();
+  int closed = CloseArchive();
+  return status ? status : closed;
+}
+
 int Extract(const std::string& archive, const std::string& folder, int mode = 0) {
   int status = OpenArchive(archive.c_str(), mode);
   if (status) return status;
@@ -230,6 +240,65 @@ TEST_F(ArchiveLayerTest, DamagedArchivesWriteNothingAndStayUnchanged) {
   EXPECT_EQ(work.CountFiles(), 1);
 }
 
+// A request for one name is met by its member: the walk ends there, so what follows that
+// member (here a damaged header) is never read. A wildcard keeps the walk going to the end, and
+// so does a rewritten archive, whose later members must reach the copy that replaces it.
+TEST_F(ArchiveLayerTest, RequestsForOneNameEndTheWalkOnceMet) {
+  std::string archive = MakeArchive();
+  ASSERT_EQ(Names(archive), (std::vector<std::string>{"notes.ini", "readme.txt", "tool.dll"}));
+  const std::string sound = ReadFileText(archive);
+  ArqMemorySource source(sound.data(), sound.size());
+  ArqMemberHeader first;
+  ASSERT_EQ(ArqReadHeader(source, first), ARQ_OK);
+  const size_t second = static_cast<size_t>(source.Position()) + first.storedSize;
+  std::string damaged = sound;
+  damaged[second] ^= 0x55;  // the second member's magic
+  struct Case {
+    const char* why;
+    const std::string* bytes;
+    std::function<void()> select;
+    int status;
+    std::vector<std::string> left;  // the members afterwards (empty: the archive as it was)
+  };
+  const std::string outFolder = out.Path();
+  const Case cases[] = {
+      {"one name, met first: the damage behind it is never reached", &damaged,
+       [&] { SelectExtract("notes.ini", outFolder.c_str()); }, ARQ_OK, {}},
+      {"two names, both met", &sound,
+       [&] {
+         SelectExtract("notes.ini", outFolder.c_str());
+         SelectExtract("readme.txt", outFolder.c_str());
+       },
+       ARQ_OK, {}},
+      {"a wildcard beside the name reads on into the damage", &damaged,
+       [&] {
+         SelectExtract("notes.ini", outFolder.c_str());
+         SelectExtract("*.dll", outFolder.c_str());
+       },
+       ARQ_BAD_HEADER, {}},
+      {"a deleted name: the later members are copied on", &sound, [] { SelectDelete("notes.ini"); },
+       ARQ_OK, {"readme.txt", "tool.dll"}},
+      {"a deleted name: copying on reaches the damage, the archive stays", &damaged,
+       [] { SelectDelete("notes.ini"); }, ARQ_BAD_HEADER, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    WriteFileText(archive, *c.bytes);
+    DeleteFileA(out.File("notes.ini").c_str());
+    EXPECT_EQ(Process(archive, 0, c.select), c.status);
+    if (c.left.empty()) {
+      EXPECT_EQ(ReadFileText(archive), *c.bytes);
+    } else {
+      EXPECT_EQ(Names(archive), c.left);
+      EXPECT_EQ(TestArchive(archive.c_str()), ARQ_OK);
+    }
+    if (c.status == ARQ_OK && c.left.empty()) {
+      EXPECT_EQ(ReadFileText(out.File("notes.ini")), ReadFileText(src.File("notes.ini")));
+    }
+    EXPECT_EQ(work.CountFiles(), 1) << "a temporary copy was left";
+  }
+}
+
 TEST(ArchiveNames, TemporaryNamesAndExtensions) {
   zbtest::TempFolder folder;
   std::string first = MakeTempName(folder.Path(), "");
@@ -275,18 +344,15 @@ class StandInDrive : public ArchiveDrive {
     return path.compare(0, removable.size(), removable) == 0;
   }
   int64_t FreeBytes(const std::string&) override { return free; }
+  // Paths under `other` lie on another drive than the rest.
+  bool SameDrive(const std::string& a, const std::string& b) override {
+    auto on = [this](const std::string& p) { return p.compare(0, other.size(), other) == 0; };
+    return on(a) == on(b);
+  }
   std::string removable = "<none>";
+  std::string other = "<none>";
   int64_t free = -1;
 };
-
-int Process(const std::string& archive, int mode, const std::function<void()>& select) {
-  int status = OpenArchive(archive.c_str(), mode);
-  if (status) return status;
-  select();
-  status = ProcessArchive();
-  int closed = CloseArchive();
-  return status ? status : closed;
-}
 
 }  // namespace
 
@@ -486,6 +552,80 @@ TEST_F(ArchiveLayerWholeTest, TemporaryFolderForRemovableDrives) {
   drive.free = 5;
   EXPECT_EQ(Extract(archive, out.Path()), ARQ_NO_SPACE);
   EXPECT_EQ(ReadFileText(out.File("notes.ini")), "<missing>");
+}
+
+// An archive on a diskette behind a program (so not written across diskettes) is rewritten in
+// the temporary folder on another drive: closing copies the copy back beside the archive and
+// puts it in the archive's place. Too little room there (event -33) or a failed copy (event 30)
+// leaves the archive as it was and no copy anywhere.
+int g_copyEvent = 0;
+std::string g_lockAtEnd;
+HANDLE g_lock = INVALID_HANDLE_VALUE;
+int NoteCopyEvents(int code, int64_t, const char*) {
+  if (code == ARCHIVE_EVENT_NO_SPACE || code == ARCHIVE_EVENT_COPY_FAILED) g_copyEvent = code;
+  // The end of processing: another program opens the archive's file, which cannot be replaced
+  // while it is open.
+  if (code == ARCHIVE_EVENT_DONE && !g_lockAtEnd.empty())
+    g_lock = CreateFileA(g_lockAtEnd.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         nullptr, OPEN_EXISTING, 0, nullptr);
+  return 0;
+}
+
+TEST_F(ArchiveLayerWholeTest, ARewrittenCopyOnAnotherDriveIsCopiedBack) {
+  zbtest::TempFolder temp, diskette;
+  StandInDrive drive;
+  drive.removable = diskette.Path();
+  drive.other = temp.Path();
+  SetArchiveDrive(&drive);
+  ASSERT_EQ(SetArchiveTempFolder(temp.Path().c_str()), ARQ_OK);
+  SetArchiveCallback(100, reinterpret_cast<void*>(NoteCopyEvents));
+  const std::string exe = diskette.File("setup.exe");
+  WriteFileText(exe, std::string(5000, 'P') + ReadFileText(MakeArchive()));
+  // The members of the archive behind the program.
+  auto members = [&exe, this](std::vector<std::string>& names) {
+    WriteFileText(work.File("behind.arq"), ReadFileText(exe).substr(5000));
+    int status = ListArchive(work.File("behind.arq").c_str(), names);
+    DeleteFileA(work.File("behind.arq").c_str());
+    return status;
+  };
+  struct Case {
+    const char* why;
+    int64_t free;
+    bool lock;
+    int status, event;
+  };
+  const Case cases[] = {
+      {"room enough: copied back", -1, false, ARQ_OK, 0},
+      {"too little room beside the archive", 100, false, ARQ_NO_SPACE, ARCHIVE_EVENT_NO_SPACE},
+      {"the archive cannot be replaced", -1, true, ARQ_CANNOT_WRITE, ARCHIVE_EVENT_COPY_FAILED},
+  };
+  const char* deleted[] = {"tool.dll", "readme.txt", "notes.ini"};
+  for (size_t i = 0; i < 3; ++i) {
+    const Case& c = cases[i];
+    SCOPED_TRACE(c.why);
+    const std::string before = ReadFileText(exe);
+    std::vector<std::string> names;
+    ASSERT_EQ(members(names), ARQ_OK);
+    drive.free = c.free;
+    g_copyEvent = 0;
+    g_lockAtEnd = c.lock ? exe : std::string();
+    EXPECT_EQ(Process(exe, 0, [&] { SelectDelete(deleted[i]); }), c.status);
+    g_lockAtEnd.clear();
+    if (g_lock != INVALID_HANDLE_VALUE) CloseHandle(g_lock);
+    g_lock = INVALID_HANDLE_VALUE;
+    EXPECT_EQ(g_copyEvent, c.event);
+    if (c.status == ARQ_OK) {
+      names.erase(std::find(names.begin(), names.end(), deleted[i]));
+      std::vector<std::string> after;
+      EXPECT_EQ(members(after), ARQ_OK);
+      EXPECT_EQ(after, names);
+      EXPECT_EQ(ReadFileText(exe).substr(0, 5000), std::string(5000, 'P'));
+    } else {
+      EXPECT_EQ(ReadFileText(exe), before);
+    }
+    EXPECT_EQ(temp.CountFiles(), 0);
+    EXPECT_EQ(diskette.CountFiles(), 1);
+  }
 }
 
 // ---- across diskettes ----

@@ -280,7 +280,7 @@ TEST_F(BrowseEditTest, TheFileKindSetsUpItsDialogOrRunsTheOwnersOwn) {
   EXPECT_EQ(Text(edit), "D:\\own.dat");
 }
 
-TEST_F(BrowseEditTest, ThePopupKindDropsTheMenusPopupBesideTheButton) {
+TEST_F(BrowseEditTest, ThePopupKindDropsTheMenusPopupDownBelowTheButton) {
   // The menu comes from the resource module; this one is the test's own.
   AfxSetResourceHandle(::GetModuleHandleA(nullptr));
   SeamEdit edit;
@@ -288,10 +288,11 @@ TEST_F(BrowseEditTest, ThePopupKindDropsTheMenusPopupBesideTheButton) {
   Click(edit);
   ASSERT_EQ(edit.runs, 1);
   EXPECT_EQ(edit.menuFirstId, static_cast<UINT>(ID_TEST_SECOND_FIRST)) << "the second popup";
-  EXPECT_EQ(edit.menuFlags, static_cast<UINT>(TPM_VERTICAL));
+  // Below the button, right edges together, as a drop-down list; above it without room below.
+  EXPECT_EQ(edit.menuFlags, static_cast<UINT>(TPM_VERTICAL | TPM_RIGHTALIGN | TPM_TOPALIGN));
   CRect button;
   edit.GetBrowseButton()->GetWindowRect(&button);
-  EXPECT_EQ(edit.menuPoint, CPoint(button.right, button.top));
+  EXPECT_EQ(edit.menuPoint, CPoint(button.right, button.bottom));
   EXPECT_EQ(edit.menuExclude, button);
   EXPECT_EQ(edit.menuOwner, m_host.m_hWnd) << "the first ancestor that is not a child";
   EXPECT_TRUE(edit.buttonPushedDuringMenu);

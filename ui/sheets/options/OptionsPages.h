@@ -125,7 +125,7 @@ class CPropProxy : public COptionsPage {
 
 class CPropConfigureColumns : public COptionsPage {
  public:
-  static constexpr int kShownWidth = 50;  // a column shown again comes back this wide
+  static constexpr int kShownWidth = 50;  // a column shown again comes back at least this wide
 
   CPropConfigureColumns();
   BOOL OnInitDialog() override;
@@ -134,12 +134,15 @@ class CPropConfigureColumns : public COptionsPage {
 
   // The engine list's header; the sheet finds the main window's (a test gives its own).
   HWND m_hHeader = nullptr;
+  // How wide a column switched on again comes back (the list and the column; null: 50 pixels).
+  int (*m_pfnShownWidth)(HWND list, int column) = nullptr;
   int m_nColAutoSave;
   CTkCheckListBox m_list;
 
  protected:
   void OnListChange();
   void SetColumnWidth(int column, int width);
+  int ShownWidth(int column);
   DECLARE_MESSAGE_MAP()
 };
 

@@ -58,6 +58,11 @@ void CPropConfigureColumns::SetColumnWidth(int column, int width) {
   ::SendMessageA(m_hHeader, HDM_SETITEMA, column, reinterpret_cast<LPARAM>(&item));
 }
 
+int CPropConfigureColumns::ShownWidth(int column) {
+  int width = m_pfnShownWidth ? m_pfnShownWidth(::GetParent(m_hHeader), column) : 0;
+  return width > kShownWidth ? width : kShownWidth;
+}
+
 BOOL CPropConfigureColumns::OnApply() {
   Settings().m_nColAutoSave = m_nColAutoSave;
   Settings().Save();
@@ -70,7 +75,7 @@ BOOL CPropConfigureColumns::OnApply() {
     item.mask = HDI_WIDTH;
     if (!::SendMessageA(m_hHeader, HDM_GETITEMA, column, reinterpret_cast<LPARAM>(&item))) continue;
     if (m_list.GetCheck(entry)) {
-      if (item.cxy == 0) SetColumnWidth(column, kShownWidth);
+      if (item.cxy == 0) SetColumnWidth(column, ShownWidth(column));
     } else {
       SetColumnWidth(column, 0);
     }

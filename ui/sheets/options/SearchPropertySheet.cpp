@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "ui/MainFrame.h"
 #include "ui/sheets/options/RescaleToFont.h"
+#include "ui/views/SearchEngineView.h"
 
 namespace {
 // The sheet's own buttons after which another page may show.
@@ -35,6 +36,8 @@ CSearchPropertySheet::CSearchPropertySheet(CWnd* pParentWnd)
 CSearchPropertySheet::CSearchPropertySheet(UINT nSelectPage, CWnd* pParentWnd)
     : CPropertySheet(IDS_OPTIONS_CAPTION, pParentWnd, nSelectPage) {
   m_columns.m_hHeader = FindEngineListHeader();
+  // A column of the engine list switched on again comes back as wide as it started.
+  if (m_columns.m_hHeader) m_columns.m_pfnShownWidth = CSearchEngineView::StartColumnWidth;
   AddPages();
 }
 

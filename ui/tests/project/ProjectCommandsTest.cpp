@@ -4,6 +4,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -14,6 +15,7 @@
 #include "framework/docview/DocTemplate.h"
 #include "reports/MapiMail.h"
 #include "resources/resource.h"
+#include "toolkit/menus/TkMenuItemData.h"
 #include "ui/MainFrame.h"
 #include "ui/PlaceholderView.h"
 #include "ui/sheets/project/ZubSheet.h"
@@ -76,6 +78,52 @@ class ProjectCommandsTest : public ProjectFixture {
 };
 
 }  // namespace
+
+// Tools > Project Pages: each item opens the page whose tab carries the item's name, as the
+// menu's click delivers it (the item's command to the window).
+TEST_F(ProjectCommandsTest, EachProjectPagesItemOpensThePageItNames) {
+  HMENU bar = frame_->GetMenu()->m_hMenu;
+  HMENU pages = nullptr;
+  for (int i = 0; i < ::GetMenuItemCount(bar) && !pages; ++i) {
+    HMENU popup = ::GetSubMenu(bar, i);
+    for (int j = 0; popup && j < ::GetMenuItemCount(popup); ++j)
+      if (TkGetMenuItemText(popup, j, MF_BYPOSITION) == "Project P&ages")
+        pages = ::GetSubMenu(popup, j);
+  }
+  ASSERT_NE(pages, nullptr) << "no Project Pages menu";
+  ASSERT_EQ(::GetMenuItemCount(pages), 4);
+  for (int j = 0; j < ::GetMenuItemCount(pages); ++j) {
+    std::string name = TkGetMenuItemText(pages, j, MF_BYPOSITION).GetString();
+    SCOPED_TRACE(name);
+    name.erase(std::remove(name.begin(), name.end(), '&'), name.end());
+    if (name.size() > 3 && name.compare(name.size() - 3, 3, "...") == 0) name.resize(name.size() - 3);
+    const UINT command = ::GetMenuItemID(pages, j);
+    std::string tab;
+    HWND frame = frame_->m_hWnd;
+    Drive(
+        [&] {
+          ::SendMessageA(frame, WM_COMMAND, command, 0);
+          return IDOK;
+        },
+        {[&tab] {
+          HWND sheet = DialogWith(IDOK);
+          HWND tabs = sheet ? reinterpret_cast<HWND>(::SendMessageA(sheet, PSM_GETTABCONTROL, 0, 0))
+                            : nullptr;
+          if (!tabs) return false;
+          char text[128] = {};
+          TCITEMA item = {};
+          item.mask = TCIF_TEXT;
+          item.pszText = text;
+          item.cchTextMax = sizeof text;
+          ::SendMessageA(tabs, TCM_GETITEMA, ::SendMessageA(tabs, TCM_GETCURSEL, 0, 0),
+                         reinterpret_cast<LPARAM>(&item));
+          tab = text;
+          ::PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
+          return true;
+        }});
+    EXPECT_EQ(tab, name);
+  }
+}
 
 TEST_F(ProjectCommandsTest, EachCommandOpensItsPage) {
   struct Case {
