@@ -10,12 +10,13 @@
 #include "foundation/html/HtmlTags.h"
 #include "reports/ReportHtml.h"
 #include "resources/resource.h"
+#include "foundation/core/MakerSite.h"
 
 using namespace reportrows;
 
 namespace {
 
-const char kMakerSite[] = "http://www.orvandel-labs.com";
+const char kMakerSite[] = ZB_MAKER_SITE;
 
 // The partner number of a branded installation: partner.dat beside the report module when one
 // is loaded, else in the current folder.

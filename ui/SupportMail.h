@@ -4,11 +4,12 @@
 #include <windows.h>
 
 #include "framework/core/String.h"
+#include "foundation/core/MakerSite.h"
 
 class CZubrinDoc;
 
-#define ZBPRO_SUPPORT_ADDRESS "support@orvandel-labs.example"
-#define ZBPRO_SUPPORT_COPY "engines@orvandel-labs.example"
+#define ZBPRO_SUPPORT_ADDRESS "support@" ZB_MAKER_DOMAIN
+#define ZBPRO_SUPPORT_COPY "engines@" ZB_MAKER_DOMAIN
 #define ZBPRO_SUPPORT_SUBJECT "Zubrin Support Request - Broken Engines"
 
 // The mail's text: the site, the current search term, every search term, then one line per

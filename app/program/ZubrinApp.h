@@ -31,9 +31,6 @@ struct ZubrinAppWindows {
   void (*showTipOfTheDay)(const char* tipsFile) = nullptr;
 };
 
-// Maker's web pages, opened by the two web-page commands.
-#define ZBPRO_HOME_PAGE "http://www.orvandel-labs.example/zbpro/"
-#define ZBPRO_SUPPORT_PAGE "http://www.orvandel-labs.example/zbpro/support/"
 
 class CZubrinApp : public CWinApp {
  public:
@@ -57,6 +54,10 @@ class CZubrinApp : public CWinApp {
   // Seam for tests: the call of the system's help (WinHelpA by default).
   using HelpCallFn = BOOL(WINAPI*)(HWND owner, LPCSTR file, UINT command, ULONG_PTR data);
   static void SetHelpCall(HelpCallFn call);
+  // Seam for tests: how the maker's web pages are opened (the shared URL opener by default,
+  // which tells the user when nothing opens the page).
+  using PageOpenFn = BOOL (*)(LPCSTR url);
+  static void SetPageOpener(PageOpenFn open);
 
  protected:
   void OnAppAbout();

@@ -11,6 +11,8 @@
 #include "framework/wnd/CmdUI.h"
 #include "framework/wnd/Wnd.h"
 #include "resources/ids/DocIds.h"
+#include "resources/ids/HelpIds.h"
+#include "foundation/core/MakerSite.h"
 
 namespace {
 
@@ -22,12 +24,23 @@ const UINT kHelpFinder = 0x000B;
 const UINT kHelpPartialKey = 0x0105;
 
 // The topics of the help-topic commands, in command order (two commands share one topic).
-const DWORD kTopicContexts[] = {10001,  10003,  10210,  10211, 10211, 10213, 10215, 10217,
-                                131187, 131190, 131189, 10227, 10229, 10233, 10238};
+const DWORD kTopicContexts[] = {
+    HIDT_MAIN_WINDOW, HIDT_MENUS,       HIDT_SEARCH_FORM,   HIDT_LISTS,      HIDT_LISTS,
+    HIDT_CHECK_RUN,   HIDT_SUBMISSIONS, HIDT_REPORTS,       HIDD_PROP_PROXY, HIDD_PROP_COLORS,
+    HIDT_PROJECT_SHEET, HIDT_TEMPLATES, HIDT_UPDATE,        HIDT_COMMAND_LINE, HIDT_AUTOMATED_RUN};
 static_assert(sizeof kTopicContexts / sizeof kTopicContexts[0] ==
               ID_HELP_TOPIC_LAST - ID_HELP_TOPIC_FIRST + 1);
 
 std::atomic<CZubrinApp::HelpCallFn> g_helpCall{nullptr};
+std::atomic<CZubrinApp::PageOpenFn> g_pageOpener{nullptr};
+
+void OpenMakerPage(LPCSTR url) {
+  CZubrinApp::PageOpenFn open = g_pageOpener.load();
+  if (open)
+    open(url);
+  else
+    CUrlLink::Open(url);
+}
 
 void TellHelpFailure(UINT messageId, const CString& path) {
   CString format, text;
@@ -44,6 +57,7 @@ bool RunActive() {
 }  // namespace
 
 void CZubrinApp::SetHelpCall(HelpCallFn call) { g_helpCall = call; }
+void CZubrinApp::SetPageOpener(PageOpenFn open) { g_pageOpener = open; }
 
 void CZubrinApp::WinHelp(DWORD_PTR dwData, UINT nCmd) {
   const CString& path = nCmd == kHelpContextPopup ? GetPopupHelpFilePath() : GetHelpFilePath();
@@ -85,10 +99,10 @@ void CZubrinApp::OnHelpOnHelp() {
   WinHelp(0, kHelpOnHelp);
 }
 void CZubrinApp::OnSupportPage() {
-  CUrlLink::Open(ZBPRO_SUPPORT_PAGE);
+  OpenMakerPage(ZB_MAKER_SUPPORT_PAGE);
 }
 void CZubrinApp::OnHomePage() {
-  CUrlLink::Open(ZBPRO_HOME_PAGE);
+  OpenMakerPage(ZB_MAKER_HOME_PAGE);
 }
 
 BOOL CZubrinApp::OnContextHelp(const HELPINFO* info) {

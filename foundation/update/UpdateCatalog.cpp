@@ -5,8 +5,9 @@
 #include <cstdio>
 
 #include "foundation/update/ArqFormat.h"
+#include "foundation/core/MakerSite.h"
 
-const char* const kDefaultUpdateHost = "update.orvandel-labs.invalid";
+const char* const kDefaultUpdateHost = "update." ZB_MAKER_DOMAIN;
 
 namespace {
 

@@ -14,3 +14,5 @@
 #define ID_FILE_MRU_LAST 0xE11F
 #define ID_APP_EXIT 0xE141
 #define ID_HELP 0xE146
+// Help contexts of a dialog or property page: its template id above this base.
+#define HID_BASE_RESOURCE 0x00020000UL

@@ -1,6 +1,8 @@
 #include "framework/dialogs/PropertyPage.h"
 
 #include "framework/app/AfxResource.h"
+#include "framework/app/AppIds.h"
+#include "framework/app/WinApp.h"
 
 IMPLEMENT_DYNAMIC(CPropertyPage, CDialog)
 
@@ -76,6 +78,10 @@ void CPropertyPage::SetSheetResult(int nResult) {
   if (pSheet) pSheet->m_nModalResult = nResult;
 }
 
+void CPropertyPage::OnHelp() {
+  if (CWinApp* app = AfxGetApp()) app->WinHelp(HID_BASE_RESOURCE + m_nIDHelp, HELP_CONTEXT);
+}
+
 BOOL CPropertyPage::PreTranslateMessage(MSG* pMsg) {
   // The sheet does the keyboard navigation for all of its pages.
   return CWnd::PreTranslateMessage(pMsg);
@@ -100,6 +106,10 @@ BOOL CPropertyPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
     case PSN_RESET:
       OnReset();
       SetSheetResult(IDCANCEL);
+      *pResult = 0;
+      break;
+    case PSN_HELP:
+      OnHelp();
       *pResult = 0;
       break;
     case PSN_QUERYCANCEL:

@@ -20,6 +20,9 @@ class CPropertyPage : public CDialog {
   virtual BOOL OnApply();
   virtual void OnReset();
   virtual BOOL OnQueryCancel() { return TRUE; }
+  // The sheet's Help button (and F1 in a sheet with help): the application's help on the
+  // page's topic, its template id above HID_BASE_RESOURCE.
+  virtual void OnHelp();
   void OnOK() override {}
   void OnCancel() override {}
   BOOL PreTranslateMessage(MSG* pMsg) override;

@@ -99,6 +99,8 @@ INT_PTR CPropertySheet::DoModal() {
     PROPSHEETPAGEA psp = page->m_psp;
     psp.hInstance = hInst;
     if (psp.dwFlags & PSP_USETITLE) psp.pszTitle = page->m_strCaption;
+    // A sheet with help gives every page its Help button.
+    if (m_psh.dwFlags & PSH_HASHELP) psp.dwFlags |= PSP_HASHELP;
     m_pageRecords.push_back(psp);
   }
   CWnd* pParent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
@@ -145,5 +147,12 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
   if (CWnd::PreTranslateMessage(pMsg)) return TRUE;
   if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
   if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)) return FALSE;
+  // F1 in a sheet with help is its Help button: the page in front shows its topic (instead of
+  // the owner's accelerator, which would show the help's contents).
+  if (pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_F1 && (m_psh.dwFlags & PSH_HASHELP) &&
+      ::GetKeyState(VK_SHIFT) >= 0 && ::GetKeyState(VK_CONTROL) >= 0) {
+    SendMessage(PSM_PRESSBUTTON, PSBTN_HELP);
+    return TRUE;
+  }
   return static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(pMsg)));
 }

@@ -17,8 +17,7 @@
 #define HIDT_COMMAND_LINE 10233
 #define HIDT_AUTOMATED_RUN 10238
 
-// A sheet page's topic: the framework asks for the page's dialog id above this base.
-#define HID_BASE_RESOURCE 0x20000
+// A sheet page's topic: the framework asks for the page's dialog id above 0x20000.
 #define HIDD_PROP_GENERAL 134182      // 3110
 #define HIDD_PROP_SEARCHING 131185    // 113
 #define HIDD_PROP_PERFORMANCE 131188  // 116

@@ -2,13 +2,14 @@
 
 #include "app/services/AppServices.h"
 #include "resources/resource.h"
+#include "foundation/core/MakerSite.h"
 
 namespace {
 const StyleSheetRow kAboutStyles[] = {
     {"Title", "Tahoma", -24, 700, false, false},
     {nullptr, nullptr, 0, 0, false, false},
 };
-const char* const kMakerPage = "http://www.orvandel-labs.invalid/zbpro/";
+const char* const kMakerPage = ZB_MAKER_HOME_PAGE;
 }  // namespace
 
 CAboutBox2::CAboutBox2(CWnd* pParent)

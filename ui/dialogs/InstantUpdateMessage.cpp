@@ -1,9 +1,10 @@
 #include "ui/dialogs/InstantUpdateMessage.h"
 
 #include "resources/resource.h"
+#include "foundation/core/MakerSite.h"
 
 namespace {
-const char* const kWhatsNewPage = "http://www.orvandel-labs.invalid/support/whats-new.php";
+const char* const kWhatsNewPage = ZB_MAKER_SITE "/support/whats-new.php";
 }
 
 CInstantUpdateMessage::CInstantUpdateMessage(CWnd* pParent)

@@ -198,6 +198,7 @@ class CommandGuardTest : public ::testing::Test {
     SetReportOpener(RecordReport);
     CSearchEngineView::SetUrlOpenFunction(RecordPage);
     CZubrinApp::SetHelpCall(RecordHelp);
+    CZubrinApp::SetPageOpener(RecordPage);
     updatelauncher::SetShellOpen(RecordShell);
     CMainFrame::SetMailAvailableSource(MailAvailable);
     SetCsvExportAsker(AskInDialog);
@@ -224,6 +225,7 @@ class CommandGuardTest : public ::testing::Test {
     CMainFrame::SetMailAvailableSource(nullptr);
     updatelauncher::SetShellOpen(nullptr);
     CZubrinApp::SetHelpCall(nullptr);
+    CZubrinApp::SetPageOpener(nullptr);
     CSearchEngineView::SetUrlOpenFunction(nullptr);
     SetReportOpener(nullptr);
     SetEngineMessageBox(nullptr);
@@ -683,6 +685,15 @@ const Expectation kExpectations[] = {
     {ID_CHECK_UPDATE, NoRun},
     // Help
     {ID_DEFAULT_HELP, Always},
+    {ID_HELP_CONTENTS_ZB, Always},
+    {32841, Always}, {32842, Always}, {32843, Always}, {32844, Always}, {32845, Always},
+    {32846, Always}, {32847, Always}, {32848, Always}, {32849, Always}, {32850, Always},
+    {32851, Always}, {32852, Always}, {32853, Always}, {32854, Always}, {32855, Always},
+    {ID_HELP_SEARCH_ZB, Always},
+    {ID_HELP_ON_HELP, Always},
+    {ID_HELP_TIP_OF_DAY, Always},
+    {ID_HELP_HOME_PAGE, Always},
+    {ID_HELP_SUPPORT_PAGE, Always},
     {ID_SUPPORT_MAIL, NoRun},
     {ID_APP_ABOUT_ZB, Always},
 };
@@ -845,24 +856,29 @@ TEST_F(CommandGuardTest, TheDebugRunStartsThroughTheWindowOrEndsWithALogLine) {
   }
 }
 
-// Help and F1 reach the system's help with the program's help file; without the file the user
-// is told which file is missing.
-TEST_F(CommandGuardTest, HelpOpensTheHelpFileOrSaysItIsMissing) {
+// Help and F1 reach the system's help with the program's help file, which the build puts
+// beside the program; the help menu's other commands make the calls of their own kind.
+TEST_F(CommandGuardTest, HelpCommandsCallTheSystemsHelpOnTheHelpFile) {
   const std::string help = GetHelpFilePath().GetString();
-  ASSERT_EQ(::GetFileAttributesA(help.c_str()), INVALID_FILE_ATTRIBUTES) << help;
+  ASSERT_NE(::GetFileAttributesA(help.c_str()), INVALID_FILE_ATTRIBUTES) << help;
   Reset({kTerms, false});
-  // F1 arrives as an accelerator's command.
-  g_effects = Effects();
-  ::SendMessageA(hFrame_, WM_COMMAND, MAKEWPARAM(ID_DEFAULT_HELP, 1), 0);
-  ASSERT_EQ(g_effects.boxes.size(), 1u);
-  EXPECT_NE(g_effects.boxes[0].find(help), std::string::npos) << g_effects.boxes[0];
-  EXPECT_TRUE(g_effects.help.empty());
-  apptest::WriteBytes(help, "help");
-  g_effects = Effects();
-  ::SendMessageA(hFrame_, WM_COMMAND, ID_DEFAULT_HELP, 0);
-  ::DeleteFileA(help.c_str());
-  EXPECT_TRUE(g_effects.boxes.empty());
-  EXPECT_EQ(g_effects.help, std::vector<std::string>{help + " 11"});  // the help finder
+  const struct {
+    UINT command;
+    std::string call;
+  } cases[] = {
+      {ID_DEFAULT_HELP, help + " 11"},      // F1 arrives as this accelerator's command: the finder
+      {ID_HELP_CONTENTS_ZB, help + " 11"},  // the finder
+      {ID_HELP_SEARCH_ZB, help + " 261"},   // the partial-key search
+      {ID_HELP_ON_HELP, help + " 4"},       // help on help
+      {32849, help + " 1"},                 // a topic by its context
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    g_effects = Effects();
+    ::SendMessageA(hFrame_, WM_COMMAND, MAKEWPARAM(c.command, 1), 0);
+    EXPECT_TRUE(g_effects.boxes.empty());
+    EXPECT_EQ(g_effects.help, std::vector<std::string>{c.call});
+  }
 }
 
 // Closing the window while the update check before a run waits: the window stays until the

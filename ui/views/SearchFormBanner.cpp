@@ -22,12 +22,13 @@
 #include "ui/gif/GifImage.h"
 #include "ui/views/SearchForm.h"
 #include "ui/views/SearchFormHints.h"
+#include "foundation/core/MakerSite.h"
 
 namespace {
 
 const char kServerSection[] = "Banner Servers";
 // The maker's web site, where no server is stored.
-const char kDefaultServer[] = "http://www.orvandel-labs.example/";
+const char kDefaultServer[] = ZB_MAKER_SITE "/";
 // The key of the scrambling of the request's values; the servers know it too.
 const char kRequestToken[] = "Kq7vNw2pXr4tLm9sHd3jYc6fBz8gTa5eU";
 const UINT kShortDisplay = 1000;     // display times up to this are not taken...

@@ -7,9 +7,10 @@
 #include "resources/resource.h"
 #include "updater/update/UpdateTexts.h"
 #include "updater/update/UpdateWorker.h"
+#include "foundation/core/MakerSite.h"
 
 namespace {
-const char* const kDefaultWhatsNew = "http://www.orvandel-labs.invalid/zbpro/whatsnew.htm";
+const char* const kDefaultWhatsNew = ZB_MAKER_SITE "/zbpro/whatsnew.htm";
 }
 
 BEGIN_MESSAGE_MAP(CConfirmUpdate, CDialog)

@@ -13,6 +13,7 @@
 #include "foundation/update/FileInfo.h"
 #include "foundation/update/ServerRotation.h"
 #include "updater/update/UpdateUi.h"
+#include "foundation/core/MakerSite.h"
 
 class NQServer;
 
@@ -25,7 +26,7 @@ struct UpdateSettings {
   bool debug = false;            // decisions go to zbu_dbg.txt
   unsigned finalPauseMs = 3000;  // the pause on the last status before the dialog ends
   // The maker's page that takes the installed version of the main program.
-  std::string versionReportUrl = "http://www.orvandel-labs.invalid/cgi-bin/version.cgi";
+  std::string versionReportUrl = ZB_MAKER_SITE "/cgi-bin/version.cgi";
 };
 
 class CUpdateWorker {

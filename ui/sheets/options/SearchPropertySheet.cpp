@@ -5,6 +5,9 @@
 #include "framework/threads/WinThread.h"
 #include "framework/wnd/MessageMap.h"
 #include "resources/resource.h"
+#include "resources/ids/HelpIds.h"
+#include "framework/app/AppIds.h"
+#include "ui/sheets/project/ProjectShared.h"
 #include "ui/MainFrame.h"
 #include "ui/sheets/options/RescaleToFont.h"
 #include "ui/views/SearchEngineView.h"
@@ -21,7 +24,18 @@ constexpr UINT WM_OPTIONS_FINISHSETUP = WM_APP + 2;
 BEGIN_MESSAGE_MAP(CSearchPropertySheet, CPropertySheet)
   ON_MESSAGE(WM_OPTIONS_FITPAGE, OnFitPage)
   ON_MESSAGE(WM_OPTIONS_FINISHSETUP, OnFinishSetup)
+  ON_MESSAGE(WM_HELP, OnHelpMessage)
 END_MESSAGE_MAP()
+
+// F1 and the Help button show the page's topic: the help file names it by the page's id.
+static_assert(HIDD_PROP_GENERAL == HID_BASE_RESOURCE + IDD_PROP_GENERAL);
+static_assert(HIDD_PROP_SEARCHING == HID_BASE_RESOURCE + IDD_PROP_SEARCHING);
+static_assert(HIDD_PROP_PERFORMANCE == HID_BASE_RESOURCE + IDD_PROP_PERFORMANCE);
+static_assert(HIDD_PROP_PROXY == HID_BASE_RESOURCE + IDD_PROP_PROXY);
+static_assert(HIDD_PROP_COLUMNS == HID_BASE_RESOURCE + IDD_PROP_COLUMNS);
+static_assert(HIDD_PROP_COLORS == HID_BASE_RESOURCE + IDD_PROP_COLORS);
+static_assert(HIDD_PROP_OUTPUT == HID_BASE_RESOURCE + IDD_PROP_OUTPUT);
+static_assert(HIDD_PROP_LANGUAGE == HID_BASE_RESOURCE + IDD_PROP_LANGUAGE);
 
 HWND FindEngineListHeader() {
   auto* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
@@ -35,6 +49,7 @@ CSearchPropertySheet::CSearchPropertySheet(CWnd* pParentWnd)
 
 CSearchPropertySheet::CSearchPropertySheet(UINT nSelectPage, CWnd* pParentWnd)
     : CPropertySheet(IDS_OPTIONS_CAPTION, pParentWnd, nSelectPage) {
+  m_psh.dwFlags |= PSH_HASHELP;
   m_columns.m_hHeader = FindEngineListHeader();
   // A column of the engine list switched on again comes back as wide as it started.
   if (m_columns.m_hHeader) m_columns.m_pfnShownWidth = CSearchEngineView::StartColumnWidth;
@@ -90,6 +105,11 @@ LRESULT CSearchPropertySheet::OnFitPage(WPARAM, LPARAM) {
   ::MoveWindow(page->m_hWnd, rect.left, rect.top, rect.right - rect.left, rect.bottom - rect.top,
                TRUE);
   return 0;
+}
+
+// The sheet's own buttons and tabs answer context help as the pages' controls do.
+LRESULT CSearchPropertySheet::OnHelpMessage(WPARAM, LPARAM lParam) {
+  return projectui::AnswerContextHelp(lParam);
 }
 
 BOOL CSearchPropertySheet::OnCommand(WPARAM wParam, LPARAM lParam) {

@@ -38,6 +38,7 @@ class CSearchPropertySheet : public CPropertySheet {
   void PreSubclassWindow() override;
   LRESULT OnFitPage(WPARAM, LPARAM);
   LRESULT OnFinishSetup(WPARAM, LPARAM);
+  LRESULT OnHelpMessage(WPARAM, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 
   CFont m_font;

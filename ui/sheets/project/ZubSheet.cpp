@@ -3,9 +3,17 @@
 #include "app/document/ZubrinDoc.h"
 #include "framework/wnd/MessageMap.h"
 #include "resources/resource.h"
+#include "resources/ids/HelpIds.h"
+#include "framework/app/AppIds.h"
 #include "ui/sheets/project/ProjectShared.h"
 
 int LastProjectPage = 0;
+
+// F1 and the Help button show the page's topic: the help file names it by the page's id.
+static_assert(HIDD_PROJECT_FIELDS == HID_BASE_RESOURCE + IDD_PROJECT_FIELDS);
+static_assert(HIDD_PROJECT_RULES == HID_BASE_RESOURCE + IDD_PROJECT_RULES);
+static_assert(HIDD_PROJECT_MAIL == HID_BASE_RESOURCE + IDD_PROJECT_MAIL);
+static_assert(HIDD_PROJECT_OUTPUT == HID_BASE_RESOURCE + IDD_PROJECT_OUTPUT);
 
 BEGIN_MESSAGE_MAP(CZubSheet, CPropertySheet)
   ON_MESSAGE(WM_HELP, OnHelpMessage)
@@ -24,6 +32,7 @@ CZubSheet::CZubSheet(CWnd* pParent, CZubrinDoc* doc)
     : CZubSheet(static_cast<UINT>(LastProjectPage), pParent, doc) {}
 
 void CZubSheet::Construct(CZubrinDoc* doc) {
+  m_psh.dwFlags |= PSH_HASHELP;
   AddPage(&m_fields);
   AddPage(&m_rules);
   AddPage(&m_mail);

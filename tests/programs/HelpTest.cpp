@@ -1,0 +1,450 @@
+// The help of the running program under Wine's help viewer: every help command is on the Help
+// menu and opens its topic of the help file the build ships beside the program, F1 opens the
+// contents, and a copy of the program without its help file says which file is missing.
+//
+// Wine's viewer carries out the finder and topics by context; it leaves the partial-key search
+// and the context popups undone (stubs) and answers help on help with a question box of its
+// own, so those three are checked as calls the program makes (ui_command_guard_tests), not here.
+#include <gtest/gtest.h>
+#include <windows.h>
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "resources/resource.h"
+#include "resources/ids/DocIds.h"
+#include "resources/ids/HelpIds.h"
+#include "resources/ids/MainFrameIds.h"
+#include "resources/ids/OptionsIds.h"
+#include "resources/ids/ProjectIds.h"
+#include "resources/ids/ToolkitWidgetsIds.h"
+#include "tests/support/ProcessDriver.h"
+#include "tests/support/RealInput.h"
+
+namespace {
+
+using zbtest::ProcessDriver;
+
+const DWORD kStartTimeout = 30000;
+const DWORD kTopicTimeout = 15000;
+const char kViewerClass[] = "MS_WINHELP";
+
+// The help-topic commands in menu order, with the topic title each must show.
+struct Topic {
+  UINT command;
+  DWORD context;
+  const char* title;
+};
+const Topic kTopics[] = {
+    {32841, HIDT_MAIN_WINDOW, "The ZBPro window"},
+    {32842, HIDT_MENUS, "Menus and commands"},
+    {32843, HIDT_SEARCH_FORM, "The search form"},
+    {32844, HIDT_LISTS, "The search-term and engine lists"},
+    {32845, HIDT_LISTS, "The search-term and engine lists"},
+    {32846, HIDT_CHECK_RUN, "Checking positions"},
+    {32847, HIDT_SUBMISSIONS, "Submitting your site"},
+    {32848, HIDT_REPORTS, "Reports and CSV export"},
+    {32849, HIDD_PROP_PROXY, "Options: Proxy"},
+    {32850, HIDD_PROP_COLORS, "Options: Colors"},
+    {32851, HIDT_PROJECT_SHEET, "The project properties"},
+    {32852, HIDT_TEMPLATES, "Engine-selection templates"},
+    {32853, HIDT_UPDATE, "Updating ZBPro"},
+    {32854, HIDT_COMMAND_LINE, "The command line"},
+    {32855, HIDT_AUTOMATED_RUN, "Unattended checks"},
+};
+// The contents topic begins with the help's title.
+const char kContentsTitle[] = "ZBPro Help";
+
+// The text the viewer shows (its topic pane) and its caption, of every viewer window.
+std::vector<std::string> ViewerTexts() {
+  std::vector<std::string> texts;
+  EnumWindows(
+      [](HWND top, LPARAM lParam) -> BOOL {
+        auto* out = reinterpret_cast<std::vector<std::string>*>(lParam);
+        if (zbtest::ClassName(top) != kViewerClass || !IsWindowVisible(top)) return TRUE;
+        out->push_back(zbtest::WindowText(top));
+        EnumChildWindows(
+            top,
+            [](HWND child, LPARAM lParam) -> BOOL {
+              char text[4096] = {};
+              DWORD_PTR got = 0;
+              if (SendMessageTimeoutA(child, WM_GETTEXT, sizeof text,
+                                      reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 5000,
+                                      &got))
+                reinterpret_cast<std::vector<std::string>*>(lParam)->push_back(text);
+              return TRUE;
+            },
+            lParam);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&texts));
+  return texts;
+}
+
+// Waits until a viewer shows a topic whose first line (the title) is this one.
+bool ViewerShows(const std::string& title, DWORD timeoutMs, std::string* seen = nullptr) {
+  for (DWORD waited = 0;; waited += 100) {
+    for (const std::string& text : ViewerTexts()) {
+      if (seen && !text.empty()) *seen = text.substr(0, 80);
+      if (text == title || text.rfind(title + "\r", 0) == 0 || text.rfind(title + "\n", 0) == 0)
+        return true;
+    }
+    if (waited >= timeoutMs) return false;
+    Sleep(100);
+  }
+}
+
+void CloseViewers() {
+  std::vector<HWND> viewers;
+  EnumWindows(
+      [](HWND top, LPARAM lParam) -> BOOL {
+        if (zbtest::ClassName(top) == kViewerClass)
+          reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(top);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&viewers));
+  for (HWND viewer : viewers) PostMessageA(viewer, WM_CLOSE, 0, 0);
+  for (int i = 0; i < 50; ++i) {
+    bool open = false;
+    for (HWND viewer : viewers) open = open || IsWindow(viewer);
+    if (!open) return;
+    Sleep(100);
+  }
+}
+
+// Every command of a menu and its sub-menus.
+void CollectCommands(HMENU menu, std::set<UINT>& out) {
+  for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+    if (HMENU sub = GetSubMenu(menu, i))
+      CollectCommands(sub, out);
+    else
+      out.insert(GetMenuItemID(menu, i));
+  }
+}
+
+// The program as installed, with or without its help file beside it.
+class Installation {
+ public:
+  explicit Installation(bool withHelp) {
+    char temp[MAX_PATH];
+    GetTempPathA(sizeof temp, temp);
+    folder_ = std::string(temp) + "zbtest-help-" + std::to_string(GetCurrentProcessId());
+    CreateDirectoryA(folder_.c_str(), nullptr);
+    for (const char* name : {"ZBPro.exe", "ZBResENU.dll", "Popupenu.hlp"}) Copy(name, name);
+    if (withHelp) Copy("ZBProenu.hlp", "ZBProenu.hlp");
+    Copy("fixtures\\engines.dat", "engines.dat");
+    Copy("fixtures\\categories.dat", "categories.dat");
+  }
+  ~Installation() {
+    for (const std::string& file : files_) DeleteFileA(file.c_str());
+    RemoveDirectoryA(folder_.c_str());
+  }
+  std::string File(const std::string& name) const { return folder_ + "\\" + name; }
+  bool Complete() const { return copied_; }
+
+ private:
+  void Copy(const std::string& from, const std::string& name) {
+    files_.push_back(File(name));
+    copied_ = CopyFileA((zbtest::BinFolder() + from).c_str(), File(name).c_str(), FALSE) &&
+              copied_;
+  }
+  std::string folder_;
+  std::vector<std::string> files_;
+  bool copied_ = true;
+};
+
+// The context numbers a help file maps to topics (its |CTXOMAP), read from the file's internal
+// directory; empty when the file cannot be read.
+std::set<DWORD> MappedContexts(const std::string& path) {
+  std::string data;
+  if (FILE* f = fopen(path.c_str(), "rb")) {
+    char buffer[65536];
+    size_t got;
+    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, got);
+    fclose(f);
+  }
+  auto u16 = [&data](size_t at) -> int {
+    return at + 2 <= data.size() ? static_cast<int16_t>(static_cast<uint8_t>(data[at]) |
+                                                        static_cast<uint8_t>(data[at + 1]) << 8)
+                                 : -1;
+  };
+  auto u32 = [&data](size_t at) -> uint32_t {
+    uint32_t value = 0;
+    for (int i = 3; i >= 0 && at + 4 <= data.size(); --i)
+      value = value << 8 | static_cast<uint8_t>(data[at + i]);
+    return value;
+  };
+  std::set<DWORD> mapped;
+  if (data.size() < 16 || u32(0) != 0x00035F3F) return mapped;
+  const size_t tree = u32(4) + 9;  // the directory's B+ tree, after its file header
+  const int pageSize = u16(tree + 4), root = u16(tree + 26), levels = u16(tree + 32);
+  const size_t pages = tree + 38;
+  int page = root;
+  for (int level = 1; level < levels && page >= 0; ++level) page = u16(pages + page * pageSize + 4);
+  for (int guard = 0; page >= 0 && guard < 64; ++guard) {
+    size_t at = pages + static_cast<size_t>(page) * pageSize;
+    const int count = u16(at + 2);
+    const int next = u16(at + 6);
+    at += 8;
+    for (int i = 0; i < count && at < data.size(); ++i) {
+      const size_t end = data.find('\0', at);
+      if (end == std::string::npos) return mapped;
+      const std::string name = data.substr(at, end - at);
+      const uint32_t file = u32(end + 1);
+      at = end + 5;
+      if (name != "|CTXOMAP") continue;
+      const int entries = u16(file + 9);
+      for (int e = 0; e < entries; ++e) mapped.insert(u32(file + 11 + 8 * e));
+      return mapped;
+    }
+    page = next;
+  }
+  return mapped;
+}
+
+// The ids of a dialog template's controls, from a window made of it.
+std::set<int> ControlIds(HMODULE module, int templateId) {
+  std::set<int> ids;
+  // The pages are child dialogs: they need a parent.
+  HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 600, 500, nullptr, nullptr, nullptr,
+                              nullptr);
+  HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(templateId), parent,
+                                   [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  if (!dialog) {
+    DestroyWindow(parent);
+    return ids;
+  }
+  for (HWND child = GetWindow(dialog, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const int id = GetDlgCtrlID(child);
+    if (id != -1 && id != 0xFFFF && id != 0) ids.insert(id);
+  }
+  DestroyWindow(dialog);
+  DestroyWindow(parent);
+  return ids;
+}
+
+// The tip stays off: these tests drive the main window.
+void TipAtStartUp(bool show) {
+  DWORD value = show ? 0 : 1;
+  RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Orvandel Labs, Inc.\\ZBPro\\Tip", "StartUp",
+                  REG_DWORD, &value, sizeof value);
+}
+
+class HelpTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    TipAtStartUp(false);
+    CloseViewers();
+  }
+  void TearDown() override {
+    CloseViewers();
+    if (frame_) {
+      PostMessageA(frame_, WM_CLOSE, 0, 0);
+      program_.WaitForExit(kStartTimeout);
+    }
+  }
+  void Start(const Installation& installed) {
+    ASSERT_TRUE(installed.Complete()) << "cannot copy the program and its files";
+    ASSERT_TRUE(program_.Start(installed.File("ZBPro.exe")));
+    frame_ = program_.WaitForWindow(ZBPRO_MAINFRAME_CLASS, kStartTimeout);
+    ASSERT_NE(frame_, nullptr) << "ZBPro showed no window";
+    // The splash screen is a dialog too: the dialogs the tests look for come after it.
+    for (DWORD waited = 0; waited < kStartTimeout && Dialog("Starting ZBPro"); waited += 100)
+      Sleep(100);
+  }
+  // A visible dialog of the program with that title (or, with none given, one with tabs: a
+  // property sheet); null when there is none.
+  HWND Dialog(const char* title) const {
+    for (HWND box : program_.TopWindows("#32770")) {
+      if (!IsWindowVisible(box)) continue;
+      if (title ? zbtest::WindowText(box) == title
+                : FindWindowExA(box, nullptr, WC_TABCONTROLA, nullptr) != nullptr)
+        return box;
+    }
+    return nullptr;
+  }
+  HWND WaitForDialog(const char* title) const {
+    HWND found = nullptr;
+    for (DWORD waited = 0; waited < kStartTimeout && !(found = Dialog(title)); waited += 100)
+      Sleep(100);
+    return found;
+  }
+  ProcessDriver program_;
+  HWND frame_ = nullptr;
+};
+
+}  // namespace
+
+// The Help menu offers every help command of the application: contents, each topic, search,
+// help on help, the tip of the day and both web pages.
+TEST(HelpMenuTest, EveryHelpCommandIsOnTheHelpMenu) {
+  HMODULE module = LoadLibraryExA((zbtest::BinFolder() + "ZBResENU.dll").c_str(), nullptr,
+                                  LOAD_LIBRARY_AS_DATAFILE);
+  ASSERT_NE(module, nullptr);
+  HMENU menu = LoadMenuA(module, MAKEINTRESOURCEA(IDR_MAINFRAME));
+  ASSERT_NE(menu, nullptr);
+  std::set<UINT> onMenu;
+  CollectCommands(GetSubMenu(menu, GetMenuItemCount(menu) - 1), onMenu);
+  DestroyMenu(menu);
+  FreeLibrary(module);
+  std::vector<UINT> wanted = {ID_HELP_CONTENTS_ZB, ID_HELP_SEARCH_ZB,    ID_HELP_ON_HELP,
+                              ID_HELP_TIP_OF_DAY,  ID_HELP_HOME_PAGE,    ID_HELP_SUPPORT_PAGE,
+                              ID_APP_ABOUT_ZB};
+  for (UINT id = ID_HELP_TOPIC_FIRST; id <= ID_HELP_TOPIC_LAST; ++id) wanted.push_back(id);
+  for (UINT id : wanted) EXPECT_TRUE(onMenu.count(id)) << "command " << id << " is not on Help";
+}
+
+// Every control of the pages and dialogs that answer context help has its popup text: the
+// popup file maps the control's id (the context the program asks for) to a topic.
+TEST(PopupHelpTest, EveryControlOfTheContextHelpDialogsHasItsPopupText) {
+  const std::set<DWORD> mapped = MappedContexts(zbtest::BinFolder() + "Popupenu.hlp");
+  ASSERT_FALSE(mapped.empty()) << "Popupenu.hlp has no map";
+  INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_WIN95_CLASSES};
+  InitCommonControlsEx(&controls);
+  HMODULE module = LoadLibraryA((zbtest::BinFolder() + "ZBResENU.dll").c_str());
+  ASSERT_NE(module, nullptr);
+  const struct {
+    int id;
+    const char* what;
+  } dialogs[] = {
+      {IDD_PROP_GENERAL, "General"},       {IDD_PROP_SEARCHING, "Searching"},
+      {IDD_PROP_PERFORMANCE, "Performance"}, {IDD_PROP_PROXY, "Proxy"},
+      {IDD_PROP_COLUMNS, "Columns"},       {IDD_PROP_COLORS, "Colors"},
+      {IDD_PROP_OUTPUT, "Output"},         {IDD_PROP_LANGUAGE, "Language"},
+      {IDD_PROJECT_FIELDS, "Fields"},      {IDD_PROJECT_RULES, "Rules"},
+      {IDD_PROJECT_MAIL, "Mail"},          {IDD_PROJECT_OUTPUT, "Project output"},
+      {IDD_MODIFY_NV, "Field editor"},     {IDD_MODIFY_CATEGORY, "Category editor"},
+      {IDD_MISSING_INFO, "Missing fields"},
+  };
+  for (const auto& d : dialogs) {
+    const std::set<int> ids = ControlIds(module, d.id);
+    EXPECT_FALSE(ids.empty()) << d.what << ": no controls";
+    for (int id : ids) EXPECT_TRUE(mapped.count(id)) << d.what << ": control " << id;
+  }
+  // The sheets' own buttons and tabs, and the folder edits' browse button, made at run time.
+  for (int id : {IDOK, IDCANCEL, IDHELP, 0x3020, 0x3021, IDC_TK_BROWSE_BUTTON})
+    EXPECT_TRUE(mapped.count(id)) << "control " << id;
+  FreeLibrary(module);
+}
+
+// Each context the program asks for, and the contents, open their topic in the viewer.
+TEST_F(HelpTest, EachContextAndTheContentsOpenTheirTopic) {
+  const std::string help = zbtest::BinFolder() + "ZBProenu.hlp";
+  HWND owner = CreateWindowA("STATIC", "help owner", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                             nullptr, nullptr, nullptr);
+  std::string seen;
+  EXPECT_TRUE(WinHelpA(owner, help.c_str(), HELP_FINDER, 0));
+  EXPECT_TRUE(ViewerShows(kContentsTitle, kTopicTimeout, &seen)) << "contents; saw " << seen;
+  for (const Topic& t : kTopics) {
+    SCOPED_TRACE(t.title);
+    EXPECT_TRUE(WinHelpA(owner, help.c_str(), HELP_CONTEXT, t.context));
+    EXPECT_TRUE(ViewerShows(t.title, kTopicTimeout, &seen)) << "context " << t.context
+                                                             << "; saw " << seen;
+  }
+  WinHelpA(owner, help.c_str(), HELP_QUIT, 0);
+  DestroyWindow(owner);
+}
+
+// The running program: F1 (a key of the user's) shows the contents, and each topic command of
+// the Help menu shows its topic.
+TEST_F(HelpTest, F1AndTheTopicCommandsOfTheProgramShowTheirTopics) {
+  Installation installed(true);
+  Start(installed);
+  if (HasFatalFailure()) return;
+  SetForegroundWindow(frame_);
+  zbtest::PumpUntil([this] { return GetForegroundWindow() == frame_; }, 5000);
+  std::string seen;
+  zbtest::PressKey(VK_F1);
+  EXPECT_TRUE(ViewerShows(kContentsTitle, kTopicTimeout, &seen)) << "F1; saw " << seen;
+  for (const Topic& t : kTopics) {
+    SCOPED_TRACE(t.title);
+    PostMessageA(frame_, WM_COMMAND, t.command, 0);
+    EXPECT_TRUE(ViewerShows(t.title, kTopicTimeout, &seen)) << "command " << t.command
+                                                             << "; saw " << seen;
+  }
+}
+
+// A copy of the program without its help file says which file is missing when F1 asks for it.
+TEST_F(HelpTest, WithoutTheHelpFileF1SaysWhichFileIsMissing) {
+  Installation installed(false);
+  Start(installed);
+  if (HasFatalFailure()) return;
+  PostMessageA(frame_, WM_COMMAND, ID_DEFAULT_HELP, 0);
+  std::string text;
+  for (DWORD waited = 0; waited < kTopicTimeout && text.empty(); waited += 100) {
+    for (HWND box : program_.TopWindows("#32770"))
+      for (const std::string& child : zbtest::ChildTexts(box))
+        if (child.find("ZBProenu.hlp") != std::string::npos) text = child;
+    if (text.empty()) Sleep(100);
+  }
+  EXPECT_NE(text.find("is missing"), std::string::npos) << text;
+  EXPECT_TRUE(ViewerTexts().empty()) << "a viewer opened without a help file";
+  for (HWND box : program_.TopWindows("#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+}
+
+// The tip of the day stays reachable from the Help menu after the user switched it off.
+TEST_F(HelpTest, TheTipOfTheDayOpensFromTheMenuWhenSwitchedOff) {
+  Installation installed(true);
+  Start(installed);
+  if (HasFatalFailure()) return;
+  PostMessageA(frame_, WM_COMMAND, ID_HELP_TIP_OF_DAY, 0);
+  HWND tip = WaitForDialog("Tip of the Day");
+  ASSERT_NE(tip, nullptr) << "no tip of the day";
+  PostMessageA(tip, WM_COMMAND, IDCANCEL, 0);
+  for (int i = 0; i < 50 && IsWindow(tip); ++i) Sleep(100);
+}
+
+// F1 on each page of both sheets shows that page's topic (the sheet's Help button).
+TEST_F(HelpTest, F1OnEachSheetPageShowsThePagesTopic) {
+  Installation installed(true);
+  Start(installed);
+  if (HasFatalFailure()) return;
+  struct Sheet {
+    UINT command;
+    // Page index and topic title, in the order visited: a page that checks its folder when it
+    // is left comes last, so no question about a missing folder stands in the way.
+    std::vector<std::pair<int, const char*>> pages;
+  };
+  const Sheet sheets[] = {
+      {ID_OPTIONS,
+       {{0, "Options: General"},
+        {1, "Options: Searching"},
+        {2, "Options: Performance"},
+        {3, "Options: Proxy"},
+        {4, "Options: Configure Columns"},
+        {5, "Options: Colors"},
+        {7, "Options: Language"},
+        {6, "Options: Output"}}},
+      {ID_PROJECT_PROPERTIES,
+       {{0, "Project: Submission Information"},
+        {1, "Project: Resubmission"},
+        {2, "Project: Report Mail"},
+        {3, "Project: Reports"}}},
+  };
+  for (const Sheet& s : sheets) {
+    SCOPED_TRACE(s.command);
+    PostMessageA(frame_, WM_COMMAND, s.command, 0);
+    HWND sheet = WaitForDialog(nullptr);
+    ASSERT_NE(sheet, nullptr) << "the sheet did not open";
+    for (const auto& [index, title] : s.pages) {
+      SCOPED_TRACE(title);
+      PostMessageA(sheet, PSM_SETCURSEL, index, 0);
+      Sleep(300);
+      SetForegroundWindow(sheet);
+      zbtest::PumpUntil([sheet] { return GetForegroundWindow() == sheet; }, 5000);
+      zbtest::PressKey(VK_F1);
+      std::string seen;
+      EXPECT_TRUE(ViewerShows(title, kTopicTimeout, &seen)) << "saw " << seen;
+      // The viewer has the keyboard now: the next F1 must reach the sheet again.
+      CloseViewers();
+    }
+    PostMessageA(sheet, WM_COMMAND, IDCANCEL, 0);
+    for (int i = 0; i < 100 && IsWindow(sheet); ++i) Sleep(100);
+    EXPECT_FALSE(IsWindow(sheet));
+  }
+}
