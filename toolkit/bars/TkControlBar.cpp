@@ -129,7 +129,7 @@ HMENU BuildBarContextMenu(CFrameWnd* pFrame, CControlBar* pClicked) {
   return menu;
 }
 
-LRESULT CTkBarFrameHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CTkDockContextWndHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   LRESULT result = CTkWndHook::WindowProc(message, wParam, lParam);
   if ((message == WM_SYSCOLORCHANGE || message == WM_SETTINGCHANGE) && m_pBar && m_pBar->m_hWnd)
     m_pBar->SendMessage(message, wParam, lParam);

@@ -14,9 +14,9 @@ class CTkControlBar;
 
 // Watches the frame a bar lives in for the bar: the system's colour and setting changes reach
 // only top-level windows, and the bar needs them too (a toolbar's bitmap in the new colours).
-class CTkBarFrameHook : public CTkWndHook {
+class CTkDockContextWndHook : public CTkWndHook {
  public:
-  explicit CTkBarFrameHook(CTkControlBar* pBar) : m_pBar(pBar) {}
+  explicit CTkDockContextWndHook(CTkControlBar* pBar) : m_pBar(pBar) {}
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
@@ -123,8 +123,8 @@ class CTkControlBar : public CControlBar {
   // The frame the bar watches (its parent frame), hooked, and the top-level frame above it when
   // that is another window (a bar in a child frame): the one that hears of system changes.
   CFrameWnd* m_pWatchedFrame = nullptr;
-  CTkBarFrameHook m_frameHook{this};
-  CTkBarFrameHook m_topFrameHook{this};
+  CTkDockContextWndHook m_frameHook{this};
+  CTkDockContextWndHook m_topFrameHook{this};
   UINT m_nMenuID = 0;
   int m_nSubMenu = 0;
   HFONT m_hFontNormal = nullptr, m_hFontVert = nullptr, m_hFontBold = nullptr;

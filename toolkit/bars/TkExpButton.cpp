@@ -5,6 +5,7 @@
 #include "toolkit/bars/TkHiddenButtonsMenu.h"
 #include "toolkit/bars/TkToolBar.h"
 #include "toolkit/core/ToolkitData.h"
+#include "toolkit/gdi/TkMemDC.h"
 
 namespace {
 
@@ -57,12 +58,41 @@ BOOL CTkExpButton::ShouldBeEnabled() const {
   return m_pToolBar && (!m_pToolBar->GetHiddenButtons().empty() || m_pToolBar->AllowsCustomize());
 }
 
+DWORD CTkExpButton::GetXButtonStyle() const {
+  DWORD style = CTkButton::GetXButtonStyle() & ~(TKBS_FLAT | TKBS_HOTFILL);
+  return style | (ToolkitData().m_bFlatLook ? TKBS_HOTFILL : TKBS_FLAT);
+}
+
+COLORREF CTkExpButton::GetBtnFaceColor() const {
+  return m_pToolBar ? m_pToolBar->GetBackgroundColor() : CTkButton::GetBtnFaceColor();
+}
+
 void CTkExpButton::DrawItem(LPDRAWITEMSTRUCT lpDIS) {
   if (!m_pToolBar) return;
+  // The face with its hover or pressed frame, then the images on it.
+  CTkButton::DrawItem(lpDIS);
   BOOL horz = m_pToolBar->IsHorizontalForChevron();
   BOOL pressed = (lpDIS->itemState & ODS_SELECTED) && !ToolkitData().m_bFlatLook;
   DrawArrows(lpDIS->hDC, lpDIS->rcItem, horz, !m_pToolBar->GetHiddenButtons().empty(),
              m_pToolBar->AllowsCustomize(), (lpDIS->itemState & ODS_DISABLED) != 0, pressed);
+}
+
+void CTkExpButton::PaintJoinedToPopup() {
+  PAINTSTRUCT ps;
+  CDC* target = CDC::FromHandle(::BeginPaint(m_hWnd, &ps));
+  {
+    CRect client;
+    GetClientRect(&client);
+    CTkMemDC memory(target, client, GetBtnFaceColor());
+    HDC hdc = memory.GetSafeHdc();
+    BOOL horz = m_pToolBar->IsHorizontalForChevron();
+    DrawArrows(hdc, client, horz, !m_pToolBar->GetHiddenButtons().empty(),
+               m_pToolBar->AllowsCustomize(), !IsWindowEnabled(), FALSE);
+    HBRUSH border = ::CreateSolidBrush(ToolkitData().m_clrDarkShadowTint);
+    ::FrameRect(hdc, &client, border);
+    ::DeleteObject(border);
+  }
+  ::EndPaint(m_hWnd, &ps);
 }
 
 CTkExpButton::CTkExpButton() = default;
@@ -92,7 +122,11 @@ LRESULT CTkExpButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_LBUTTONDOWN: {
       SetState(TRUE);
-      if (m_bPopupOpen) return 0;
+      // A second click closes the open popup; its closing note releases the button.
+      if (m_bPopupOpen) {
+        CTkExpMenuWnd::Close(m_hWndPopup);
+        return 0;
+      }
       // The popup covers the button as far as every window around it shows it.
       CRect area;
       GetClientRect(&area);
@@ -113,8 +147,14 @@ LRESULT CTkExpButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       SetState(FALSE);
       Invalidate();
       return 0;
+    case WM_PAINT:
+      if (!wParam && m_bPopupOpen && ToolkitData().m_bFlatLook && m_pToolBar) {
+        PaintJoinedToPopup();
+        return 0;
+      }
+      break;
     case WM_CANCELMODE: {
-      LRESULT result = CButton::WindowProc(message, wParam, lParam);
+      LRESULT result = CTkButton::WindowProc(message, wParam, lParam);
       CTkExpMenuWnd::Close(m_hWndPopup);
       return result;
     }
@@ -135,7 +175,8 @@ LRESULT CTkExpButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       m_hWndPopup = nullptr;
       m_bPopupOpen = FALSE;
       SetState(FALSE);
+      Invalidate();  // no longer drawn joined to the popup
       return 0;
   }
-  return CButton::WindowProc(message, wParam, lParam);
+  return CTkButton::WindowProc(message, wParam, lParam);
 }

@@ -2,12 +2,12 @@
 // bar has buttons that do not fit, and a small arrow when the bar may be customised. Pressing it
 // opens the hidden-buttons popup.
 #pragma once
-#include "framework/controls/Button.h"
+#include "toolkit/widgets/TkButton.h"
 
 class CTkExpMenuWnd;
 class CTkToolBar;
 
-class CTkExpButton : public CButton {
+class CTkExpButton : public CTkButton {
  public:
   CTkExpButton();
   ~CTkExpButton() override;
@@ -24,6 +24,11 @@ class CTkExpButton : public CButton {
   BOOL IsPopupOpen() const { return m_bPopupOpen; }
 
   void DrawItem(LPDRAWITEMSTRUCT lpDIS) override;
+  // A frame while the mouse is over it or it is pressed in the plain look, a coloured fill in
+  // the flat look.
+  DWORD GetXButtonStyle() const override;
+  // The bar's own background, so that the button is part of the bar.
+  COLORREF GetBtnFaceColor() const override;
 
  protected:
   LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -33,6 +38,9 @@ class CTkExpButton : public CButton {
 
   // Customising from the popup's entry: the toolbar's own dialog, then the frame's layout.
   void OnCustomize();
+  // With the popup open in the flat look: the bar's background, the images and a dark frame that
+  // joins the button to the popup beside it.
+  void PaintJoinedToPopup();
 
   CTkToolBar* m_pToolBar = nullptr;
   BOOL m_bPopupOpen = FALSE;

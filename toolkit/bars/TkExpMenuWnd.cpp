@@ -56,6 +56,19 @@ CSize CTkHiddenButtonsToolbar::CalcDynamicLayout(int nLength, DWORD nMode) {
   return CTkToolBar::CalcDynamicLayout(nLength, nMode | LM_COMMIT);
 }
 
+HWND CTkHiddenButtonsToolbar::OpenDropDown(TkDropDown& drop, NMTOOLBARA* pNM,
+                                           const RECT& rcButton) {
+  HWND popup = CTkToolBar::OpenDropDown(drop, pNM, rcButton);
+  CTkToolBar* owner = m_pPopup ? m_pPopup->GetOwnerToolBar() : nullptr;
+  if (!popup || !owner || !owner->m_hWnd) return popup;
+  auto* colours = dynamic_cast<CTkColorPickerPopup*>(CWnd::FromHandlePermanent(popup));
+  if (colours) {
+    colours->SetNotifyWindow(owner);
+    owner->AdoptColorPopup(popup, static_cast<int>(drop.nID));
+  }
+  return popup;
+}
+
 LRESULT CTkHiddenButtonsWndHook::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
     case WM_NCACTIVATE:
@@ -139,10 +152,11 @@ BOOL CTkExpMenuWnd::Create(int left, int top, int right, int bottom, CTkToolBar*
   LPCSTR cls = AfxRegisterWndClass(kClassStyle, ::LoadCursorA(nullptr, IDC_ARROW));
   if (!CreateEx(0, cls, "", WS_POPUP | WS_DLGFRAME, 0, 0, 0, 0, pOwnerToolBar->m_hWnd, nullptr))
     return FALSE;
+  // Only the flat look casts a shadow of the toolkit's own; the plain popup is a framed window.
   // The hook on the popup shows the shadow with the popup and deletes it with it. It goes on
   // once the window is made: the framework sets the window's procedure when creation ends,
   // which would cut out a hook put on earlier.
-  if (ToolkitData().m_bMenuShadows) new CTkPopupShadow(m_hWnd, FALSE, TRUE);
+  if (IsFlatMenuLook() && ToolkitData().m_bMenuShadows) new CTkPopupShadow(m_hWnd, FALSE, TRUE);
   int buttonWidth = LOWORD(pOwnerToolBar->SendMessage(TB_GETBUTTONSIZE));
   int limit = TkExpMenuWidthLimit(buttonWidth);
   pOwnerToolBar->CopyHiddenButtons(&m_wndHidden, limit);

@@ -20,6 +20,9 @@ class CTkHiddenButtonsToolbar : public CTkToolBar {
   CTkHiddenButtonsToolbar();
   // Wraps the buttons into rows at most nLength wide (all buttons of this bar lie flat).
   CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
+  // A drop-down opened here belongs to the button of the bar the popup shows: that bar gets its
+  // outcome, as if its own button had been pressed.
+  HWND OpenDropDown(TkDropDown& drop, NMTOOLBARA* pNM, const RECT& rcButton) override;
   CTkExpMenuWnd* m_pPopup = nullptr;  // null when used outside a popup
 };
 

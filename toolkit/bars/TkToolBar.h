@@ -42,6 +42,16 @@ UINT TkOpenHiddenMenuMessage();
 
 // One drop-down button: the menu whose first popup it opens, or the colour popup it opens
 // (with the colours and the popup's style); neither: the owner is told instead.
+// Where a drop-down menu opens beside its button (screen coordinates) on a bar docked at the
+// side given by its CBRS_ALIGN_* bits (0 floating): below the button, or above it on a bar at
+// the bottom; a bar at the left or right opens it as a bar at the top does. flags are TPM_*.
+struct TkDropDownPlacement {
+  POINT at;
+  UINT flags;
+  DWORD side;  // the side the menu is joined to the button as
+};
+TkDropDownPlacement TkPlaceDropDownMenu(const RECT& rcButton, DWORD dwDockSide);
+
 struct TkDropDown {
   UINT nID = 0;
   UINT nMenuID = 0;
@@ -134,6 +144,9 @@ class CTkToolBar : public CTkControlBar {
   CSize CalcDynamicLayout(int nLength, DWORD nMode) override;
   virtual CSize CalcLayout(DWORD dwMode, int nLength = -1);
   void OnBarStyleChange(DWORD dwOldStyle, DWORD dwNewStyle) override;
+  // Toolbars (the menu bar with them) are dragged whole: each mouse move docks or floats the
+  // bar itself, which a row of buttons shows better than an outline.
+  BOOL WantsFullWindowDrag() override { return TRUE; }
   // Commits the layout now when something changed the buttons since the last one.
   void Layout();
   DWORD StandingLayoutMode() const;
@@ -164,6 +177,14 @@ class CTkToolBar : public CTkControlBar {
   // The colour popup open from this bar (null: none) and its button's command.
   HWND GetColorPopup() const { return m_hWndColorPopup; }
   int GetColorPopupCommand() const { return m_nColorPopupCmd; }
+  // Opens the drop-down of a button whose arrow was pressed (its screen rectangle): its menu,
+  // its colour popup or a note to the owner; returns the colour popup's window when one opened.
+  virtual HWND OpenDropDown(TkDropDown& drop, NMTOOLBARA* pNM, const RECT& rcButton);
+  // Takes over the colour popup another bar opened for this bar's button nCommand: its outcome
+  // reaches this bar and, through it, this bar's owner.
+  void AdoptColorPopup(HWND hPopup, int nCommand);
+  // Whether the colour popup of that button is open now.
+  BOOL IsColorPopupOpenFor(int nCommand) const;
   // Fills the chevron popup's toolbar with the buttons hidden for lack of room, in rows at
   // most nWidth wide (wider when a hidden button is); returns how many were copied.
   int CopyHiddenButtons(CTkToolBar* pTarget, int nWidth);
@@ -222,6 +243,8 @@ class CTkToolBar : public CTkControlBar {
  protected:
   // Seams: opening the drop-down menu (returns at once in tests), and the mouse button.
   virtual void TrackDropDownMenu(HMENU hPopup, const RECT& rcButton);
+  // Seam below that: the popup tracked at the point with the TPM_* flags, kept off the button.
+  virtual void TrackDropDownMenuAt(HMENU hPopup, UINT nFlags, POINT at, const RECT& rcButton);
   virtual BOOL IsLeftButtonDown() const;
   // Seam: a message box of the toolkit's text nIDText; returns the button pressed.
   virtual int TkMessageBox(UINT nIDText, UINT nType);

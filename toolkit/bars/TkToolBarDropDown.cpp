@@ -8,6 +8,7 @@
 #include "toolkit/bars/TkToolBar.h"
 #include "toolkit/core/ToolkitData.h"
 #include "toolkit/menubar/TkTrackedMenu.h"
+#include "toolkit/menus/TkMenuShared.h"
 #include "toolkit/widgets/TkColorPickerPopup.h"
 
 namespace {
@@ -68,13 +69,31 @@ UINT CTkToolBar::GetDropDownMenu(UINT nID) const {
   return d ? d->nMenuID : 0;
 }
 
-// A bar at the left or right opens its menus as a bar at the top would: below the button.
+TkDropDownPlacement TkPlaceDropDownMenu(const RECT& rcButton, DWORD dwDockSide) {
+  DWORD side = dwDockSide & CBRS_ALIGN_ANY;
+  if (side != CBRS_ALIGN_BOTTOM) side = side ? CBRS_ALIGN_TOP : 0;
+  if (side == CBRS_ALIGN_BOTTOM)
+    return {{rcButton.left, rcButton.top}, TPM_LEFTALIGN | TPM_BOTTOMALIGN | TPM_VERTICAL, side};
+  return {{rcButton.left, rcButton.bottom}, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, side};
+}
+
 void CTkToolBar::TrackDropDownMenu(HMENU hPopup, const RECT& rcButton) {
+  TkDropDownPlacement place =
+      TkPlaceDropDownMenu(rcButton, IsFloating() ? 0 : (m_dwStyle & CBRS_ALIGN_ANY));
+  // The owner-drawn menu joins itself to the button on that side.
+  TkMenuShared& shared = TkMenuState();
+  shared.rcTrackedButton = rcButton;
+  shared.dwTrackedDockSide = place.side;
+  TrackDropDownMenuAt(hPopup, place.flags, place.at, rcButton);
+  shared.dwTrackedDockSide = 0;
+}
+
+void CTkToolBar::TrackDropDownMenuAt(HMENU hPopup, UINT nFlags, POINT at, const RECT& rcButton) {
   CWnd* owner = GetOwner();
   if (!owner) return;
+  TPMPARAMS params = {sizeof params, rcButton};
   CTkTrackedMenu tracked(hPopup);
-  tracked.TrackPopupMenu(TPM_LEFTALIGN | TPM_TOPALIGN | TPM_VERTICAL, rcButton.left,
-                         rcButton.bottom, owner->m_hWnd, TRUE);
+  tracked.TrackPopupMenu(nFlags, at.x, at.y, owner->m_hWnd, &params, TRUE);
 }
 
 BOOL CTkToolBar::IsLeftButtonDown() const {
@@ -113,28 +132,43 @@ void CTkToolBar::OnDropDown(NMHDR* pNMHDR, LRESULT* pResult) {
     painter->SetDroppedButton(m_hWnd, m_nDropDownPressed);
     painter->InvalidateButton(this, m_nDropDownPressed);
   }
-  if (drop->nMenuID) {
-    HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(drop->nMenuID));
+  OpenDropDown(*drop, nm, rect);
+  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+HWND CTkToolBar::OpenDropDown(TkDropDown& drop, NMTOOLBARA* pNM, const RECT& rcButton) {
+  if (drop.nMenuID) {
+    HMENU menu = ::LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(drop.nMenuID));
     HMENU popup = menu ? ::GetSubMenu(menu, 0) : nullptr;
-    if (popup) TrackDropDownMenu(popup, rect);
+    if (popup) TrackDropDownMenu(popup, rcButton);
     if (menu) ::DestroyMenu(menu);
     TellPainterClosed(this, m_nDropDownPressed);
     m_nDropDownPressed = -1;
-  } else if (drop->bColorPopup) {
-    OpenColorPopup(*drop, rect);
-  } else {
-    CWnd* owner = GetOwner();
-    if (owner)
-      owner->SendMessage(WM_TK_TOOLBAR_DROPDOWN, reinterpret_cast<WPARAM>(nm),
-                         reinterpret_cast<LPARAM>(&rect));
-    TellPainterClosed(this, m_nDropDownPressed);
-    m_nDropDownPressed = -1;
-    if (IsLeftButtonDown()) {
-      m_bTrackingCapture = TRUE;
-      SetCapture();
-    }
+    return nullptr;
   }
-  RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+  if (drop.bColorPopup) {
+    OpenColorPopup(drop, rcButton);
+    return m_hWndColorPopup;
+  }
+  CWnd* owner = GetOwner();
+  RECT rect = rcButton;
+  if (owner)
+    owner->SendMessage(WM_TK_TOOLBAR_DROPDOWN, reinterpret_cast<WPARAM>(pNM),
+                       reinterpret_cast<LPARAM>(&rect));
+  TellPainterClosed(this, m_nDropDownPressed);
+  m_nDropDownPressed = -1;
+  if (IsLeftButtonDown()) {
+    m_bTrackingCapture = TRUE;
+    SetCapture();
+  }
+  return nullptr;
+}
+
+void CTkToolBar::AdoptColorPopup(HWND hPopup, int nCommand) {
+  if (m_hWndColorPopup && m_hWndColorPopup != hPopup && ::IsWindow(m_hWndColorPopup))
+    ::DestroyWindow(m_hWndColorPopup);
+  m_hWndColorPopup = hPopup;
+  m_nColorPopupCmd = nCommand;
 }
 
 // The popup owns itself (it is deleted with its window); the bar keeps only its window.
@@ -142,8 +176,9 @@ void CTkToolBar::OpenColorPopup(TkDropDown& drop, const RECT& rcButton) {
   if (m_hWndColorPopup && ::IsWindow(m_hWndColorPopup)) ::DestroyWindow(m_hWndColorPopup);
   m_hWndColorPopup = nullptr;
   m_nColorPopupCmd = static_cast<int>(drop.nID);
+  // The popup tells its owner, this bar, of every outcome; a second entry in its list would
+  // pass each choice on twice.
   auto* popup = new CTkColorPickerPopup(TRUE, drop.nID);
-  popup->AddNotifyWindow(m_hWnd);
   // A failed creation has deleted the popup already (its window's end deletes it).
   HWND made = popup->Create(rcButton, this, drop.dwPopupStyle, drop.clrCurrent, drop.clrDefault)
                   ? popup->m_hWnd

@@ -10,6 +10,7 @@
 #include "toolkit/bars/TkToolBar.h"
 #include "toolkit/bars/TkToolBarLayout.h"
 #include "toolkit/core/ToolkitData.h"
+#include "toolkit/core/ToolkitHelpers.h"
 #include "toolkit/gdi/TkMemDC.h"
 
 namespace {
@@ -168,5 +169,24 @@ BOOL CTkToolBar::DrawButton(HDC hdc, int nIndex, const RECT& rcItem) {
     Fill(hdc, bar, disabled ? ToolkitData().m_clrShadow : drop->clrCurrent);
     ::ExcludeClipRect(hdc, bar.left, bar.top, bar.right, bar.bottom);
   }
+  // While its colour popup is open a plain image button shows its image embossed: the popup, not
+  // the button, is what the user works in now.
+  if (!(button.fsState & TBSTATE_CHECKED) && IsColorPopupOpenFor(button.idCommand)) {
+    bool arrow = (button.fsStyle & TBSTYLE_DROPDOWN) &&
+                 (SendMessage(TB_GETEXTENDEDSTYLE) & TBSTYLE_EX_DRAWDDARROWS);
+    auto images = reinterpret_cast<HIMAGELIST>(SendMessage(TB_GETIMAGELIST));
+    if (!arrow && GetButtonText(nIndex).IsEmpty() && images) {
+      int cx = 0, cy = 0;
+      ::ImageList_GetIconSize(images, &cx, &cy);
+      const DWORD size = static_cast<DWORD>(SendMessage(TB_GETBUTTONSIZE));
+      DrawDisabledImage(hdc, images, button.iBitmap, rcItem.left + 1 + (LOWORD(size) - cx) / 2,
+                        rcItem.top + 1 + (HIWORD(size) - cy) / 2, FALSE);
+      return TRUE;
+    }
+  }
   return FALSE;
+}
+
+BOOL CTkToolBar::IsColorPopupOpenFor(int nCommand) const {
+  return m_hWndColorPopup && ::IsWindow(m_hWndColorPopup) && m_nColorPopupCmd == nCommand;
 }

@@ -3,33 +3,12 @@
 #include "toolkit/ToolkitData.h"
 #include "toolkit/services/OSVersion.h"
 
-namespace {
+// The fonts are the global data's, so that they follow the settings it is given.
+HFONT TkGetNormalFont() { return ToolkitData().GetTabControlFont(); }
 
-HFONT MakeFont(LONG weight, LONG escapement) {
-  LOGFONTA lf = {};
-  ::GetObjectA(ToolkitData().GetBarFont(), sizeof lf, &lf);
-  lf.lfWeight = weight;
-  lf.lfEscapement = lf.lfOrientation = escapement;
-  return ::CreateFontIndirectA(&lf);
-}
+HFONT TkGetBoldFont() { return ToolkitData().GetTabFont(TRUE); }
 
-}  // namespace
-
-// Made once and kept for the life of the process, as the global data keeps its fonts.
-HFONT TkGetNormalFont() {
-  return ToolkitData().GetBarFont();
-}
-
-HFONT TkGetBoldFont() {
-  static HFONT hFont = MakeFont(FW_BOLD, 0);
-  return hFont;
-}
-
-HFONT TkGetVertFont(BOOL bRight, BOOL bBold) {
-  static HFONT fonts[2][2] = {{MakeFont(FW_NORMAL, 900), MakeFont(FW_BOLD, 900)},
-                              {MakeFont(FW_NORMAL, 2700), MakeFont(FW_BOLD, 2700)}};
-  return fonts[bRight ? 1 : 0][bBold ? 1 : 0];
-}
+HFONT TkGetVertFont(BOOL bRight, BOOL bBold) { return ToolkitData().GetVertTabFont(bRight, bBold); }
 
 void TkApplyFont(HWND hWnd, HFONT hFont, BOOL bRedraw) {
   const OSVERSIONINFOA* info = GetOSVersionInfo();

@@ -1,6 +1,5 @@
-// What the list, header and tab controls need of the toolkit's global data that it does not
-// offer yet: the normal and bold control fonts, and how a font is handed to a control (posted on
-// Windows 95, sent elsewhere). They belong with the global data and move there.
+// The fonts the list, header and tab controls take from the toolkit's global data, and how a font
+// is handed to a control (posted on Windows 95, sent elsewhere).
 #pragma once
 #include <windows.h>
 

@@ -2,9 +2,12 @@
 
 #include <vector>
 
+#include "framework/app/AfxResource.h"
 #include "framework/wnd/WindowDc.h"
 #include "resources/ids/ToolkitLayoutIds.h"
 #include "toolkit/controls/TkControlFonts.h"
+#include "toolkit/core/ToolkitHelpers.h"
+#include "toolkit/menus/TkCoolMenu.h"
 #include "toolkit/gdi/TkMemDC.h"
 
 BEGIN_MESSAGE_MAP(CTkFlatHeaderCtrl, CTkHeaderCtrl)
@@ -177,10 +180,8 @@ void CTkFlatHeaderCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
   if (m_nMenuID) {
     if (menu.LoadMenu(m_nMenuID)) {
       HMENU hSub = ::GetSubMenu(menu.GetSafeHmenu(), m_nSubMenu);
-      if (hSub) {
-        ::TrackPopupMenu(hSub, TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, 0, GetOwner()->GetSafeHwnd(),
-                         nullptr);
-      }
+      CWnd* owner = GetOwner();
+      if (hSub && owner) TrackContextMenu(hSub, ptScreen, owner->GetSafeHwnd());
     }
     return;
   }
@@ -202,7 +203,44 @@ void CTkFlatHeaderCtrl::OnRButtonDown(UINT nFlags, CPoint point) {
                                         : ID_TK_HEADER_ALIGN_LEFT;
     ::CheckMenuItem(hSub, nMark, MF_BYCOMMAND | MF_CHECKED);
   }
-  ::TrackPopupMenu(hSub, TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, 0, m_hWnd, nullptr);
+  // The commands show the images of their toolbar resource: the header draws the menu's items
+  // while it is open.
+  CTkCoolMenu images;
+  if (images.Install(m_hWnd)) images.LoadToolbar(IDR_TK_HEADER_IMAGES);
+  TrackContextMenu(hSub, ptScreen, m_hWnd);
+}
+
+void CTkFlatHeaderCtrl::TrackContextMenu(HMENU hMenu, CPoint ptScreen, HWND hOwner) {
+  ::TrackPopupMenu(hMenu, TPM_RIGHTBUTTON, ptScreen.x, ptScreen.y, 0, hOwner, nullptr);
+}
+
+CTkFlatHeaderCtrl::~CTkFlatHeaderCtrl() {
+  for (HBITMAP bitmap : m_bitmaps) ::DeleteObject(bitmap);
+}
+
+BOOL CTkFlatHeaderCtrl::SetColumnBitmap(int nCol, UINT nIDBitmap, int nRemoveFormat) {
+  if (!m_hWnd || nCol < 0 || nCol >= GetItemCount()) return FALSE;
+  // The program's own bitmap first, else the toolkit's.
+  HBITMAP bitmap = nullptr;
+  for (HINSTANCE module : {AfxGetResourceHandle(), TkResourceModule()}) {
+    if (!module || bitmap) continue;
+    bitmap = static_cast<HBITMAP>(::LoadImageA(module, MAKEINTRESOURCEA(nIDBitmap), IMAGE_BITMAP,
+                                               0, 0, LR_LOADMAP3DCOLORS));
+  }
+  if (!bitmap) return FALSE;
+  HDITEMA item = {};
+  item.mask = HDI_FORMAT;
+  GetItem(nCol, &item);
+  item.mask = HDI_FORMAT | HDI_BITMAP;
+  item.fmt = (item.fmt & ~nRemoveFormat) | HDF_BITMAP;
+  item.hbm = bitmap;
+  if (!SetItem(nCol, &item)) {
+    ::DeleteObject(bitmap);
+    return FALSE;
+  }
+  m_bitmaps.push_back(bitmap);
+  Invalidate();
+  return TRUE;
 }
 
 void CTkFlatHeaderCtrl::OnLButtonDown(UINT nFlags, CPoint point) {

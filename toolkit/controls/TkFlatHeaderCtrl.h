@@ -2,6 +2,8 @@
 // sort column and offers a context menu to sort by a column and set its alignment. The toolkit's
 // list subclasses its own header window with one.
 #pragma once
+#include <vector>
+
 #include "toolkit/controls/TkHeaderCtrl.h"
 
 // Private message: the header finishes its set-up once its parent is in place.
@@ -27,6 +29,10 @@ class CTkFlatHeaderCtrl : public CTkHeaderCtrl {
   void EnableSortMenu(BOOL bEnable) { m_bSortMenu = bEnable; }
   // Runs the sort command as if chosen on the column from the context menu.
   void SortFromMenu(int nCol, BOOL bAscending);
+  // Shows a bitmap resource on the column (HDF_BITMAP), taking nRemoveFormat out of its format;
+  // FALSE when the column or the bitmap is missing. The header keeps the bitmap until it goes.
+  BOOL SetColumnBitmap(int nCol, UINT nIDBitmap, int nRemoveFormat = 0);
+  ~CTkFlatHeaderCtrl() override;
 
   int OnCreate(LPCREATESTRUCT lpcs);
   void OnPaint();
@@ -45,6 +51,8 @@ class CTkFlatHeaderCtrl : public CTkHeaderCtrl {
   void OnAlignCenter() { SetColumnAlign(LVCFMT_CENTER); }
   void OnAlignRight() { SetColumnAlign(LVCFMT_RIGHT); }
   void NotifySort(int nCol);
+  // Seam: the context menu tracked at the screen point for the window that gets its commands.
+  virtual void TrackContextMenu(HMENU hMenu, CPoint ptScreen, HWND hOwner);
   // The list this header belongs to, when its parent is one.
   HWND GetParentList() const;
   BOOL HasClickableHeader() const;
@@ -61,4 +69,5 @@ class CTkFlatHeaderCtrl : public CTkHeaderCtrl {
   BOOL m_bShowArrow = FALSE;
   BOOL m_bSortMenu = TRUE;
   BOOL m_bInitPending = TRUE;
+  std::vector<HBITMAP> m_bitmaps;  // loaded for columns, freed with the header
 };

@@ -61,6 +61,7 @@ CTkToolkitData::CTkToolkitData() {
   m_bWinNT4 = nt && v.dwMajorVersion == 4 && v.dwMinorVersion == 0;
   m_bWin2000 = nt && v.dwMajorVersion == 5 && v.dwMinorVersion == 0;
   m_bWinXP = nt && v.dwMajorVersion == 5 && v.dwMinorVersion == 1;
+  LoadMetrics();
 }
 
 CTkToolkitData::~CTkToolkitData() {
@@ -129,6 +130,9 @@ void CTkToolkitData::LoadMetrics() {
   m_cxHThumb = ::GetSystemMetrics(SM_CXHTHUMB);
   m_cyVThumb = ::GetSystemMetrics(SM_CYVTHUMB);
   m_cyMenu = ::GetSystemMetrics(SM_CYMENU);
+  m_cxCaptionButton = ::GetSystemMetrics(SM_CXSMSIZE);
+  m_cyCaptionButton = ::GetSystemMetrics(SM_CYSMSIZE);
+  m_cyFloatCaption = ::GetSystemMetrics(SM_CYSMCAPTION);
 }
 
 void CTkToolkitData::DeleteFonts() {
@@ -137,6 +141,73 @@ void CTkToolkitData::DeleteFonts() {
     if (*font) ::DeleteObject(*font);
     *font = nullptr;
   }
+  DeleteDerivedFonts();
+}
+
+void CTkToolkitData::DeleteDerivedFonts() {
+  for (HFONT* font : {&m_hFontCaption, &m_hFontCaptionVert, &m_hFontFloatCaption, &m_hFontTab,
+                      &m_hFontTabBold, &m_hFontTabControl, &m_hFontTabLeft, &m_hFontTabLeftBold,
+                      &m_hFontTabRight, &m_hFontTabRightBold}) {
+    if (*font) ::DeleteObject(*font);
+    *font = nullptr;
+  }
+}
+
+void CTkToolkitData::CreateDerivedFonts(const LOGFONTA& lying, const LOGFONTA& turning) {
+  DeleteDerivedFonts();
+  // A docking window's caption band is lower than the bar font's cell: a smaller size of it.
+  LOGFONTA caption = lying;
+  caption.lfHeight = -9;
+  caption.lfWidth = 0;
+  m_hFontCaption = MakeFont(caption, FW_NORMAL, FALSE, 0);
+  LOGFONTA captionVert = turning;
+  captionVert.lfHeight = -9;
+  captionVert.lfWidth = 0;
+  m_hFontCaptionVert = MakeFont(captionVert, FW_NORMAL, FALSE, 900);
+  m_hFontFloatCaption = MakeFont(lying, FW_NORMAL, FALSE, 0);
+  m_hFontTab = MakeFont(lying, FW_NORMAL, FALSE, 0);
+  m_hFontTabBold = MakeFont(lying, FW_BOLD, FALSE, 0);
+  m_hFontTabControl = MakeFont(lying, FW_NORMAL, FALSE, 0);
+  m_hFontTabLeft = MakeFont(turning, FW_NORMAL, FALSE, 900);
+  m_hFontTabLeftBold = MakeFont(turning, FW_BOLD, FALSE, 900);
+  m_hFontTabRight = MakeFont(turning, FW_NORMAL, FALSE, 2700);
+  m_hFontTabRightBold = MakeFont(turning, FW_BOLD, FALSE, 2700);
+}
+
+void CTkToolkitData::EnsureDerivedFonts() {
+  if (m_hFontTab) return;
+  LOGFONTA lf = {};
+  if (!::GetObjectA(GetBarFont(), sizeof lf, &lf)) return;
+  CreateDerivedFonts(lf, lf);
+}
+
+HFONT CTkToolkitData::GetCaptionFont(BOOL bVertical) {
+  EnsureDerivedFonts();
+  HFONT font = bVertical ? m_hFontCaptionVert : m_hFontCaption;
+  return font ? font : GetBarFont();
+}
+
+HFONT CTkToolkitData::GetFloatCaptionFont() {
+  EnsureDerivedFonts();
+  return m_hFontFloatCaption ? m_hFontFloatCaption : GetBarFont();
+}
+
+HFONT CTkToolkitData::GetTabFont(BOOL bBold) {
+  EnsureDerivedFonts();
+  HFONT font = bBold ? m_hFontTabBold : m_hFontTab;
+  return font ? font : GetBarFont();
+}
+
+HFONT CTkToolkitData::GetTabControlFont() {
+  EnsureDerivedFonts();
+  return m_hFontTabControl ? m_hFontTabControl : GetBarFont();
+}
+
+HFONT CTkToolkitData::GetVertTabFont(BOOL bRight, BOOL bBold) {
+  EnsureDerivedFonts();
+  HFONT font = bRight ? (bBold ? m_hFontTabRightBold : m_hFontTabRight)
+                      : (bBold ? m_hFontTabLeftBold : m_hFontTabLeft);
+  return font ? font : GetBarFont();
 }
 
 void CTkToolkitData::LoadFonts() {
@@ -165,6 +236,9 @@ void CTkToolkitData::CreateFontsFrom(const LOGFONTA& menuFont, bool tahomaInstal
   m_hFontVertBold = MakeFont(lf, FW_BOLD, FALSE, 900);
   m_hFontVert270 = MakeFont(lf, FW_NORMAL, FALSE, 2700);
   m_hFontVert270Bold = MakeFont(lf, FW_BOLD, FALSE, 2700);
+  LOGFONTA lying = menuFont;
+  if (tahomaInstalled && !(lying.lfCharSet & 2)) lstrcpynA(lying.lfFaceName, "Tahoma", LF_FACESIZE);
+  CreateDerivedFonts(lying, lf);
 }
 
 void CTkToolkitData::SetFonts(HFONT hFont) {
@@ -179,6 +253,7 @@ void CTkToolkitData::SetFonts(HFONT hFont) {
   m_hFontVertBold = MakeFont(lf, FW_BOLD, FALSE, 900);
   m_hFontVert270 = MakeFont(lf, FW_NORMAL, FALSE, 2700);
   m_hFontVert270Bold = MakeFont(lf, FW_BOLD, FALSE, 2700);
+  CreateDerivedFonts(lf, lf);
 }
 
 HFONT CTkToolkitData::GetBarFont() const {

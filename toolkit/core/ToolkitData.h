@@ -42,6 +42,16 @@ class CTkToolkitData {
   // The font of bar texts and controls on bars: the toolkit's normal font, or the system's GUI
   // font while the toolkit has none.
   HFONT GetBarFont() const;
+  // The fonts made from the bar font for captions and tabs. They live here, with the eight
+  // fonts, so that every caller draws with the fonts of the current settings; while the toolkit
+  // has made none yet they are made from the bar font on first use.
+  HFONT GetCaptionFont(BOOL bVertical);  // docking windows' captions, lying or reading upwards
+  HFONT GetFloatCaptionFont();           // the captions of floating frames
+  // Tabs: lying (bold or not), the control font of lying tabs, and tabs on the left (reading
+  // upwards) or the right (reading downwards).
+  HFONT GetTabFont(BOOL bBold);
+  HFONT GetTabControlFont();
+  HFONT GetVertTabFont(BOOL bRight, BOOL bBold);
 
   // Oldest common controls the toolkit works with: 4.72.
   static constexpr DWORD kMinComCtlVersion = (4u << 16) | 72u;
@@ -71,11 +81,18 @@ class CTkToolkitData {
   int m_cxSmIcon = 0, m_cySmIcon = 0;
   int m_cxMdiButton = 18, m_cyMdiButton = 18;  // the menu bar's MDI caption buttons
   int m_cxHThumb = 0, m_cyVThumb = 0, m_cyMenu = 0;
+  // Caption buttons of floating frames and docking windows, and the floating caption's height.
+  int m_cxCaptionButton = 0, m_cyCaptionButton = 0, m_cyFloatCaption = 0;
+  BOOL m_bVertCaptionShift = FALSE;  // vertical caption text sits 2 pixels further right
 
   HFONT m_hFontNormal = nullptr, m_hFontBold = nullptr, m_hFontUnderline = nullptr;
   HFONT m_hFontNormal2 = nullptr;  // the second normal font (the status bar's)
   HFONT m_hFontVert = nullptr, m_hFontVertBold = nullptr;
   HFONT m_hFontVert270 = nullptr, m_hFontVert270Bold = nullptr;
+  HFONT m_hFontCaption = nullptr, m_hFontCaptionVert = nullptr, m_hFontFloatCaption = nullptr;
+  HFONT m_hFontTab = nullptr, m_hFontTabBold = nullptr, m_hFontTabControl = nullptr;
+  HFONT m_hFontTabLeft = nullptr, m_hFontTabLeftBold = nullptr;
+  HFONT m_hFontTabRight = nullptr, m_hFontTabRightBold = nullptr;
 
   BYTE m_bWin95 = 0, m_bWin98 = 0, m_bWinNT4 = 0, m_bWin2000 = 0, m_bWinXP = 0;
 
@@ -98,6 +115,10 @@ class CTkToolkitData {
 
  protected:
   void LoadFonts();
+  // The caption and tab fonts from the lying and the turning face of the eight fonts.
+  void CreateDerivedFonts(const LOGFONTA& lying, const LOGFONTA& turning);
+  void EnsureDerivedFonts();
+  void DeleteDerivedFonts();
   void LoadCursors();
   void DeleteFonts();
   void DestroyCursors();

@@ -24,7 +24,9 @@ namespace {
 const UINT g_barContextMenu = ::RegisterWindowMessageA("TkBarContextMenu");
 [[maybe_unused]] const UINT g_trayIconNotify = ::RegisterWindowMessageA("TkTrayIconNotify");
 
-CTkToolBar* g_rememberedToolBar = nullptr;
+// Kept as the bar's window: a bar destroyed since is then found no more, never read through a
+// pointer to a freed object.
+HWND g_rememberedToolBar = nullptr;
 
 }  // namespace
 
@@ -68,7 +70,10 @@ void ApplyShortcutTexts(HMENU hPopup, const CTkAccelManager& shortcuts) {
 
 UINT CTkFrameWnd::GetBarContextMenuMessage() { return g_barContextMenu; }
 
-CTkToolBar* CTkFrameWnd::GetRememberedToolBar() { return g_rememberedToolBar; }
+CTkToolBar* CTkFrameWnd::GetRememberedToolBar() {
+  if (!g_rememberedToolBar || !::IsWindow(g_rememberedToolBar)) return nullptr;
+  return dynamic_cast<CTkToolBar*>(CWnd::FromHandlePermanent(g_rememberedToolBar));
+}
 
 CView* CTkFrameWnd::ReplaceView(CRuntimeClass* pViewClass, CDocument* pDoc,
                                 CCreateContext* pContext) {
@@ -212,16 +217,14 @@ LRESULT CTkFrameWnd::OnBarContextMenu(WPARAM wParam, LPARAM) {
   g_rememberedToolBar = nullptr;
   auto* bar = reinterpret_cast<CControlBar*>(wParam);
   if (!bar) return -1;
-  // The menu bar, a toolbar too once it joins the toolkit, offers no customising and is
-  // skipped here then.
-  if (bar->IsKindOf(RUNTIME_CLASS(CTkToolBar)))
-    g_rememberedToolBar = static_cast<CTkToolBar*>(bar);
+  // The menu bar is a toolbar too, but it offers no customising.
+  if (bar->IsKindOf(RUNTIME_CLASS(CTkMenuBar))) return 0;
+  if (bar->IsKindOf(RUNTIME_CLASS(CTkToolBar))) g_rememberedToolBar = bar->m_hWnd;
   return 0;
 }
 
 void CTkFrameWnd::OnCustomizeToolBar() {
-  if (!g_rememberedToolBar) return;
-  CTkToolBar* bar = g_rememberedToolBar;
+  CTkToolBar* bar = GetRememberedToolBar();
   g_rememberedToolBar = nullptr;
-  bar->SendMessage(TB_CUSTOMIZE);
+  if (bar) bar->SendMessage(TB_CUSTOMIZE);
 }

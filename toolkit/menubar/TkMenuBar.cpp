@@ -105,10 +105,13 @@ BOOL CTkMenuBar::LoadMenuBar(UINT nIDMenu) {
   if (!module) return FALSE;
   HMENU menu = ::LoadMenuA(module, MAKEINTRESOURCEA(nIDMenu));
   if (!menu) return FALSE;
-  if (m_hMenuDefault && m_hMenuDefault != m_hMenu && ::IsMenu(m_hMenuDefault))
-    ::DestroyMenu(m_hMenuDefault);
+  HMENU oldDefault = m_hMenuDefault;
   m_hMenuDefault = menu;
-  return SetMenu(m_hMenuDefault, nullptr) == nullptr;
+  HMENU previous = SetMenu(m_hMenuDefault, nullptr);
+  // The menu the bar loaded before is its own, shown or not: it goes now that another takes
+  // its place. A menu someone else gave the bar stays theirs.
+  if (oldDefault && oldDefault != menu && ::IsMenu(oldDefault)) ::DestroyMenu(oldDefault);
+  return previous == nullptr;
 }
 
 HMENU CTkMenuBar::SetMenu(HMENU hMenu, HMENU hWindowMenu) {

@@ -9,13 +9,27 @@
 #include "toolkit/menus/TkCoolMenu.h"
 #include "toolkit/menus/TkMenuItemData.h"
 #include "toolkit/menus/TkMenuShared.h"
+#include "toolkit/popups/TkPopupShadow.h"
 #include "toolkit/services/OSVersion.h"
 
 IMPLEMENT_DYNAMIC(CTkMenuPopupHook, CTkWndHook)
 
 namespace {
 
-TkMenuShadowFactory g_shadowFactory = nullptr;
+// The toolkit's shadow windows, shown at once; the hook shows them again after each repaint and
+// deletes them with the popup.
+class CTkPopupMenuShadow : public CTkMenuShadow {
+ public:
+  explicit CTkPopupMenuShadow(HWND hPopup) : m_shadow(hPopup, TRUE, FALSE) {}
+  void Show() override { m_shadow.Show(); }
+
+ private:
+  CTkPopupShadow m_shadow;
+};
+
+CTkMenuShadow* MakePopupMenuShadow(HWND hPopup) { return new CTkPopupMenuShadow(hPopup); }
+
+TkMenuShadowFactory g_shadowFactory = MakePopupMenuShadow;
 
 // The system settings the first menu window changes and the last one puts back.
 struct PopupSettings {
@@ -31,9 +45,6 @@ DWORD g_dwCbtThread = 0;
 int g_nCbtNesting = 0;
 
 constexpr char kMenuClass[] = "#32768";
-// The SPI codes of the menu drop shadow (not in every header set).
-constexpr UINT kSpiGetDropShadow = 0x1024;
-constexpr UINT kSpiSetDropShadow = 0x1025;
 
 BOOL NoChevronClicks() {
   const CTkToolkitData& data = ToolkitData();
@@ -89,7 +100,9 @@ CbtHookOwner g_cbtHookOwner;
 
 }  // namespace
 
-void TkSetMenuShadowFactory(TkMenuShadowFactory factory) { g_shadowFactory = factory; }
+void TkSetMenuShadowFactory(TkMenuShadowFactory factory) {
+  g_shadowFactory = factory ? factory : MakePopupMenuShadow;
+}
 
 std::vector<CTkMenuPopupHook*>& TkMenuPopupHooks() {
   static std::vector<CTkMenuPopupHook*> hooks;
@@ -149,9 +162,9 @@ CTkMenuPopupHook::CTkMenuPopupHook() {
     ::SystemParametersInfoA(SPI_GETMENUANIMATION, 0, &g_settings.bSavedAnimation, 0);
     ::SystemParametersInfoA(SPI_SETMENUANIMATION, 0, nullptr, 0);
     g_settings.bXPOrLater = !TkIsBeforeWindowsXP(*GetOSVersionInfo());
-    ::SystemParametersInfoA(kSpiGetDropShadow, 0, &g_settings.bSavedDropShadow, 0);
+    ::SystemParametersInfoA(SPI_GETDROPSHADOW, 0, &g_settings.bSavedDropShadow, 0);
     if (g_settings.bXPOrLater) {
-      ::SystemParametersInfoA(kSpiSetDropShadow, 0,
+      ::SystemParametersInfoA(SPI_SETDROPSHADOW, 0,
                               reinterpret_cast<void*>(static_cast<INT_PTR>(ToolkitData().m_bMenuShadows)),
                               0);
     }
@@ -166,7 +179,7 @@ CTkMenuPopupHook::CTkMenuPopupHook() {
 CTkMenuPopupHook::~CTkMenuPopupHook() {
   if (--g_settings.nHooks == 0) {
     if (g_settings.bXPOrLater) {
-      ::SystemParametersInfoA(kSpiSetDropShadow, 0,
+      ::SystemParametersInfoA(SPI_SETDROPSHADOW, 0,
                               reinterpret_cast<void*>(static_cast<INT_PTR>(g_settings.bSavedDropShadow)),
                               0);
     }
@@ -270,7 +283,7 @@ void CTkMenuPopupHook::OnShadowStep() {
   }
   if (!TkIsBeforeWindowsXP(*GetOSVersionInfo())) return;
   if (!m_pShadow) {
-    if (g_shadowFactory) m_pShadow = g_shadowFactory(m_hWnd);
+    m_pShadow = g_shadowFactory(m_hWnd);
   } else {
     m_pShadow->Show();
   }

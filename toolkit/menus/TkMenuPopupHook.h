@@ -27,8 +27,8 @@ constexpr UINT WM_TK_NCUAHDRAWFRAME = 0x00AF;
 // How far a shadow reaches right of and below the popup.
 constexpr int kTkMenuShadowDepth = 4;
 
-// The shadow pair along the right and bottom edges of a popup, drawn by the toolkit's popup
-// shadow (made through a factory the program sets; none is made while it is unset).
+// The shadow pair along the right and bottom edges of a popup: the toolkit's popup shadow
+// windows, unless a test sets a factory of its own (null puts the toolkit's back).
 class CTkMenuShadow {
  public:
   virtual ~CTkMenuShadow() = default;

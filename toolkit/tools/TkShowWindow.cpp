@@ -659,10 +659,12 @@ HBITMAP PrintChevronPopup(HWND popup, CRect& place) {
 }
 
 // The toolbar with its last buttons behind the chevron, and the chevron's popup open below it.
-void ShowChevronPopup() {
+void ShowChevronPopupIn(BOOL bFlat) {
   LoadToolkitLook();
+  ToolkitData().m_bFlatLook = bFlat;
   CFrameWnd frame;
-  if (!frame.Create(nullptr, "Chevron popup", WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 420, 300)))
+  if (!frame.Create(nullptr, bFlat ? "Chevron popup, flat" : "Chevron popup",
+                    WS_OVERLAPPEDWINDOW | WS_VISIBLE, CRect(40, 40, 420, 300)))
     return;
   CTkToolBar bar;
   bar.CreateEx(&frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP);
@@ -709,6 +711,9 @@ void ShowChevronPopup() {
   RunUntilClosed(frame);
   if (printed) ::DeleteObject(printed);
 }
+
+void ShowChevronPopup() { ShowChevronPopupIn(FALSE); }
+void ShowChevronPopupFlat() { ShowChevronPopupIn(TRUE); }
 
 // The flat combo box raised as it is while it has the focus, beside the flat button's looks.
 void ShowFlatControls() {
@@ -787,6 +792,7 @@ const NamedWindow kWindows[] = {
     {"TkDockWindow-floating", ShowFloatingWindows},
     {"TkTabCtrlBar", ShowTabBar},
     {"TkExpMenuWnd", ShowChevronPopup},
+    {"TkExpMenuWnd-flat", ShowChevronPopupFlat},
     {"TkFlatControls", ShowFlatControls},
     {"WgBrowseEdits", ShowBrowseEdits},
 };

@@ -304,7 +304,7 @@ void CTkColorPickerPopup::BuildPicture() {
   ::ReleaseDC(m_hWnd, screen);
   if (!m_picture.IsReady()) return;
   const CTkToolkitData& data = ToolkitData();
-  COLORREF back = data.m_bFlatLook ? data.m_clrMenu : ::GetSysColor(COLOR_BTNFACE);
+  COLORREF back = data.m_bFlatLook ? data.m_clrWindowTint : ::GetSysColor(COLOR_BTNFACE);
   CDC::FromHandle(m_picture.GetDC())->FillSolidRect(&client, back);
   DrawItems(m_picture.GetDC());
 }
@@ -423,11 +423,13 @@ void CTkColorPickerPopup::DrawItem(CTkColorPickerItem* pItem, HDC hdc, BOOL bHot
     else dc->FillSolidRect(&rect, face);
     if (pItem->bSelected) dc->Draw3dRect(&rect, shadow, light);
   } else {
+    // The popup's tint; a hot item light, a selected one mixed with the face, a hot selected
+    // one the strongest, as the flat menus draw theirs.
     if (!bHot && !pItem->bSelected) {
-      dc->FillSolidRect(&rect, data.m_clrMenu);
+      dc->FillSolidRect(&rect, data.m_clrWindowTint);
     } else {
-      COLORREF fill = !bHot ? data.m_clrSelectionLight
-                            : (pItem->bSelected ? data.m_clrSelectionMix : data.m_clrSelectionHalf);
+      COLORREF fill = !bHot ? data.m_clrSelectionMix
+                            : (pItem->bSelected ? data.m_clrSelectionHalf : data.m_clrSelectionLight);
       if (bHot && pItem->bSelected) text = data.m_clrSelectionHalfText;
       dc->FillSolidRect(&rect, fill);
       FrameRect(hdc, rect, data.m_clrSelection);

@@ -71,6 +71,11 @@ class CTkColorPickerPopup : public CWnd {
   virtual void DrawItem(CTkColorPickerItem* pItem, HDC hdc, BOOL bHot);
 
   void AddNotifyWindow(HWND hWnd) { m_notify.push_back(hWnd); }
+  // Every outcome, the closing included, goes to that window alone from now on.
+  void SetNotifyWindow(CWnd* pWnd) {
+    m_pOwner = pWnd;
+    m_notify.assign(1, pWnd->GetSafeHwnd());
+  }
   int GetItemCount() const { return static_cast<int>(m_items.size()); }
   int GetLastIndex() const { return m_nLast; }
   BOOL IsDialogOpen() const { return m_bDialogOpen; }

@@ -27,9 +27,9 @@ constexpr int kGlyphClose = 2, kGlyphExpand = 3;
 
 // The caption metrics of a floating frame: its buttons and the caption's height.
 CSize CaptionButtonSize() {
-  return CSize(::GetSystemMetrics(SM_CXSMSIZE), ::GetSystemMetrics(SM_CYSMSIZE));
+  return CSize(ToolkitData().m_cxCaptionButton, ToolkitData().m_cyCaptionButton);
 }
-int FloatCaptionHeight() { return ::GetSystemMetrics(SM_CYSMCAPTION); }
+int FloatCaptionHeight() { return ToolkitData().m_cyFloatCaption; }
 CSize EdgeSize() { return CSize(::GetSystemMetrics(SM_CXEDGE), ::GetSystemMetrics(SM_CYEDGE)); }
 
 void FillSolid(HDC dc, const RECT& r, COLORREF colour) {
@@ -263,7 +263,7 @@ void CTkMiniDockFrameWnd::OnNcPaint() {
       if (!button->m_bClipped) text.right -= CaptionButtonSize().cx + edge.cx;
     }
   }
-  HGDIOBJ oldFont = ::SelectObject(hdc, data.GetBarFont());
+  HGDIOBJ oldFont = ::SelectObject(hdc, ToolkitData().GetFloatCaptionFont());
   ::SetTextColor(hdc, ::GetSysColor(COLOR_CAPTIONTEXT));
   ::SetBkMode(hdc, TRANSPARENT);
   if (text.Width() >= CaptionButtonSize().cx)

@@ -15,22 +15,9 @@ constexpr DWORD kCaptionButtonStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_NO
                                       BS_ICON | BS_OWNERDRAW;
 const CSize kGlyph(10, 10);
 
-// The caption font of docking windows: the bar font, lying or turned to read upwards, small
-// enough for the caption band (the bar's own 8-point font is taller than the band).
-HFONT CaptionFont(bool vertical) {
-  static HFONT fonts[2] = {};
-  HFONT& font = fonts[vertical ? 1 : 0];
-  if (!font) {
-    LOGFONTA lf = {};
-    if (!::GetObjectA(ToolkitData().GetBarFont(), sizeof lf, &lf))
-      ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof lf, &lf);
-    lf.lfHeight = -9;
-    lf.lfWidth = 0;
-    lf.lfEscapement = lf.lfOrientation = vertical ? 900 : 0;
-    font = ::CreateFontIndirectA(&lf);
-  }
-  return font;
-}
+// The caption font of docking windows: the global data's, small enough for the caption band,
+// lying or turned to read upwards.
+HFONT CaptionFont(bool vertical) { return ToolkitData().GetCaptionFont(vertical); }
 
 // The height of a font's cell.
 int CellHeight(HDC dc, HFONT font) {
@@ -219,7 +206,8 @@ void CTkDockWindow::DrawCaption(CDC* pDC, const CRect& rectIn) {
     ::ExtTextOutA(dc, rect.left + 2 + flatShift, rect.top + across / 2, ETO_CLIPPED, &rect, title,
                   static_cast<UINT>(title.GetLength()), nullptr);
   else
-    ::ExtTextOutA(dc, rect.left + across / 2, rect.bottom - 2 - flatShift, ETO_CLIPPED, &rect,
+    ::ExtTextOutA(dc, rect.left + across / 2 + (data.m_bVertCaptionShift ? 2 : 0),
+                  rect.bottom - 2 - flatShift, ETO_CLIPPED, &rect,
                   title, static_cast<UINT>(title.GetLength()), nullptr);
   ::SelectObject(dc, old);
 }

@@ -278,7 +278,9 @@ TEST_F(ColorWindowsTest, PickerFlatFrameJoinsTheButtonAndMarksTheOpenDropDown) {
   data.ReloadColors();
   // The pixel checks tell the border, the joint and the background apart only by colour.
   ASSERT_NE(data.m_clrDarkShadowTint, data.m_clrFaceTint);
-  ASSERT_NE(data.m_clrMenu, data.m_clrSelection);
+  ASSERT_NE(data.m_clrWindowTint, data.m_clrSelection);
+  ASSERT_NE(data.m_clrSelectionMix, data.m_clrSelectionLight);
+  ASSERT_NE(data.m_clrSelectionMix, data.m_clrSelectionHalf);
   const BOOL flatBefore = data.m_bFlatLook;
   data.m_bFlatLook = TRUE;
   data.m_rcDropDownButton = CRect(30, 30, 60, 52);  // the anchor: the popup opens below it
@@ -308,8 +310,39 @@ TEST_F(ColorWindowsTest, PickerFlatFrameJoinsTheButtonAndMarksTheOpenDropDown) {
     black.OffsetRect(1, 1);
     EXPECT_EQ(printed.At(red.left, red.top), data.m_clrSelection);
     EXPECT_EQ(printed.At(red.CenterPoint().x, red.CenterPoint().y), RGB(255, 0, 0));
-    EXPECT_EQ(printed.At(black.left, black.top), data.m_clrMenu);
+    EXPECT_EQ(printed.At(black.left, black.top), data.m_clrWindowTint) << "the window's tint";
+    EXPECT_EQ(printed.At(red.left + 1, red.top + 1), data.m_clrSelectionMix);
     EXPECT_EQ(printed.At(black.CenterPoint().x, black.CenterPoint().y), RGB(0, 0, 0));
+  }
+  // The fill of a cell under the mouse and of the selected one, inside the frame, in the flat
+  // menus' colours: light when hot, mixed with the face when selected, strongest when both.
+  {
+    const struct {
+      const char* why;
+      BOOL hot, selected;
+      COLORREF fill;
+    } states[] = {{"plain", FALSE, FALSE, data.m_clrWindowTint},
+                  {"selected", FALSE, TRUE, data.m_clrSelectionMix},
+                  {"hot", TRUE, FALSE, data.m_clrSelectionLight},
+                  {"hot and selected", TRUE, TRUE, data.m_clrSelectionHalf}};
+    CTkColorPickerItem* cell = popup->GetItem(1);
+    const BYTE wasSelected = cell->bSelected;
+    for (const auto& st : states) {
+      CRect window;
+      popup->GetWindowRect(&window);
+      HDC screen = ::GetDC(nullptr);
+      HDC dc = ::CreateCompatibleDC(screen);
+      HBITMAP bitmap = ::CreateCompatibleBitmap(screen, window.Width(), window.Height());
+      ::ReleaseDC(nullptr, screen);
+      HGDIOBJ old = ::SelectObject(dc, bitmap);
+      cell->bSelected = static_cast<BYTE>(st.selected);
+      popup->DrawItem(cell, dc, st.hot);
+      EXPECT_EQ(::GetPixel(dc, cell->rect.left + 1, cell->rect.top + 1), st.fill) << st.why;
+      ::SelectObject(dc, old);
+      ::DeleteObject(bitmap);
+      ::DeleteDC(dc);
+    }
+    cell->bSelected = wasSelected;
   }
   popup->SendMessage(WM_KEYDOWN, VK_ESCAPE, 0);
   PumpPending();

@@ -9,6 +9,7 @@
 #include "resources/resource.h"
 #include "toolkit/bars/TkToolBar.h"
 #include "toolkit/core/ToolkitData.h"
+#include "toolkit/docking/float/TkDockContext.h"
 #include "toolkit/tests/docking/DockFrameFixture.h"
 
 namespace {
@@ -205,6 +206,58 @@ TEST_F(ToolBarDockingTest, TheDockBarTakesTheBarsStyleChange) {
   ASSERT_TRUE(bar->ModifyTkBarStyle(TKDS_NO_OUTER_EDGE, TKDS_FLAT, FALSE));
   EXPECT_EQ(dock->GetDockBarStyle(), static_cast<DWORD>(TKDS_FLAT));
   EXPECT_EQ(bar->GetTkBarStyle() & TKDS_FLAT, static_cast<DWORD>(TKDS_FLAT));
+}
+
+}  // namespace
+
+namespace {
+
+// Notes where the bar is when it gets its posted message, in the middle of a drag loop.
+class DragProbe : public CWnd {
+ public:
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == kLook) {
+      sawBottom = bar && bar->IsBottomDocked();
+      looked = true;
+      return 0;
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+  }
+  static constexpr UINT kLook = WM_APP + 11;
+  CTkToolBar* bar = nullptr;
+  bool looked = false, sawBottom = false;
+};
+
+// A toolbar asks to be dragged whole: while the mouse moves over another dock bar, the bar
+// itself is docked there already (an outline drag would leave it where it was until the
+// release); cancelled, it goes back to where it started.
+TEST_F(ToolBarDockingTest, AToolBarIsDraggedWholeNotAsAnOutline) {
+  std::unique_ptr<CTkToolBar> bar = MakeBar(0xE860, CBRS_SIZE_DYNAMIC);
+  m_frame->DockControlBar(bar.get(), AFX_IDW_DOCKBAR_TOP);
+  Layout();
+  EXPECT_NE(bar->SendMessage(TKM_FULLWINDOWDRAG), 0) << "a toolbar wants to be dragged whole";
+  DragProbe probe;
+  ASSERT_TRUE(probe.CreateEx(0, AfxRegisterWndClass(0), "probe", WS_POPUP, 0, 0, 1, 1, nullptr,
+                             nullptr));
+  probe.bar = bar.get();
+
+  CRect bottom;
+  Dock(AFX_IDW_DOCKBAR_BOTTOM)->GetWindowRect(&bottom);
+  // Just inside the frame, on the empty dock bar along its bottom edge.
+  ::SetCursorPos(bottom.CenterPoint().x, bottom.top - 2);
+  bar->PostMessage(WM_MOUSEMOVE, MK_LBUTTON, 0);
+  probe.PostMessage(DragProbe::kLook);
+  bar->PostMessage(WM_KEYDOWN, VK_ESCAPE, 0);
+  CRect start;
+  bar->GetWindowRect(&start);
+  auto* context = static_cast<CTkDockContext*>(bar->m_pDockContext);
+  context->StartDrag(start.TopLeft() + CPoint(3, 3));
+  Pump();
+  EXPECT_TRUE(context->m_bFullWindowDrag);
+  ASSERT_TRUE(probe.looked);
+  EXPECT_TRUE(probe.sawBottom) << "docked at the bottom while the mouse was there";
+  EXPECT_TRUE(bar->IsTopDocked()) << "Esc puts it back";
+  probe.DestroyWindow();
 }
 
 }  // namespace

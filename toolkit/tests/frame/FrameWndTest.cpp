@@ -13,6 +13,7 @@
 #include "toolkit/core/ToolkitData.h"
 #include "toolkit/frame/TkFrameWnd.h"
 #include "toolkit/gdi/ColorValue.h"
+#include "toolkit/menubar/TkMenuBar.h"
 #include "toolkit/tests/frame/FrameTestSupport.h"
 
 namespace {
@@ -190,6 +191,26 @@ TEST_F(TkFrameWndTest, TheCustomiseCommandGoesToTheToolbarOfTheLastBarMenuOnce) 
   EXPECT_EQ(m_frame->SendMessage(message, reinterpret_cast<WPARAM>(static_cast<CControlBar*>(&other))), 0);
   EXPECT_EQ(CTkFrameWnd::GetRememberedToolBar(), nullptr);
   EXPECT_EQ(m_frame->SendMessage(message, 0), -1);
+
+  // The menu bar is a toolbar that offers no customising: its menu leaves nothing remembered.
+  CTkMenuBar menuBar;
+  ASSERT_TRUE(menuBar.Create(m_frame, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE852));
+  m_frame->SendMessage(message, reinterpret_cast<WPARAM>(&toolBar));
+  EXPECT_EQ(m_frame->SendMessage(message, reinterpret_cast<WPARAM>(&menuBar)), 0);
+  EXPECT_EQ(CTkFrameWnd::GetRememberedToolBar(), nullptr);
+  menuBar.DestroyWindow();
+
+  // A remembered toolbar that goes before the command comes is forgotten with it.
+  {
+    auto* gone = new CountingToolBar;
+    ASSERT_TRUE(gone->CreateEx(m_frame, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE853));
+    m_frame->SendMessage(message, reinterpret_cast<WPARAM>(gone));
+    ASSERT_EQ(CTkFrameWnd::GetRememberedToolBar(), gone);
+    gone->DestroyWindow();
+    delete gone;
+  }
+  EXPECT_EQ(CTkFrameWnd::GetRememberedToolBar(), nullptr);
+  m_frame->SendMessage(WM_COMMAND, ID_TK_CUSTOMIZE_TOOLBAR);  // nothing left to customise
 }
 
 TEST_F(TkFrameWndTest, ALayoutNamingABarTheFrameNoLongerHasLeavesTheBarsWhereTheyAre) {

@@ -7,6 +7,7 @@
 
 #include "framework/wnd/Wnd.h"
 #include "resources/ids/ToolkitFrameIds.h"
+#include "toolkit/controls/TkControlFonts.h"
 #include "toolkit/core/ToolkitData.h"
 #include "toolkit/core/ToolkitHelpers.h"
 #include "toolkit/gdi/ColorValue.h"
@@ -131,6 +132,59 @@ TEST(ToolkitDataTest, FontsKeepTheMenuFaceAcrossAndUseArialForVerticalTextWithou
       EXPECT_EQ(lf.lfHeight, -11);
     }
   }
+}
+
+// The caption and tab fonts are the global data's, made with the eight fonts: new fonts given to
+// it reach every caller that asks for them (the list, header and tab controls included), and
+// the caption metrics are the system's.
+TEST(ToolkitDataTest, CaptionAndTabFontsFollowTheFontsTheDataIsGiven) {
+  CTkToolkitData& data = ToolkitData();
+  LOGFONTA given = {};
+  given.lfHeight = -15;
+  lstrcpyA(given.lfFaceName, "Courier New");
+  HFONT font = ::CreateFontIndirectA(&given);
+  data.SetFonts(font);
+  struct Case {
+    const char* why;
+    HFONT font;
+    LONG height, weight, angle;
+  };
+  const Case cases[] = {
+      {"docking caption", data.GetCaptionFont(FALSE), -9, FW_NORMAL, 0},
+      {"docking caption, upwards", data.GetCaptionFont(TRUE), -9, FW_NORMAL, 900},
+      {"floating caption", data.GetFloatCaptionFont(), -15, FW_NORMAL, 0},
+      {"tab", data.GetTabFont(FALSE), -15, FW_NORMAL, 0},
+      {"bold tab", TkGetBoldFont(), -15, FW_BOLD, 0},
+      {"tab control", TkGetNormalFont(), -15, FW_NORMAL, 0},
+      {"left tab", TkGetVertFont(FALSE, FALSE), -15, FW_NORMAL, 900},
+      {"left bold tab", TkGetVertFont(FALSE, TRUE), -15, FW_BOLD, 900},
+      {"right tab", TkGetVertFont(TRUE, FALSE), -15, FW_NORMAL, 2700},
+      {"right bold tab", TkGetVertFont(TRUE, TRUE), -15, FW_BOLD, 2700},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ASSERT_NE(c.font, nullptr);
+    LOGFONTA lf = FontOf(c.font);
+    EXPECT_STREQ(lf.lfFaceName, "Courier New");
+    EXPECT_EQ(lf.lfHeight, c.height);
+    EXPECT_EQ(lf.lfWeight, c.weight);
+    EXPECT_EQ(lf.lfEscapement, c.angle);
+  }
+  // Given other fonts, the callers get those.
+  HFONT before = TkGetBoldFont();
+  given.lfHeight = -19;
+  HFONT bigger = ::CreateFontIndirectA(&given);
+  data.SetFonts(bigger);
+  EXPECT_NE(TkGetBoldFont(), before);
+  EXPECT_EQ(FontOf(TkGetBoldFont()).lfHeight, -19);
+  EXPECT_EQ(FontOf(data.GetCaptionFont(TRUE)).lfEscapement, 900);
+  EXPECT_EQ(data.m_cyFloatCaption, ::GetSystemMetrics(SM_CYSMCAPTION));
+  EXPECT_EQ(data.m_cxCaptionButton, ::GetSystemMetrics(SM_CXSMSIZE));
+  EXPECT_EQ(data.m_cyCaptionButton, ::GetSystemMetrics(SM_CYSMSIZE));
+  // The other tests see fonts of the size they saw before: the system's GUI font's.
+  data.SetFonts(static_cast<HFONT>(::GetStockObject(DEFAULT_GUI_FONT)));
+  ::DeleteObject(font);
+  ::DeleteObject(bigger);
 }
 
 TEST(ToolkitDataTest, InitializeLoadsTheCursorsAndFontsFromTheLanguageModule) {

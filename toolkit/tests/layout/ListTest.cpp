@@ -1,7 +1,8 @@
 // Headers and the sortable list: the arithmetic of fitting, sort directions, stored widths and
 // auto-sizing as tables; then two live lists side by side, whose headers' clicks and sort
 // commands move the arrow and sort only the list they belong to, whose locked and least widths
-// hold, and whose column widths come back when a list is made again.
+// hold, and whose column widths come back when a list is made again; a header's menu images and
+// column bitmaps.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -9,7 +10,10 @@
 #include <vector>
 
 #include "framework/app/WinApp.h"
+#include "resources/ids/ToolkitLayoutIds.h"
+#include "toolkit/controls/TkFlatHeaderCtrl.h"
 #include "toolkit/controls/TkListCtrl.h"
+#include "toolkit/menus/TkMenuItemData.h"
 
 namespace {
 
@@ -258,6 +262,68 @@ TEST_F(ListTest, RowsMoveWithAllTheirColumns) {
   m_first.GetItemRect(1, &rc, LVIR_BOUNDS);
   EXPECT_EQ(m_first.HitTestEx(CPoint(rc.left + 120, rc.CenterPoint().y), &col), 1);
   EXPECT_EQ(col, 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A header on its own (no list above it) whose context menu is looked at, not tracked: the
+// system would send the popup's announcement to the window that gets its commands.
+class LookingHeader : public CTkFlatHeaderCtrl {
+ public:
+  void TrackContextMenu(HMENU hMenu, CPoint, HWND hOwner) override {
+    ::SendMessageA(hOwner, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(hMenu), 0);
+    for (UINT id : {ID_TK_HEADER_SORT_ASC, ID_TK_HEADER_SORT_DESC, ID_TK_HEADER_ALIGN_LEFT,
+                    ID_TK_HEADER_ALIGN_CENTER, ID_TK_HEADER_ALIGN_RIGHT}) {
+      MENUITEMINFOA info = {};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_FTYPE | MIIM_DATA;
+      ::GetMenuItemInfoA(hMenu, id, FALSE, &info);
+      MenuItemData* data = TkMenuItemDataFrom(info.dwItemData);
+      withImages += (info.fType & MFT_OWNERDRAW) && data && data->nImage >= 0;
+    }
+    // The menu closes: its items become the system's again.
+    ::SendMessageA(hOwner, WM_MENUSELECT, MAKEWPARAM(0, 0xFFFF), 0);
+    ++tracked;
+  }
+  int tracked = 0;
+  int withImages = 0;
+};
+
+// The header's own context menu shows the images of its commands, drawn by the toolkit; a
+// column shows a bitmap of the caller's in place of a sort arrow.
+TEST(FlatHeaderTest, TheContextMenuShowsImagesAndAColumnABitmap) {
+  CWnd parent;
+  ASSERT_TRUE(parent.CreateEx(0, AfxRegisterWndClass(0), "header", WS_OVERLAPPEDWINDOW, 0, 0, 400,
+                              200, nullptr, nullptr));
+  LookingHeader header;
+  ASSERT_TRUE(header.Create(WS_CHILD | WS_VISIBLE | HDS_HORZ, CRect(0, 0, 300, 24), &parent, 7));
+  for (int i = 0; i < 2; ++i) {
+    HDITEMA item = {};
+    item.mask = HDI_TEXT | HDI_WIDTH | HDI_FORMAT;
+    item.cxy = 100;
+    item.fmt = HDF_STRING | HDF_LEFT;
+    item.pszText = const_cast<char*>(i ? "Rank" : "Name");
+    header.InsertItem(i, &item);
+  }
+  header.SendMessage(WM_RBUTTONDOWN, MK_RBUTTON, MAKELPARAM(20, 10));
+  EXPECT_EQ(header.tracked, 1);
+  EXPECT_EQ(header.withImages, 5) << "every command with its image";
+
+  EXPECT_FALSE(header.SetColumnBitmap(5, IDR_TK_HEADER_IMAGES)) << "no such column";
+  EXPECT_FALSE(header.SetColumnBitmap(1, 1)) << "no such bitmap";
+  ASSERT_TRUE(header.SetColumnBitmap(1, IDR_TK_HEADER_IMAGES, HDF_STRING));
+  HDITEMA item = {};
+  item.mask = HDI_FORMAT | HDI_BITMAP;
+  header.GetItem(1, &item);
+  EXPECT_NE(item.fmt & HDF_BITMAP, 0);
+  EXPECT_EQ(item.fmt & HDF_STRING, 0) << "the bits asked for are taken out";
+  EXPECT_NE(item.hbm, nullptr);
+  header.SetSortImage(1, TRUE);
+  header.GetItem(1, &item);
+  EXPECT_EQ(item.fmt & HDF_OWNERDRAW, 0) << "a column with a bitmap draws no arrow";
+  parent.DestroyWindow();
 }
 
 }  // namespace

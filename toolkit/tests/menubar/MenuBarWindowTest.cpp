@@ -144,8 +144,12 @@ TEST_F(MenuBarWindowTest, TheButtonsFollowTheMenu) {
 
 // A missing menu fails; loading again after a menu was shown reports the menu it replaced.
 TEST_F(MenuBarWindowTest, LoadMenuBarFailures) {
+  HMENU first = bar_.GetDefaultMenu();
   EXPECT_FALSE(bar_.LoadMenuBar(IDR_MB_MAIN)) << "a menu was shown before";
   EXPECT_EQ(Texts().size(), 4u);
+  EXPECT_NE(bar_.GetDefaultMenu(), first);
+  EXPECT_FALSE(::IsMenu(first)) << "the menu loaded before goes, not left behind";
+  EXPECT_TRUE(::IsMenu(bar_.GetMenu()));
   CTkMenuBar fresh;
   EXPECT_FALSE(fresh.LoadMenuBar(9999));
   // Before its window exists the bar keeps the menu; its buttons come with the window.

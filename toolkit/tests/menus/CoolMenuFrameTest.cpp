@@ -373,6 +373,34 @@ TEST_F(CoolMenuFrameTest, BeforeWindowsXPTheMenuDrawsItsOwnShadow) {
   tk_test::ResetOSVersionInfo(nullptr);
 }
 
+// The shadow the toolkit draws is its own pair of shadow windows beside the popup, made once the
+// popup painted and gone with it.
+TEST_F(CoolMenuFrameTest, BeforeWindowsXPTheShadowIsAWindowOfTheToolkits) {
+  tk_test::ResetOSVersionInfo(Windows2000);
+  HWND window = ::CreateWindowExA(WS_EX_TOOLWINDOW, "#32768", "", WS_POPUP | WS_VISIBLE, 200, 200,
+                                  100, 100, Frame(), nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  CTkMenuPopupHook* hook = TkFindMenuPopupHook(window);
+  ASSERT_NE(hook, nullptr);
+  hook->SetMenu(popup_);
+  ::SetWindowPos(window, nullptr, 210, 210, 100, 100, SWP_NOZORDER | SWP_NOACTIVATE);
+  hook->m_bSkipShadow = 0;
+  ::SendMessageA(window, WM_NCPAINT, 1, 0);
+  menutest::Pump();
+  HWND shadow = ::GetWindow(window, GW_HWNDNEXT);
+  char title[16] = {};
+  ::GetWindowTextA(shadow, title, sizeof title);
+  EXPECT_STREQ(title, "Shadow");
+  EXPECT_TRUE(::IsWindowVisible(shadow));
+  RECT rc = {};
+  ::GetWindowRect(shadow, &rc);
+  EXPECT_EQ(rc.right, 210 + 100 + kTkMenuShadowDepth) << "beside the popup";
+  EXPECT_EQ(rc.bottom, 210 + 100 + kTkMenuShadowDepth) << "and below it";
+  ::DestroyWindow(window);
+  EXPECT_FALSE(::IsWindow(shadow)) << "gone with the popup";
+  tk_test::ResetOSVersionInfo(nullptr);
+}
+
 TEST_F(CoolMenuFrameTest, TheFlatLookTakesTheFrameOffMenuWindows) {
   menutest::Look look(TRUE);
   HWND window = ::CreateWindowExA(WS_EX_TOOLWINDOW | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME,

@@ -4,6 +4,8 @@
 // tells the chevron, and the frame's close request closes it.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 #include "framework/frame/FrameWnd.h"
@@ -11,6 +13,7 @@
 #include "toolkit/bars/TkExpMenuWnd.h"
 #include "toolkit/core/ToolkitData.h"
 #include "toolkit/tests/popups/PopupsTestIds.h"
+#include "tests/support/RealInput.h"
 
 namespace {
 
@@ -57,8 +60,20 @@ class RecordingFrame : public CFrameWnd {
     lParams.push_back(lParam);
     return TRUE;
   }
+  LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_TK_COLORPOPUP_CHOSEN || message == WM_TK_COLORPOPUP_CLOSED)
+      colourNotes.push_back({message, static_cast<COLORREF>(wParam), static_cast<UINT>(lParam)});
+    return CFrameWnd::WindowProc(message, wParam, lParam);
+  }
+  struct ColourNote {
+    UINT message;
+    COLORREF colour;
+    UINT command;
+    bool operator==(const ColourNote&) const = default;
+  };
   std::vector<UINT> commands;
   std::vector<LPARAM> lParams;
+  std::vector<ColourNote> colourNotes;
 };
 
 // Stands for the chevron button: what the popup posts to it.
@@ -163,12 +178,6 @@ TEST_F(ChevronPopupTest, ListsTheHiddenButtonsAndSendsTheChosenCommand) {
   HWND popupWnd = popup->m_hWnd;
   EXPECT_TRUE(::IsWindowVisible(popupWnd));
   EXPECT_EQ(popup->GetFrameWnd(), frame_.m_hWnd) << "the hook sits on the frame";
-  // The popup casts a shadow, which goes with it.
-  HWND shadow = ::GetWindow(popupWnd, GW_HWNDNEXT);
-  char title[16] = {};
-  ::GetWindowTextA(shadow, title, sizeof(title));
-  EXPECT_STREQ(title, "Shadow");
-  EXPECT_TRUE(::IsWindowVisible(shadow));
 
   // The hidden buttons in their order; the separator before them does not lead the popup.
   std::vector<UINT> expected;
@@ -199,7 +208,6 @@ TEST_F(ChevronPopupTest, ListsTheHiddenButtonsAndSendsTheChosenCommand) {
   ASSERT_GE(six, 0);
   Click(hidden, six);
   EXPECT_FALSE(::IsWindow(popupWnd));
-  EXPECT_FALSE(::IsWindow(shadow));
   EXPECT_TRUE(frame_.commands.empty()) << "posted, not sent";
   PumpPending();
   ASSERT_EQ(frame_.commands.size(), 1u);
@@ -210,6 +218,71 @@ TEST_F(ChevronPopupTest, ListsTheHiddenButtonsAndSendsTheChosenCommand) {
   // The frame's own commands reach it untouched once the hook is off.
   frame_.SendMessage(WM_COMMAND, ID_POP_ONE, 0);
   EXPECT_EQ(frame_.commands.size(), 2u);
+}
+
+// The flat look's popup casts the toolkit's shadow, which goes with it; the plain look's popup is
+// a framed window of the system and casts none.
+TEST_F(ChevronPopupTest, OnlyTheFlatLookCastsAShadow) {
+  for (BOOL flat : {TRUE, FALSE}) {
+    SCOPED_TRACE(flat ? "flat" : "plain");
+    ToolkitData().m_bFlatLook = flat;
+    CTkExpMenuWnd* popup = Open(60);
+    ToolkitData().m_bFlatLook = FALSE;
+    ASSERT_NE(popup, nullptr);
+    HWND popupWnd = popup->m_hWnd;
+    HWND shadow = ::GetWindow(popupWnd, GW_HWNDNEXT);
+    char title[16] = {};
+    ::GetWindowTextA(shadow, title, sizeof(title));
+    EXPECT_EQ(std::string(title) == "Shadow", flat != FALSE);
+    if (flat) {
+      EXPECT_TRUE(::IsWindowVisible(shadow));
+    }
+    popup->DestroyWindow();
+    PumpPending();
+    if (flat) {
+      EXPECT_FALSE(::IsWindow(shadow)) << "the shadow goes with the popup";
+    }
+    notify_.closed = 0;
+  }
+}
+
+// A colour button behind the chevron opens its colour popup from the popup's toolbar; the choice
+// is the owner bar's button's (its colour changes) and reaches the frame once, as does the
+// closing with the button's command, which also closes the chevron popup.
+TEST_F(ChevronPopupTest, AColourDropDownInThePopupReportsToTheOwnerBar) {
+  const COLORREF red = RGB(255, 0, 0), yellow = RGB(255, 255, 0);
+  ASSERT_TRUE(bar_.AddDropDownButton(ID_POP_SIX, red, RGB(0, 0, 0), 0, FALSE, TRUE));
+  CTkExpMenuWnd* popup = Open(60);
+  ASSERT_NE(popup, nullptr);
+  HWND popupWnd = popup->m_hWnd;
+  CTkHiddenButtonsToolbar& hidden = popup->GetHiddenToolBar();
+  ASSERT_GE(hidden.CommandToIndex(ID_POP_SIX), 0);
+  // The arrow pressed: the control tells the window it reports to (the frame), which hands the
+  // notification back to the bar.
+  NMTOOLBARA nm = {};
+  nm.hdr.hwndFrom = hidden.m_hWnd;
+  nm.hdr.idFrom = AFX_IDW_TOOLBAR;
+  nm.hdr.code = TBN_DROPDOWN;
+  nm.iItem = ID_POP_SIX;
+  frame_.SendMessage(WM_NOTIFY, AFX_IDW_TOOLBAR, reinterpret_cast<LPARAM>(&nm));
+  HWND colours = hidden.GetColorPopup();
+  ASSERT_TRUE(colours && ::IsWindow(colours));
+  EXPECT_EQ(bar_.GetColorPopup(), colours) << "the owner bar's button's popup";
+  EXPECT_EQ(bar_.GetColorPopupCommand(), ID_POP_SIX);
+
+  // Red is the eleventh cell; the next one is yellow.
+  ::SendMessageA(colours, WM_KEYDOWN, VK_RIGHT, 0);
+  ::SendMessageA(colours, WM_KEYDOWN, VK_RETURN, 0);
+  PumpPending();
+  EXPECT_FALSE(::IsWindow(colours));
+  EXPECT_EQ(bar_.FindDropDown(ID_POP_SIX)->clrCurrent, yellow) << "the owner bar's record";
+  using Note = RecordingFrame::ColourNote;
+  ASSERT_EQ(frame_.colourNotes.size(), 2u);
+  EXPECT_EQ(frame_.colourNotes[0], (Note{WM_TK_COLORPOPUP_CHOSEN, yellow, ID_POP_SIX}));
+  EXPECT_EQ(frame_.colourNotes[1].message, static_cast<UINT>(WM_TK_COLORPOPUP_CLOSED));
+  EXPECT_EQ(frame_.colourNotes[1].command, static_cast<UINT>(ID_POP_SIX));
+  EXPECT_FALSE(::IsWindow(popupWnd)) << "the closing note closes the chevron popup too";
+  EXPECT_EQ(bar_.GetColorPopup(), nullptr);
 }
 
 TEST_F(ChevronPopupTest, LendsPlacedControlsAndTakesThemBack) {
@@ -306,14 +379,15 @@ TEST_F(ChevronPopupTest, TheChevronOpensAndClosesItsRealPopupAgainAndAgain) {
     chevron->SendMessage(WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
     chevron->SendMessage(WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
   };
-  enum Way { kChoice, kDeactivated, kFrameRequest, kCancelMode };
+  enum Way { kChoice, kDeactivated, kFrameRequest, kCancelMode, kChevronAgain };
   const struct {
     Way way;
     const char* why;
   } ways[] = {{kChoice, "a hidden button chosen"},
               {kDeactivated, "activation lost"},
               {kFrameRequest, "the frame's close request"},
-              {kCancelMode, "the chevron's mode cancelled"}};
+              {kCancelMode, "the chevron's mode cancelled"},
+              {kChevronAgain, "the chevron clicked again"}};
   auto close = [&](Way way, HWND popup) {
     switch (way) {
       case kChoice: {
@@ -332,6 +406,9 @@ TEST_F(ChevronPopupTest, TheChevronOpensAndClosesItsRealPopupAgainAndAgain) {
       case kCancelMode:
         chevron->SendMessage(WM_CANCELMODE);
         break;
+      case kChevronAgain:
+        click();
+        break;
     }
   };
   for (int round = 0; round < 3; ++round) {
@@ -341,8 +418,6 @@ TEST_F(ChevronPopupTest, TheChevronOpensAndClosesItsRealPopupAgainAndAgain) {
       std::vector<HWND> popups = OpenPopups();
       ASSERT_EQ(popups.size(), 1u) << "the chevron opens one real popup";
       EXPECT_TRUE(chevron->IsPopupOpen());
-      click();
-      EXPECT_EQ(OpenPopups().size(), 1u) << "no second popup while one is open";
       close(way.way, popups[0]);
       // Clicked again before the closing note has come: nothing opens, nothing is touched.
       click();
@@ -402,6 +477,100 @@ TEST_F(ChevronPopupTest, TheHiddenButtonsStayInTheRowsThePopupWasSizedFor) {
   hidden.SetLayoutPending();
   hidden.RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
   EXPECT_EQ(inside("laid out again"), rows);
+}
+
+}  // namespace
+
+namespace {
+
+// The chevron under the user's hand: the mouse over it lights it up as the other toolkit buttons
+// do, a click opens the popup and a second click on the chevron closes it (the popup's loss of
+// the activation and the chevron's own press must not open a new one), and in the flat look the
+// chevron is drawn joined to its open popup.
+class ChevronByHandTest : public ChevronPopupTest {
+ protected:
+  void SetUp() override {
+    ChevronPopupTest::SetUp();
+    ToolkitData().ReloadColors();
+    REBARBANDINFOA band = {};
+    ASSERT_TRUE(bar_.GetBandSize(&band, TRUE));
+    bar_.OnBandChildSize(TRUE, CRect(0, 0, 70, 22));
+    chevron_ = bar_.GetChevron();
+    ASSERT_NE(chevron_, nullptr);
+    ASSERT_TRUE(chevron_->IsWindowVisible());
+    // The user's frame: active, as after a click on its caption.
+    zbtest::MouseClickAt(zbtest::CaptionPointOf(frame_.m_hWnd));
+    ASSERT_TRUE(zbtest::PumpUntil([&] { return ::GetActiveWindow() == frame_.m_hWnd; }, 3000));
+  }
+  void TearDown() override {
+    ToolkitData().m_bFlatLook = FALSE;
+    // Away from the chevron, so the next test starts without a lit button.
+    zbtest::MouseMoveTo({5, 1000});
+    zbtest::PumpFor(50);
+    for (HWND popup : OpenPopups()) CTkExpMenuWnd::Close(popup);
+    ChevronPopupTest::TearDown();
+  }
+  // A pixel of the chevron as the screen shows it.
+  COLORREF PixelAt(int x, int y) {
+    chevron_->RedrawWindow(nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+    HDC dc = ::GetDC(chevron_->m_hWnd);
+    COLORREF c = ::GetPixel(dc, x, y);
+    ::ReleaseDC(chevron_->m_hWnd, dc);
+    return c;
+  }
+  bool Settled(const std::function<bool()>& done) { return zbtest::PumpUntil(done, 3000); }
+  CTkExpButton* chevron_ = nullptr;
+};
+
+TEST_F(ChevronByHandTest, ASecondClickClosesThePopupAndAThirdOpensItAgain) {
+  POINT centre = zbtest::CentreOf(chevron_->m_hWnd);
+  zbtest::MouseClickAt(centre);
+  ASSERT_TRUE(Settled([&] { return OpenPopups().size() == 1; })) << "the first click opens it";
+  EXPECT_TRUE(chevron_->IsPopupOpen());
+
+  zbtest::MouseClickAt(centre);
+  EXPECT_TRUE(Settled([&] { return OpenPopups().empty() && !chevron_->IsPopupOpen(); }))
+      << "the second click closes it";
+  zbtest::PumpFor(300);
+  EXPECT_TRUE(OpenPopups().empty()) << "and no new one opens in its place";
+  EXPECT_EQ(chevron_->GetState() & BST_PUSHED, 0u) << "the chevron is released";
+
+  zbtest::MouseClickAt(centre);
+  EXPECT_TRUE(Settled([&] { return OpenPopups().size() == 1; })) << "a third click opens it again";
+}
+
+TEST_F(ChevronByHandTest, TheMouseOverItLightsItUpInTheBarsColours) {
+  const CTkToolkitData& data = ToolkitData();
+  struct Case {
+    const char* look;
+    BOOL flat;
+    DWORD style;
+    COLORREF face;
+  } cases[] = {{"plain: a frame on the bar's face", FALSE, TKBS_FLAT, data.m_clrFace},
+               {"flat: a coloured fill on the bar's tint", TRUE, TKBS_HOTFILL, data.m_clrFaceTint}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.look);
+    ToolkitData().m_bFlatLook = c.flat;
+    EXPECT_EQ(chevron_->GetXButtonStyle() & (TKBS_FLAT | TKBS_HOTFILL), c.style);
+    EXPECT_EQ(chevron_->GetBtnFaceColor(), c.face) << "the bar's background";
+    zbtest::MouseMoveTo({5, 1000});
+    ASSERT_TRUE(Settled([&] { return !chevron_->IsHot(); }));
+    EXPECT_EQ(PixelAt(0, 0), c.face) << "no frame while the mouse is elsewhere";
+    zbtest::MouseMoveTo(zbtest::CentreOf(chevron_->m_hWnd));
+    ASSERT_TRUE(Settled([&] { return chevron_->IsHot(); })) << "the mouse over it lights it";
+    EXPECT_NE(PixelAt(0, 0), c.face) << "a frame round it";
+  }
+}
+
+TEST_F(ChevronByHandTest, InTheFlatLookTheOpenPopupsChevronHasADarkFrame) {
+  ToolkitData().m_bFlatLook = TRUE;
+  zbtest::MouseClickAt(zbtest::CentreOf(chevron_->m_hWnd));
+  ASSERT_TRUE(Settled([&] { return chevron_->IsPopupOpen() && OpenPopups().size() == 1; }));
+  CRect client;
+  chevron_->GetClientRect(&client);
+  EXPECT_EQ(PixelAt(0, client.Height() / 2), ToolkitData().m_clrDarkShadowTint);
+  EXPECT_EQ(PixelAt(client.Width() / 2, 1), ToolkitData().m_clrFaceTint)
+      << "inside, the bar's background";
 }
 
 }  // namespace

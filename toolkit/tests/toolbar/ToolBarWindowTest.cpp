@@ -14,6 +14,7 @@
 #include "toolkit/core/ToolkitData.h"
 #include "toolkit/bars/TkToolBar.h"
 #include "toolkit/bars/TkToolBarLayout.h"
+#include "toolkit/menus/TkMenuShared.h"
 #include "toolkit/tests/toolbar/ToolBarTestIds.h"
 
 namespace {
@@ -55,7 +56,19 @@ class TestToolBar : public CTkToolBar {
   void TrackDropDownMenu(HMENU hPopup, const RECT& rcButton) override {
     tracked.push_back(::GetMenuItemID(hPopup, 0));
     trackedAt = rcButton;
+    if (placeMenus) CTkToolBar::TrackDropDownMenu(hPopup, rcButton);
   }
+  void TrackDropDownMenuAt(HMENU, UINT nFlags, POINT at, const RECT& rcButton) override {
+    placedFlags = nFlags;
+    placedAt = at;
+    placedExclude = rcButton;
+    placedSide = TkMenuState().dwTrackedDockSide;
+  }
+  BOOL placeMenus = FALSE;
+  UINT placedFlags = 0;
+  POINT placedAt = {};
+  RECT placedExclude = {};
+  DWORD placedSide = 0;
   BOOL IsLeftButtonDown() const override { return leftDown; }
   int TkMessageBox(UINT nIDText, UINT) override {
     asked.push_back(nIDText);
@@ -214,6 +227,133 @@ TEST_F(ToolBarWindowTest, AColourButtonOpensThePopupAndPassesItsChoiceOn) {
   EXPECT_EQ(frame_.colourNotes[0], (Note{WM_TK_COLORPOPUP_CHOSEN, green, ID_TEST_SECOND}));
   EXPECT_EQ(frame_.colourNotes[1].message, static_cast<UINT>(WM_TK_COLORPOPUP_CLOSED));
   EXPECT_EQ(frame_.colourNotes[1].command, static_cast<UINT>(ID_TEST_SECOND));
+}
+
+// A menu opens below its button, or above it on a bar docked at the bottom; bars at the sides
+// open theirs as a bar at the top does. The popup is kept off the button either way and is told
+// which side it joins its button on.
+TEST(ToolBarDropDownPlacement, BelowTheButtonOrAboveItAtTheBottom) {
+  const RECT button = {100, 200, 123, 222};
+  const struct {
+    const char* why;
+    DWORD side;
+    POINT at;
+    UINT vertical;
+    DWORD joined;
+  } cases[] = {
+      {"top", CBRS_ALIGN_TOP, {100, 222}, TPM_TOPALIGN, CBRS_ALIGN_TOP},
+      {"bottom", CBRS_ALIGN_BOTTOM, {100, 200}, TPM_BOTTOMALIGN, CBRS_ALIGN_BOTTOM},
+      {"left", CBRS_ALIGN_LEFT, {100, 222}, TPM_TOPALIGN, CBRS_ALIGN_TOP},
+      {"right", CBRS_ALIGN_RIGHT, {100, 222}, TPM_TOPALIGN, CBRS_ALIGN_TOP},
+      {"floating", 0, {100, 222}, TPM_TOPALIGN, 0},
+  };
+  for (const auto& c : cases) {
+    TkDropDownPlacement place = TkPlaceDropDownMenu(button, c.side);
+    EXPECT_EQ(place.at.x, c.at.x) << c.why;
+    EXPECT_EQ(place.at.y, c.at.y) << c.why;
+    EXPECT_EQ(place.flags & (TPM_TOPALIGN | TPM_VCENTERALIGN | TPM_BOTTOMALIGN), c.vertical)
+        << c.why;
+    EXPECT_NE(place.flags & TPM_VERTICAL, 0u) << c.why;
+    EXPECT_EQ(place.side, c.joined) << c.why;
+  }
+}
+
+// The bar's own side decides: on a bar docked at the bottom the arrow opens the menu above it.
+TEST_F(ToolBarWindowTest, AMenuDropDownOpensAboveTheButtonOfABarAtTheBottom) {
+  ASSERT_TRUE(bar_.AddDropDownButton(ID_TEST_FIRST, IDR_TEST_DROP, TRUE));
+  bar_.placeMenus = TRUE;
+  for (DWORD side : {DWORD(CBRS_ALIGN_TOP), DWORD(CBRS_ALIGN_BOTTOM)}) {
+    bar_.SetBarStyle((bar_.GetBarStyle() & ~CBRS_ALIGN_ANY) | side);
+    Notify(TBN_DROPDOWN, ID_TEST_FIRST);
+    CRect item;
+    bar_.GetItemRect(0, &item);
+    bar_.ClientToScreen(&item);
+    bool bottom = side == CBRS_ALIGN_BOTTOM;
+    EXPECT_EQ(bar_.placedAt.y, bottom ? item.top : item.bottom) << side;
+    EXPECT_EQ(bar_.placedFlags & (TPM_VCENTERALIGN | TPM_BOTTOMALIGN),
+              bottom ? static_cast<UINT>(TPM_BOTTOMALIGN) : static_cast<UINT>(TPM_TOPALIGN))
+        << side;
+    EXPECT_EQ(CRect(bar_.placedExclude), item) << "kept off the button";
+    EXPECT_EQ(bar_.placedSide, side) << "joined on the bar's side";
+  }
+  EXPECT_EQ(TkMenuState().dwTrackedDockSide, 0u) << "no side left behind";
+}
+
+// The popup tells the bar of a choice once, and the bar tells its owner once.
+TEST_F(ToolBarWindowTest, AColourChoiceReachesTheOwnerOnce) {
+  const COLORREF red = RGB(255, 0, 0), yellow = RGB(255, 255, 0);
+  ASSERT_TRUE(bar_.AddDropDownButton(ID_TEST_SECOND, red, RGB(0, 0, 0), 0, TRUE, TRUE));
+  Notify(TBN_DROPDOWN, ID_TEST_SECOND);
+  HWND popup = bar_.GetColorPopup();
+  ASSERT_TRUE(popup && ::IsWindow(popup));
+  // Red is the eleventh cell; the next one is yellow.
+  ::SendMessageA(popup, WM_KEYDOWN, VK_RIGHT, 0);
+  ::SendMessageA(popup, WM_KEYDOWN, VK_RETURN, 0);
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
+  EXPECT_FALSE(::IsWindow(popup));
+  using Note = RecordingFrame::ColourNote;
+  ASSERT_EQ(frame_.colourNotes.size(), 2u);
+  EXPECT_EQ(frame_.colourNotes[0], (Note{WM_TK_COLORPOPUP_CHOSEN, yellow, ID_TEST_SECOND}));
+  EXPECT_EQ(frame_.colourNotes[1].message, static_cast<UINT>(WM_TK_COLORPOPUP_CLOSED));
+}
+
+// While its colour popup is open an image button without arrow or text shows its image embossed,
+// in the face, highlight and shadow colours only; a button with the arrow keeps its image.
+TEST_F(ToolBarWindowTest, AnOpenColourPopupsButtonShowsItsImageEmbossed) {
+  const struct {
+    const char* why;
+    BOOL arrow;
+    bool embossed;
+  } cases[] = {{"image only", FALSE, true}, {"with the arrow", TRUE, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    TestToolBar bar;
+    ASSERT_TRUE(bar.CreateEx(&frame_, TBSTYLE_FLAT, WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE8F2));
+    ASSERT_TRUE(bar.LoadToolBar(IDR_TEST_BAR));
+    frame_.RecalcLayout();
+    ASSERT_TRUE(bar.AddDropDownButton(ID_TEST_SECOND, RGB(0, 0, 0), RGB(0, 0, 0), 0, FALSE,
+                                      c.arrow));
+    CRect item;
+    bar.GetItemRect(bar.CommandToIndex(ID_TEST_SECOND), &item);
+    // The button's picture as the bar paints it, as colours.
+    auto picture = [&] {
+      CRect client;
+      bar.GetClientRect(&client);
+      HDC screen = ::GetDC(nullptr);
+      HDC dc = ::CreateCompatibleDC(screen);
+      HBITMAP bitmap = ::CreateCompatibleBitmap(screen, client.Width(), client.Height());
+      ::ReleaseDC(nullptr, screen);
+      HGDIOBJ old = ::SelectObject(dc, bitmap);
+      bar.SendMessage(WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT);
+      std::vector<COLORREF> pixels;
+      for (int y = item.top + 2; y < item.bottom - 2; ++y)
+        for (int x = item.left + 2; x < item.left + 20; ++x) pixels.push_back(::GetPixel(dc, x, y));
+      ::SelectObject(dc, old);
+      ::DeleteObject(bitmap);
+      ::DeleteDC(dc);
+      return pixels;
+    };
+    std::vector<COLORREF> closed = picture();
+    NMTOOLBARA nm = {};
+    nm.hdr.hwndFrom = bar.m_hWnd;
+    nm.hdr.idFrom = 0xE8F2;
+    nm.hdr.code = TBN_DROPDOWN;
+    nm.iItem = ID_TEST_SECOND;
+    frame_.SendMessage(WM_NOTIFY, 0xE8F2, reinterpret_cast<LPARAM>(&nm));
+    ASSERT_TRUE(bar.IsColorPopupOpenFor(ID_TEST_SECOND));
+    std::vector<COLORREF> open = picture();
+    const CTkToolkitData& data = ToolkitData();
+    bool onlyGreys = true;
+    for (COLORREF p : open)
+      onlyGreys = onlyGreys && (p == data.m_clrFace || p == data.m_clrHighlight ||
+                                p == data.m_clrShadow);
+    EXPECT_EQ(onlyGreys, c.embossed);
+    EXPECT_EQ(open != closed, c.embossed);
+    bar.DestroyWindow();
+  }
+  MSG msg;
+  while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) ::DispatchMessageA(&msg);
 }
 
 // A bar that goes while its colour popup is open takes the popup with it: the popup reports to
