@@ -32,6 +32,12 @@
 #define IDS_SITE_TOO_LONG 384       // the site field is full: %1 its most characters
 #define IDS_TERM_TOO_LONG 385       // the search term field is full: %1 its most characters
 #define IDS_TOO_MANY_TERMS 386      // no term added: %1 the most terms, %2 the engines
+// More of something than a document may hold: %1 path, %2 the limit, %3 the file's count
+#define IDP_DOC_TOO_MANY_RECORDS 47600     // engine records in all the search terms
+#define IDP_DOC_TOO_MANY_RESULTS 47601     // results of one engine for one search term
+#define IDP_DOC_TOO_MANY_ALL_RESULTS 47602 // results in the whole document
+#define IDP_DOC_TOO_MANY_ENGINES 47603     // engines named in the engine cache
+#define IDP_DOC_TOO_MANY_FIELDS 47604      // site profile entries
 
 // Update program
 #define IDS_ZBUPDATE_TITLE 599  // window title of the update program

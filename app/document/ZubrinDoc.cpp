@@ -435,6 +435,8 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
   ar >> m_reportTo >> m_emailCc >> m_emailFrom >> m_emailSubject >> m_emailBody >> m_reportsDir;
   UINT profileCount = 0;
   ar >> profileCount;
+  if (profileCount > kMaxProfileEntries)
+    RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, profileCount);
   ar >> m_submitAuto >> m_limitTo >> m_submitWhen >> m_submitPageNo >> m_submitRanking;
   if (version < 8) {
     UINT ignored = 0;
@@ -446,6 +448,9 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
     CString key, value;
     ar >> key >> value;
     m_profile.SetAt(static_cast<LPCSTR>(key), static_cast<LPCSTR>(value));
+    // The site's own fields count too: the profile is saved whole and must read back.
+    if (m_profile.GetCount() > kMaxProfileEntries)
+      RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, profileCount);
   }
   LoadSets(ar);
   if (version < 9) RecomputeEngineCache();
@@ -455,6 +460,7 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
 void CZubrinDoc::LoadEngineCache(CArchive& ar) {
   UINT count = 0;
   ar >> count;
+  if (count > kMaxCacheEntries) RefuseFile(ar, IDP_DOC_TOO_MANY_ENGINES, kMaxCacheEntries, count);
   // The table grows with what is actually read: a count that lies costs nothing.
   UINT sized = m_engineCache.GetHashTableSize();
   for (UINT i = 0; i < count; ++i) {
@@ -483,6 +489,9 @@ void CZubrinDoc::LoadSets(CArchive& ar) {
   ar >> setCount;
   const UINT most = MaxSearchTerms();
   if (setCount > most) RefuseFile(ar, IDP_DOC_TOO_MANY_TERMS, most, setCount);
+  SetReadLimits limits;
+  limits.recordsLeft = kMaxEngineEntries;
+  limits.resultsLeft = kMaxDocumentResults;
   for (UINT i = 0; i < setCount; ++i) {
     // Only the set shown first is needed at once: the others make their clones (one engine each,
     // with its connection state) when the user or a run first turns to them.
@@ -491,9 +500,24 @@ void CZubrinDoc::LoadSets(CArchive& ar) {
     m_manager.AddSet(set);
     if (!m_currentSet) m_currentSet = set;
     set->SetProgressCallback(SetProgressStep, 0);
+    set->UseReadLimits(&limits);
     set->Serialize(ar);
+    set->UseReadLimits(nullptr);
+    if (limits.breach != SetReadLimits::kWithin) RefuseSetCount(ar, limits);
     if (set->m_name.GetLength() > kMaxSearchTermLength)
       RefuseFile(ar, IDP_DOC_LONG_TERM, kMaxSearchTermLength);
+  }
+}
+
+void CZubrinDoc::RefuseSetCount(CArchive& ar, const SetReadLimits& limits) {
+  const UINT count = limits.count > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<UINT>(limits.count);
+  switch (limits.breach) {
+    case SetReadLimits::kRecords:
+      RefuseFile(ar, IDP_DOC_TOO_MANY_RECORDS, kMaxEngineEntries, count);
+    case SetReadLimits::kResultsPerRecord:
+      RefuseFile(ar, IDP_DOC_TOO_MANY_RESULTS, SetReadLimits::kMaxResultsPerRecord, count);
+    default:
+      RefuseFile(ar, IDP_DOC_TOO_MANY_ALL_RESULTS, kMaxDocumentResults, count);
   }
 }
 

@@ -25,6 +25,7 @@ class CRunControl;
 class IRunViews;
 class CSearchEngine;
 class CSearchResult;
+struct SetReadLimits;
 
 // The main frame's progress bar, which the window side connects; unset calls do nothing.
 struct DocumentProgressHooks {
@@ -60,6 +61,12 @@ class CZubrinDoc : public CDocument {
   // the file stores: the terms a document may have are bounded by both counts.
   static constexpr UINT kMaxSearchTerms = 5000;
   static constexpr UINT kMaxEngineEntries = 500000;
+  // What a file may state in its other counts, each weighed before anything is read for it: a
+  // compressed file can state millions behind a few bytes. The engine records read count
+  // against the entries above (records of engines the database lacks cost memory too).
+  static constexpr UINT kMaxCacheEntries = kMaxEngineEntries;
+  static constexpr UINT kMaxProfileEntries = 10000;  // a site has 75 fields
+  static constexpr UINT kMaxDocumentResults = 5000000;
   // The most search terms a document may have with a database of that many engines.
   static UINT MaxSearchTerms(int engineCount);
   UINT MaxSearchTerms() const { return MaxSearchTerms(m_database.GetCount()); }
@@ -216,6 +223,8 @@ class CZubrinDoc : public CDocument {
   void LoadSets(CArchive& ar);
   // Tells the user which limit the file passes and fails the open, leaving the file as it is.
   [[noreturn]] void RefuseFile(CArchive& ar, UINT messageId, UINT limit, UINT count = 0);
+  // The same for a set whose reading stopped at a limit of its counts.
+  [[noreturn]] void RefuseSetCount(CArchive& ar, const SetReadLimits& limits);
   void AddProfileKeys();
   void StoreFile(CArchive& ar);
   void LoadFile(CArchive& ar, UINT version);

@@ -3,6 +3,8 @@
 #include <commctrl.h>
 
 #include <clocale>
+#include <set>
+#include <string>
 
 #include "app/services/AppPaths.h"
 #include "app/program/NQCommandLineInfo.h"
@@ -56,6 +58,65 @@ CString FullPath(const CString& path) {
 
 bool EngineDatabaseUsable(const CEngineList& database) {
   return database.GetCount() > 0 && !database.IsDamaged();
+}
+
+// Why an unattended run does not go on with the engine database: the file, and what is wrong.
+void LogUnusableDatabase(const CEngineList& database) {
+  const CString path = FullPath(ProgramFolderFile("engines.dat").c_str());
+  const char* const kNothingDone = "nothing was run and the document was not saved.";
+  const long line = database.GetDamagedLine();
+  if (database.GetCount() == 0 && !database.IsDamaged()) {
+    CZubrinAppLog::Fail("The engine definitions file %s holds no engines; %s", path.GetString(),
+                        kNothingDone);
+    return;
+  }
+  switch (database.GetDamage()) {
+    case CEngineList::kTooManyEngines:
+      CZubrinAppLog::Fail(
+          "The engine definitions file %s holds more than %d engines, the most "
+          "ZBPro takes; %s",
+          path.GetString(), CEngineList::kMaxEngines, kNothingDone);
+      break;
+    case CEngineList::kCutShort:
+      CZubrinAppLog::Fail(
+          "The engine definitions file %s is damaged: it is cut short in line %ld; "
+          "%s",
+          path.GetString(), line, kNothingDone);
+      break;
+    default:
+      CZubrinAppLog::Fail(
+          "The engine definitions file %s is damaged: line %ld is neither an "
+          "encoded line nor a plain one; %s",
+          path.GetString(), line, kNothingDone);
+      break;
+  }
+}
+
+// A file cut at a line end, or an update that took engines out, leaves engines the document
+// knows (its engine cache names them) without a definition: they are not checked. Neither
+// can be told from the other (the definitions have no count or end mark), so it is noted for
+// the record and the run goes on.
+void NoteEnginesNotDefined(const CZubrinDoc& doc) {
+  std::set<std::string> defined;
+  for (const CListNode* node = doc.m_database.GetEngines().Head(); node; node = node->Next())
+    defined.insert(CEngineList::EngineOf(node)->m_name.c_str());
+  UINT missing = 0;
+  CString example;
+  POSITION position = doc.m_engineCache.GetStartPosition();
+  while (position) {
+    CString name;
+    CObject* entry = nullptr;
+    doc.m_engineCache.GetNextAssoc(position, name, entry);
+    if (defined.count(name.GetString())) continue;
+    if (missing++ == 0) example = name;
+  }
+  if (missing == 0) return;
+  CString text;
+  text.Format(
+      "The document knows %u engines that %s does not define (such as \"%s\"); their "
+      "history is kept, but they are not checked.",
+      missing, FullPath(ProgramFolderFile("engines.dat").c_str()).GetString(), example.GetString());
+  CZubrinAppLog::Note(text);
 }
 
 // Nobody answers a box in an unattended run: its text is the log's, its answer the safe one.
@@ -227,17 +288,11 @@ void CZubrinApp::StartRequestedRun() {
   // A run over a database that lost engines would check too few and save the document as if
   // that were all: nobody is there to notice, so nothing is run or saved.
   if (doc && Automated() && !EngineDatabaseUsable(doc->m_database)) {
-    if (CZubrinDoc::MarkAutomatedEnd()) {
-      CZubrinAppLog::Fail(doc->m_database.GetCount() == 0
-                              ? "The engine definitions file %s holds no engines; nothing was run "
-                                "and the document was not saved."
-                              : "The engine definitions file %s is damaged; nothing was run and "
-                                "the document was not saved.",
-                          FullPath(ProgramFolderFile("engines.dat").c_str()).GetString());
-    }
+    if (CZubrinDoc::MarkAutomatedEnd()) LogUnusableDatabase(doc->m_database);
     m_pMainWnd->PostMessage(WM_CLOSE);
     return;
   }
+  if (doc && Automated()) NoteEnginesNotDefined(*doc);
   // The window passes a disabled command by: a check that cannot start is told at once.
   if (doc && !doc->GetRunCommandUi(ID_RUN_CHECK_ALL).enabled)
     doc->StartCommandLineCheck();

@@ -53,9 +53,27 @@ struct Case {
     static const char* const kNames[] = {"Alpha", "Beta", "Gamma"};
     EngineRecord(ar, kNames[i % 3], 3);
   };
+  // When set, writes each set's whole record instead of the records above.
+  std::function<void(CArchive&, UINT set)> set;
   // When the document must be refused: the limit its message names.
   const char* limit = nullptr;
 };
+
+// Bytes of zeros, as a compressed file holds millions of them in a few KB: read as counts,
+// flags and empty texts they make records and results of nothing.
+inline void Zeros(CArchive& ar, size_t bytes) {
+  static const char kZeros[65536] = {};
+  for (size_t done = 0; done < bytes; done += sizeof kZeros)
+    ar.Write(kZeros,
+             static_cast<UINT>(bytes - done < sizeof kZeros ? bytes - done : sizeof kZeros));
+}
+
+// An engine record that states a result count and is followed by zeros instead of results.
+inline void StatedResults(CArchive& ar, const CString& name, int stated) {
+  ar << name << 1 << -1 << 0 << 0 << 0 << 0 << 0 << static_cast<BYTE>(0) << CString();
+  ar << stated;
+  Zeros(ar, 8u << 20);
+}
 
 // Writes the document of the case as the program writes version 9.
 inline bool Write(const std::string& path, const Case& c) {
@@ -78,8 +96,12 @@ inline bool Write(const std::string& path, const Case& c) {
       ar << key << CString("value");
     }
     ar << c.sets;
-    for (UINT i = 0; i < c.sets; ++i)
-      SetRecord(ar, i < c.activeSets ? 1 : 0, c.term(i), c.records, c.record);
+    for (UINT i = 0; i < c.sets; ++i) {
+      if (c.set)
+        c.set(ar, i);
+      else
+        SetRecord(ar, i < c.activeSets ? 1 : 0, c.term(i), c.records, c.record);
+    }
     ar.Close();
     file.Close();
     return true;
@@ -158,6 +180,7 @@ inline std::vector<Case> Cases() {
   {
     Case c{"a million unknown engines in the cache"};
     c.cacheEntries = 1000000;
+    c.limit = "500000";
     cases.push_back(c);
   }
   {
@@ -168,14 +191,41 @@ inline std::vector<Case> Cases() {
     cases.push_back(c);
   }
   {
+    // With the 75 fields every site has, the most a profile holds.
+    Case c{"9,925 site profile entries of other keys"};
+    c.profileEntries = 10000 - 75;
+    cases.push_back(c);
+  }
+  {
+    Case c{"9,926 site profile entries of other keys"};
+    c.profileEntries = 10000 - 74;
+    c.limit = "10000";
+    cases.push_back(c);
+  }
+  {
     Case c{"a million site profile entries"};
     c.profileEntries = 1000000;
+    c.limit = "10000";
+    cases.push_back(c);
+  }
+  {
+    Case c{"10,000 results of one engine"};
+    c.records = 1;
+    c.record = [](CArchive& ar, int) { EngineRecord(ar, "Alpha", 10000); };
     cases.push_back(c);
   }
   {
     Case c{"a million results of one engine"};
     c.records = 1;
     c.record = [](CArchive& ar, int) { EngineRecord(ar, "Alpha", 1000000); };
+    c.limit = "10000";
+    cases.push_back(c);
+  }
+  {
+    Case c{"a record that states 2^31-1 results, then zeros"};
+    c.records = 1;
+    c.record = [](CArchive& ar, int) { StatedResults(ar, "Alpha", 0x7FFFFFFF); };
+    c.limit = "10000";
     cases.push_back(c);
   }
   {
@@ -186,6 +236,32 @@ inline std::vector<Case> Cases() {
       name.Format("Unknown engine %d", i);
       EngineRecord(ar, name, i % 100 == 0 ? 1 : 0);
     };
+    c.limit = "500000";
+    cases.push_back(c);
+  }
+  {
+    // The records of all the sets count, not only those of the first.
+    Case c{"a second set that states 500,000 records, then zeros"};
+    c.sets = 2;
+    c.term = NumberedTerm;
+    c.set = [](CArchive& ar, UINT set) {
+      if (set == 0) {
+        SetRecord(ar, 1, "t0", 1, [](CArchive& out, int) { EngineRecord(out, "Gamma", 1); });
+        return;
+      }
+      ar << 2 << 1 << CString("t1") << 500000;
+      Zeros(ar, 8u << 20);
+    };
+    c.limit = "500000";
+    cases.push_back(c);
+  }
+  {
+    Case c{"a set that states 2^31-1 records, then zeros"};
+    c.set = [](CArchive& ar, UINT) {
+      ar << 2 << 1 << CString("t0") << 0x7FFFFFFF;
+      Zeros(ar, 8u << 20);
+    };
+    c.limit = "500000";
     cases.push_back(c);
   }
   return cases;

@@ -21,7 +21,27 @@ bool LooksLikeEncodedLine(const CLibString& line) {
   return true;
 }
 
+bool IsKeyNameChar(unsigned char ch) {
+  return isalnum(ch) || ch == '_' || ch == '-' || ch == '.';
+}
+
 }  // namespace
+
+bool IsPlainSectionLine(const CLibString& line) {
+  const char* text = line.c_str();
+  if (*text == '#') return true;
+  while (*text == '=') ++text;  // the key's cutting skips leading "=" as well
+  const char* equals = strchr(text, '=');
+  if (!equals) return false;
+  const char* begin = text;
+  const char* end = equals;
+  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
+  while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
+  if (begin == end) return false;
+  for (const char* p = begin; p < end; ++p)
+    if (!IsKeyNameChar(static_cast<unsigned char>(*p))) return false;
+  return true;
+}
 
 bool DecodeDataFileLine(CLibString& line, const char* key) {
   bool decoded = false;
@@ -55,7 +75,8 @@ bool CDataFile::Open(const char* path) {
   m_position = 0;
   // Binary: the line ends are cut here, and the position counts the file's own bytes.
   m_lineEnded = true;
-  m_decodedLines = m_undecodedLines = 0;
+  m_decodedLines = m_lineNumber = m_firstBadLine = m_cutLine = 0;
+  m_lastDecoded = false;
   m_cutShort = false;
   m_file = path ? fopen(path, "rb") : nullptr;
   return m_file != nullptr;
@@ -80,6 +101,7 @@ bool CDataFile::ReadRawLine(CLibString& line) {
     if (n > 0 && buffer[n - 1] == '\n') break;
   }
   if (!any) return false;
+  ++m_lineNumber;
   m_lineEnded = !text.empty() && text.back() == '\n';
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
   // A zero byte inside a line ends the line's text, as it would for any C string.
@@ -88,16 +110,25 @@ bool CDataFile::ReadRawLine(CLibString& line) {
 }
 
 bool CDataFile::ReadLine(CLibString& line, const char* key) {
+  m_lastDecoded = false;
   if (!ReadRawLine(line)) return false;
-  if (DecodeDataFileLine(line, key)) {
+  m_lastDecoded = DecodeDataFileLine(line, key);
+  if (m_lastDecoded) {
     ++m_decodedLines;
   } else if (LooksLikeEncodedLine(line)) {
-    ++m_undecodedLines;
-    if (!m_lineEnded) m_cutShort = true;
+    NoteBadLine();
+    if (!m_lineEnded && !m_cutShort) {
+      m_cutShort = true;
+      m_cutLine = m_lineNumber;
+    }
   }
   return true;
 }
 
+void CDataFile::NoteBadLine() {
+  if (m_firstBadLine == 0) m_firstBadLine = m_lineNumber;
+}
+
 bool CDataFile::LooksDamaged() const {
-  return m_cutShort || (m_decodedLines > 0 && m_undecodedLines > 0);
+  return m_cutShort || (m_decodedLines > 0 && m_firstBadLine > 0);
 }

@@ -13,6 +13,10 @@
 // when it was decoded.
 bool DecodeDataFileLine(CLibString& line, const char* key);
 
+// A line of a section in plain text: a comment, or a key name (letters, digits, "_", "-" and
+// ".", blanks around it), "=" and its value. Lines of an encoded file that did not decode must
+// be this, or they are an encoded line that was changed.
+bool IsPlainSectionLine(const CLibString& line);
 
 // "\n", "\r" and "\t" written as two characters become line feed, carriage return and tab.
 void ReplaceDataFileEscapes(CLibString& text);
@@ -31,10 +35,19 @@ class CDataFile {
   bool ReadRawLine(CLibString& line);
   // The next line, decoded with the key (DecodeDataFileLine).
   bool ReadLine(CLibString& line, const char* key);
+  // True when the last line read was decoded.
+  bool LastLineDecoded() const { return m_lastDecoded; }
+  // The reader's word that the last line read fits neither form where it stands (it counts as
+  // damage in an encoded file, see LooksDamaged).
+  void NoteBadLine();
   // True when the lines read so far show damage: an encoded file (one with lines that decoded)
-  // with a line that looks encoded but does not decode, or a last line without its line end
-  // that looks encoded but does not decode (a file cut short).
+  // with a line that does not decode and is no plain line either (one that looks encoded, or
+  // one the reader noted), or a last line without its line end that looks encoded but does
+  // not decode (a file cut short).
   bool LooksDamaged() const;
+  // The damage found: the first bad line (1-based) and whether the file was cut inside a line.
+  long GetBadLine() const { return m_cutShort ? m_cutLine : m_firstBadLine; }
+  bool IsCutShort() const { return m_cutShort; }
   // Bytes read so far, for the progress of a load.
   long GetPosition() const { return m_position; }
 
@@ -43,6 +56,9 @@ class CDataFile {
   long m_position = 0;
   bool m_lineEnded = true;  // the last raw line had its line end
   long m_decodedLines = 0;
-  long m_undecodedLines = 0;  // that look encoded
+  long m_lineNumber = 0;
+  bool m_lastDecoded = false;
+  long m_firstBadLine = 0;  // 0: none
   bool m_cutShort = false;
+  long m_cutLine = 0;
 };

@@ -141,6 +141,11 @@ int CEngineList::LoadEnginesFile(const char* path, const char* key,
 
   CLibString line;
   while (file.ReadLine(line, useKey)) {
+    // A key line outside any section that decoded: its section's header was changed and read
+    // as a plain line, so the engine would be lost without a word.
+    if (file.LastLineDecoded() && *line.c_str() != '[' && IsPlainSectionLine(line) &&
+        *line.c_str() != '#')
+      file.NoteBadLine();
     if (*line.c_str() == '[') {
       CLibString section = line;
       section.Remove("[");
@@ -151,6 +156,7 @@ int CEngineList::LoadEnginesFile(const char* path, const char* key,
       // earlier load must not revive a section that no longer has one.
       CLibString enabled;
       while (file.ReadLine(line, useKey) && line.GetLength() > 0) {
+        if (!file.LastLineDecoded() && !IsPlainSectionLine(line)) file.NoteBadLine();
         ReplaceDataFileEscapes(line);
         if (*line.c_str() == '#') continue;
         CLibString name = line.NextToken("=");
@@ -158,7 +164,7 @@ int CEngineList::LoadEnginesFile(const char* path, const char* key,
         if (name == "enabled") enabled = line;
       }
       if (atoi(enabled.c_str()) != 0 && GetCount() >= kMaxEngines) {
-        m_damaged = true;
+        m_damage = kTooManyEngines;
         break;
       }
       if (atoi(enabled.c_str()) != 0) {
@@ -171,7 +177,10 @@ int CEngineList::LoadEnginesFile(const char* path, const char* key,
     }
     step();
   }
-  if (file.LooksDamaged()) m_damaged = true;
+  if (m_damage == kSound && file.LooksDamaged()) {
+    m_damage = file.IsCutShort() ? kCutShort : kChangedLine;
+    m_damagedLine = file.GetBadLine();
+  }
   if (progress) progress(100);
   return GetCount();
 }
@@ -217,7 +226,8 @@ void CEngineList::AddKeys(const CNVList& list) {
 }
 
 void CEngineList::Free() {
-  m_damaged = false;
+  m_damage = kSound;
+  m_damagedLine = 0;
   ResetEnginePrototypes();
   ResetEngineIconCount();
   DeleteEngines(m_engines);

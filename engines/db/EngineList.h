@@ -61,7 +61,11 @@ class CEngineList {
   CNVList& GetKeys() { return m_keys; }
   // True when a definitions file read looks cut short or changed (CDataFile::LooksDamaged) or
   // held more engines than kMaxEngines: engines may be missing that the documents know.
-  bool IsDamaged() const { return m_damaged; }
+  bool IsDamaged() const { return m_damage != kSound; }
+  enum Damage { kSound, kChangedLine, kCutShort, kTooManyEngines };
+  Damage GetDamage() const { return m_damage; }
+  // The first line found damaged (1-based), for kChangedLine and kCutShort.
+  long GetDamagedLine() const { return m_damagedLine; }
   // Far more engines than any definitions file holds; each costs an engine object per search
   // term of a document, so a file past it is taken as damaged and the rest is not read.
   static constexpr int kMaxEngines = 10000;
@@ -73,7 +77,8 @@ class CEngineList {
  private:
   CLinkedList m_engines;  // owned prototypes in file order
   CNVList m_keys;         // the database's own keys
-  bool m_damaged = false;
+  Damage m_damage = kSound;
+  long m_damagedLine = 0;
 };
 
 // The file of that name in the folder of the data files: the running program's folder, or the

@@ -6,6 +6,11 @@
 
 #include "foundation/core/LibString.h"
 
+// The most results an engine keeps for one search term: far more than any check asks for (at
+// most 999, and one page beyond), and the most a document's record of an engine may hold, so
+// that every document this program writes can be read again.
+constexpr int32_t kMaxEngineResults = 10000;
+
 class CSearchResult {
  public:
   CSearchResult() = default;

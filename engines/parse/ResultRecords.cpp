@@ -80,6 +80,10 @@ void CSearchEngine::OnEnd() {
 }
 
 int32_t CSearchEngine::FollowResultLinks(const CLibString& blockText) {
+  if (GetResultCount() >= kMaxEngineResults) {
+    m_stop = 1;  // full: the pages that follow would add nothing
+    return m_pageResults;
+  }
   CSearchResult* record = new (std::nothrow) CSearchResult;
   CListNode* node = record ? new (std::nothrow) CListNode(record) : nullptr;
   if (!node) {

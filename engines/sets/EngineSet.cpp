@@ -48,6 +48,17 @@ CLibString ReadText(CArchive& ar) {
 
 }  // namespace
 
+bool SetReadLimits::Take(int64_t& left, int64_t wanted, Breach what) {
+  if (wanted <= 0) return true;
+  if (wanted > left) {
+    breach = what;
+    count = wanted;
+    return false;
+  }
+  left -= wanted;
+  return true;
+}
+
 void SetDocumentSiteSource(DocumentSiteFn function) {
   g_documentSite = function;
 }
@@ -263,6 +274,7 @@ void CEngineSet::Serialize(CArchive& ar) {
   m_active = ReadInt(ar);
   ar >> m_name;
   const int count = ReadInt(ar);
+  if (m_limits && !m_limits->Take(m_limits->recordsLeft, count, SetReadLimits::kRecords)) return;
   if (m_records) {
     // What a read would take from elsewhere, as it is now.
     WaitingRecords& waiting = *m_records;
@@ -278,7 +290,8 @@ void CEngineSet::Serialize(CArchive& ar) {
       waiting.names[name.c_str()] = name;  // a later engine of the name replaces, as in CloneAll
     }
   }
-  for (int index = 0; index < count; ++index) LoadEngine(ar, version, index);
+  for (int index = 0; index < count; ++index)
+    if (!LoadEngine(ar, version, index)) break;
   if (m_records) m_records->names.clear();
   Progress(kSetLoadEnd, nullptr, m_records ? count : GetEngineCount());
 }
@@ -370,8 +383,7 @@ void CEngineSet::StoreKept(CArchive& ar, const KeptRecord& record) const {
        << static_cast<int>(result.position) << result.url << static_cast<int>(result.matched);
 }
 
-CEngineSet::EngineRecord CEngineSet::ReadRecord(CArchive& ar, int version) const {
-  EngineRecord record;
+bool CEngineSet::ReadRecord(CArchive& ar, int version, EngineRecord& record) const {
   record.name = ReadText(ar);
   record.enabled = ReadInt(ar);
   if (version == 1) {
@@ -388,6 +400,13 @@ CEngineSet::EngineRecord CEngineSet::ReadRecord(CArchive& ar, int version) const
   ar >> record.submitted;
   record.response = ReadText(ar);
   const int results = ReadInt(ar);
+  if (m_limits && results > SetReadLimits::kMaxResultsPerRecord) {
+    m_limits->breach = SetReadLimits::kResultsPerRecord;
+    m_limits->count = results;
+    return false;
+  }
+  if (m_limits && !m_limits->Take(m_limits->resultsLeft, results, SetReadLimits::kResults))
+    return false;
   for (int i = 0; i < results; ++i) {
     CString title;
     ar >> title;
@@ -400,7 +419,7 @@ CEngineSet::EngineRecord CEngineSet::ReadRecord(CArchive& ar, int version) const
     result.m_matched = static_cast<uint32_t>(ReadInt(ar));
     record.results.push_back(std::move(result));
   }
-  return record;
+  return true;
 }
 
 void CEngineSet::RecordToDatabase(const EngineRecord& record, const CSearchEngine* clone) const {
@@ -441,15 +460,16 @@ void CEngineSet::RecordToClone(const EngineRecord& record, CSearchEngine& clone,
   for (const CSearchResult& result : record.results) clone.AddResult(result);
 }
 
-void CEngineSet::LoadEngine(CArchive& ar, int version, int index) {
+bool CEngineSet::LoadEngine(CArchive& ar, int version, int index) {
   Progress(kSetLoadEngine, nullptr, index);
   // A record of an engine the set lacks is still read to its end, so the next one lines up.
-  EngineRecord record = ReadRecord(ar, version);
+  EngineRecord record;
+  if (!ReadRecord(ar, version, record)) return false;
   if (m_records) {
     RecordToDatabase(record, nullptr);
     m_records->records.push_back(std::move(record));
     Progress(kSetLoadedEngine, nullptr, index);
-    return;
+    return true;
   }
   CSearchEngine* clone = FindClone(record.name);
   RecordToDatabase(record, clone);
@@ -462,4 +482,5 @@ void CEngineSet::LoadEngine(CArchive& ar, int version, int index) {
     KeepRecord(record);
   }
   Progress(kSetLoadedEngine, clone, index);
+  return true;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "engines/db/SearchResult.h"
 #include "foundation/core/LibString.h"
 #include "framework/core/Object.h"
 #include "framework/core/String.h"
@@ -41,6 +42,21 @@ using EngineSetCallback = void (*)(CSearchEngine* engine, intptr_t user);
 // and publishes this function, so that engines loaded from a set record look for that site.
 using DocumentSiteFn = CLibString (*)();
 void SetDocumentSiteSource(DocumentSiteFn function);
+
+// What the sets of one document may still hold while they are read. A file states its own
+// counts, and one that is compressed may state millions behind a few bytes: each count is
+// weighed against what is left before anything is read or kept for it. A count past a limit
+// stops the reading of the set; the reader of the document then refuses the file.
+struct SetReadLimits {
+  static constexpr int32_t kMaxResultsPerRecord = kMaxEngineResults;
+  enum Breach { kWithin, kRecords, kResultsPerRecord, kResults };
+  int64_t recordsLeft = 0;  // engine records in all the sets still to come
+  int64_t resultsLeft = 0;  // results in all the records still to come
+  Breach breach = kWithin;
+  int64_t count = 0;  // the count that passed a limit
+  // Takes count items of a budget; false (and the breach noted) when they do not fit.
+  bool Take(int64_t& left, int64_t wanted, Breach what);
+};
 
 class CEngineSet : public CObject {
   DECLARE_SERIAL(CEngineSet)
@@ -102,6 +118,8 @@ class CEngineSet : public CObject {
   bool ClonesWaiting() const { return m_waiting.load(std::memory_order_acquire); }
 
   void SetProgressCallback(EngineSetProgressFn callback, intptr_t user);
+  // The limits a read of this set takes its counts from (not owned; null: none but the file's).
+  void UseReadLimits(SetReadLimits* limits) { m_limits = limits; }
   // Stores version 2 of the set record; loads versions 2 and 1.
   void Serialize(CArchive& ar) override;
 
@@ -144,7 +162,8 @@ class CEngineSet : public CObject {
   void Ready() const;
   void MakeWaitingClones();
   CSearchEngine* FindClone(const CLibString& name) const;
-  EngineRecord ReadRecord(CArchive& ar, int version) const;
+  // False when the record's result count passes a limit; the record is then not read on.
+  bool ReadRecord(CArchive& ar, int version, EngineRecord& record) const;
   // What a record says of the engine: to the database's enabled flags, and to its clone.
   void RecordToDatabase(const EngineRecord& record, const CSearchEngine* clone) const;
   static void RecordToClone(const EngineRecord& record, CSearchEngine& clone,
@@ -157,7 +176,8 @@ class CEngineSet : public CObject {
   // A fresh clone for old, or null (old stays) when its prototype is gone.
   CSearchEngine* Reclone(CSearchEngine* old, const CLibString& siteUrls, int32_t keep);
   void StoreEngine(CArchive& ar, CSearchEngine& engine) const;
-  void LoadEngine(CArchive& ar, int version, int index);
+  bool LoadEngine(CArchive& ar, int version, int index);
+  SetReadLimits* m_limits = nullptr;
 
   mutable std::atomic<bool> m_waiting{false};
   mutable std::mutex m_readyLock;

@@ -6,12 +6,15 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
 
 #include "app/document/ZubrinDoc.h"
 #include "app/tests/LargeDocuments.h"
+#include "engines/db/EngineDataKey.h"
+#include "engines/db/EngineList.h"
 #include "engines/db/EngineServices.h"
 #include "engines/sets/EngineSet.h"
 #include "foundation/net/Socklet.h"
@@ -212,8 +215,9 @@ TEST_F(ZBProForeignFilesTest, HugeDataFilesStayWithinBounds) {
        nullptr},
       {"templates.dat of 20,000 templates", "templates.dat", manyTemplates, nullptr},
       {"toolmenu.dat of nine tools of a MB", "toolmenu.dat", bigTools, nullptr},
-      {"toolmenu.dat of 8 MB of references to one tool", "toolmenu.dat", refTools,
-       "toolmenu.dat"},
+      {"toolmenu.dat of 8 MB of references to one tool", "toolmenu.dat", refTools, "toolmenu.dat"},
+      // No tools: the run is as good as without the file.
+      {"an empty toolmenu.dat", "toolmenu.dat", "", nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -243,10 +247,31 @@ TEST_F(ZBProForeignFilesTest, HugeDataFilesStayWithinBounds) {
 }
 
 // A damaged or empty engines.dat would run too few engines and save the document as if that
-// were all: the run ends at once with exit code 1 and a log line, and saves nothing.
+// were all: the run ends at once with exit code 1 and a log line that says what is wrong, and
+// saves nothing.
 TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) {
   const std::string engines = Read(File("engines.dat"));
   ASSERT_GT(engines.size(), 2000u);
+  // The same engines encoded as they are shipped, with one byte of Alpha Search's third line
+  // (an encoded key line) changed to one that Base64 lacks.
+  const std::string encodedFolder = File("encoded");
+  CreateDirectoryA(encodedFolder.c_str(), nullptr);
+  ASSERT_TRUE(
+      zbtest::WriteEngineFixtures(encodedFolder, fake_.Port(), BuildEngineDataKey().c_str()));
+  std::string changed = Read(encodedFolder + "\\engines.dat");
+  // Encoded line by line: the readable text finds the line.
+  const std::string readable = zbtest::FixtureForPort("engines.src.dat", fake_.Port());
+  size_t at = readable.find("[Alpha Search]");
+  ASSERT_NE(at, std::string::npos);
+  const size_t lineIndex = std::count(readable.begin(), readable.begin() + at, '\n') + 2;
+  size_t line = 0;
+  for (size_t i = 0; i < lineIndex; ++i) line = changed.find('\n', line) + 1;
+  ASSERT_NE(changed[line], '#');
+  ASSERT_NE(changed[line], '\n');
+  changed[line + 4] = '!';
+  std::string tooMany = engines + "\n";
+  for (int i = 0; i <= CEngineList::kMaxEngines; ++i)
+    tooMany += "[Spare " + std::to_string(i) + "]\nenabled=1\n\n";
   struct Case {
     const char* what;
     std::string content;
@@ -254,6 +279,9 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
   } cases[] = {
       {"cut at 1000 bytes", engines.substr(0, 1000), "damaged"},
       {"empty", "", "no engines"},
+      {"an encoded line with a byte changed to '!'", changed,
+       "is neither an encoded line nor a plain one"},
+      {"10,001 engines", tooMany, "more than 10000 engines"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

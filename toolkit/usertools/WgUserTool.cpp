@@ -146,6 +146,8 @@ BOOL CWgUserTool::LoadTools(LPCSTR lpszPath, CObArray& tools, BOOL* pbDamaged) {
   if (pbDamaged) *pbDamaged = FALSE;
   CFileStatus status;
   if (!lpszPath || !CFile::GetStatus(lpszPath, status)) return FALSE;
+  // An empty file holds no tools, as no file does: nothing there is damaged.
+  if (status.m_size == 0) return FALSE;
   INT_PTR before = tools.GetSize();
   CFile file;
   if (!file.Open(lpszPath, CFile::modeRead | CFile::shareDenyNone)) {

@@ -188,6 +188,75 @@ TEST_F(EngineListTest, AFileCutShortOrChangedIsDamaged) {
   }
 }
 
+// In an encoded file every line is either encoded or a plain line of its place (a comment, a
+// header, a key and its value): a byte changed to one that Base64 lacks leaves neither, and is
+// damage at that line; so is a header that was changed, whose section's encoded keys then stand
+// outside any section. A file cut exactly at a line end cannot be told from a shorter file: the
+// format has no count of engines and no end mark, so it loads as it is.
+TEST_F(EngineListTest, ALineNeitherEncodedNorPlainIsDamageAtItsLine) {
+  std::vector<std::string> lines = {"# engines of the test"};
+  for (const char* name : {"Alpha", "Beta", "Gamma"}) {
+    lines.push_back(Scrambled(std::string("[") + name + "]", kKey));
+    lines.push_back(Scrambled("enabled=1", kKey));
+    lines.push_back("# a plain comment inside an encoded section");
+    const std::string search = std::string("search=http://127.0.0.1/") + name + "?q=#KEYWORDS#";
+    lines.push_back(Scrambled(search, kKey));
+    lines.push_back("");
+  }
+  lines.push_back("[Icons]");
+  lines.push_back("common=0");
+  lines.push_back("  spaced_key-1.x = value with blanks  ");
+  auto join = [](const std::vector<std::string>& all) {
+    std::string text;
+    for (const std::string& line : all) text += line + "\n";
+    return text;
+  };
+  auto changed = [&](size_t line, size_t at, char to) {
+    std::vector<std::string> copy = lines;
+    copy[line][at] = to;
+    return join(copy);
+  };
+  const size_t betaHeader = 6, gammaSearch = 14;  // 0-based
+  struct Case {
+    const char* what;
+    std::string content;
+    CEngineList::Damage damage;
+    long line;  // 1-based
+    int engines;
+  } cases[] = {
+      {"whole", join(lines), CEngineList::kSound, 0, 3},
+      {"a key line with a byte changed to '!'", changed(gammaSearch, 5, '!'),
+       CEngineList::kChangedLine, gammaSearch + 1, 3},
+      {"a key line with a byte changed to a blank", changed(gammaSearch, 5, ' '),
+       CEngineList::kChangedLine, gammaSearch + 1, 3},
+      {"a key line with a byte changed to a high byte", changed(gammaSearch, 9, '\xE9'),
+       CEngineList::kChangedLine, gammaSearch + 1, 3},
+      {"a header with a byte changed to '!'", changed(betaHeader, 4, '!'),
+       CEngineList::kChangedLine, betaHeader + 2, 2},
+      {"a key line with a letter changed",
+       changed(gammaSearch, 5, lines[gammaSearch][5] == 'A' ? 'B' : 'A'), CEngineList::kChangedLine,
+       gammaSearch + 1, 3},
+      {"cut inside a line", join(lines).substr(0, join(lines).find(lines[gammaSearch]) + 10),
+       CEngineList::kCutShort, gammaSearch + 1, 3},
+      {"cut at a line end", join(lines).substr(0, join(lines).find(lines[gammaSearch])),
+       CEngineList::kSound, 0, 3},
+      {"plain, with any lines", "[One]\nenabled=1\nflag!only\nsome words\n", CEngineList::kSound, 0,
+       1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CEngineList list;
+    const std::string path = folder_.File("engines.dat");
+    WriteFile(path, c.content);
+    EXPECT_EQ(list.LoadEnginesFile(path.c_str(), kKey, nullptr), c.engines);
+    EXPECT_EQ(list.GetDamage(), c.damage);
+    EXPECT_EQ(list.IsDamaged(), c.damage != CEngineList::kSound);
+    EXPECT_EQ(list.GetDamagedLine(), c.line);
+    list.Free();
+    EngineKeyList.RemoveAll();
+  }
+}
+
 // A file of a million lines loads in bounded time and memory: the keys are kept as many as
 // they are, the engines no more than kMaxEngines (the rest would cost an engine object per
 // search term of every document), and a file past that counts as damaged.
@@ -213,6 +282,7 @@ TEST_F(EngineListTest, HugeFilesLoadWithinBounds) {
     WriteFile(path, c.content);
     EXPECT_EQ(list.LoadEnginesFile(path.c_str(), kKey, nullptr), c.engines);
     EXPECT_EQ(list.IsDamaged(), c.damaged);
+    if (c.damaged) EXPECT_EQ(list.GetDamage(), CEngineList::kTooManyEngines);
     list.Free();
     EngineKeyList.RemoveAll();
   }

@@ -495,6 +495,73 @@ TEST_F(EngineSetTest, ATruncatedRecordThrowsTheArchiveError) {
   EXPECT_STREQ(loaded.GetName(), "term");
 }
 
+// A set record with one engine record per entry of results: (engine, stated result count,
+// results actually written), then the bytes of nothing but the end.
+std::string SetBytes(int32_t records, const std::vector<std::pair<int32_t, int32_t>>& results) {
+  std::string bytes = Le32(2) + Le32(1) + Text("term") + Le32(records);
+  for (const auto& [stated, written] : results) {
+    bytes += Text("Gamma") + Le32(1) + Le32(-1) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) +
+             std::string(1, '\0') + Text("");
+    bytes += Le32(stated);
+    for (int32_t i = 0; i < written; ++i)
+      bytes += Text("") + Le32(i) + Le32(0) + Le32(i) + Text("http://r.example/") + Le32(0);
+  }
+  return bytes;
+}
+
+// Every count a set record states is weighed before anything is read for it: a count past the
+// most a record takes, or past what the document may still hold, stops the reading at once
+// (nothing read for it, no end of file met) and says which limit and count; counts within
+// the limits are read whole. Both kinds of set, clones made at once or waiting.
+TEST_F(EngineSetTest, CountsPastTheReadLimitsStopTheReadingBeforeItTakesThem) {
+  const int32_t most = SetReadLimits::kMaxResultsPerRecord;
+  struct Case {
+    const char* what;
+    std::string bytes;
+    int64_t recordsLeft, resultsLeft;
+    SetReadLimits::Breach breach;
+    int64_t count;
+    size_t results;  // read into the set when within the limits
+  } cases[] = {
+      {"within", SetBytes(1, {{3, 3}}), 10, 10, SetReadLimits::kWithin, 0, 3},
+      {"the most results of a record", SetBytes(1, {{most, most}}), 10, 1 << 20,
+       SetReadLimits::kWithin, 0, static_cast<size_t>(most)},
+      {"2^31-1 records", SetBytes(0x7FFFFFFF, {}), 500000, 1 << 20, SetReadLimits::kRecords,
+       0x7FFFFFFF, 0},
+      {"one record more than the document has left", SetBytes(11, {}), 10, 10,
+       SetReadLimits::kRecords, 11, 0},
+      {"2^31-1 results", SetBytes(1, {{0x7FFFFFFF, 0}}), 10, 1 << 20,
+       SetReadLimits::kResultsPerRecord, 0x7FFFFFFF, 0},
+      {"one result more than a record takes", SetBytes(1, {{most + 1, 0}}), 10, 1 << 20,
+       SetReadLimits::kResultsPerRecord, most + 1, 0},
+      {"results past what the document has left", SetBytes(2, {{3, 3}, {8, 0}}), 10, 10,
+       SetReadLimits::kResults, 8, 3},
+      {"negative counts read nothing", SetBytes(1, {{-5, 0}}) + Le32(0), 10, 10,
+       SetReadLimits::kWithin, 0, 0},
+  };
+  for (bool waiting : {false, true}) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.what) + (waiting ? ", clones waiting" : ""));
+      const std::string file = folder_.File("limits.bin");
+      WriteFile(file, c.bytes);
+      CEngineSet set(&database_, CEngineSet::kClonesWait);
+      CEngineSet atOnce(&database_, 0, CString());
+      CEngineSet& loaded = waiting ? set : atOnce;
+      SetReadLimits limits;
+      limits.recordsLeft = c.recordsLeft;
+      limits.resultsLeft = c.resultsLeft;
+      loaded.UseReadLimits(&limits);
+      CFile in(file.c_str(), CFile::modeRead);
+      CArchive ar(&in, CArchive::load);
+      EXPECT_NO_THROW(loaded.Serialize(ar));
+      loaded.UseReadLimits(nullptr);
+      EXPECT_EQ(limits.breach, c.breach);
+      EXPECT_EQ(limits.count, c.count);
+      EXPECT_EQ(static_cast<size_t>(loaded.FindEngine("Gamma")->GetResultCount()), c.results);
+    }
+  }
+}
+
 // Everything a set's reading gives an engine, as one line to compare.
 std::string Describe(const CSearchEngine& engine) {
   std::string text = std::string(engine.m_name.c_str()) + " enabled=" +

@@ -99,7 +99,8 @@ TEST(UserToolFile, AMissingDamagedOrForeignFileLoadsWhatItCanAndSaysSo) {
       {"cut inside the first tool", whole.substr(0, 30), FALSE, 0, TRUE},
       {"another class", foreign, FALSE, 0, TRUE},
       {"another schema", schema, FALSE, 0, TRUE},
-      {"empty file", "", FALSE, 0, TRUE},
+      // An empty file holds no tools, as a missing one does: nothing to report.
+      {"empty file", "", FALSE, 0, FALSE},
       {"no tools", std::string("\0\0", 2), FALSE, 0, FALSE},
   };
   for (const Case& c : cases) {
