@@ -168,7 +168,7 @@ CString CEngineReports::WriteUrlSummaryReport(CString& path) {
       UrlSummaryCounts counts;
       for (const CLibString& name : rows) {
         CSearchEngine* engine = set->FindEngine(name);
-        if (!engine || !engine->m_enabled) continue;
+        if (!engine || !engine->m_enabled || !EngineWasQueried(*engine)) continue;
         SiteRank at = FindSiteRank(*engine, address);
         if (at.rank > 0) ++counts.listed;
         else ++counts.notListed;

@@ -580,6 +580,7 @@ bool CZubrinDoc::FindSiteResult(const CLibString& engineName, CSearchResult& out
   // match is still flagged on the result itself, as the reports and the saved file read it.
   const CLibString site = static_cast<LPCSTR>(m_siteUrl);
   const int mode = GetMatchRestrict();
+  if (!GetDumpResults()) return FindMatchingResult(*engine, out, site, mode) == 1;
   bool found = false;
   for (CListNode* node = engine->m_results.Head(); node; node = node->Next()) {
     auto* record = static_cast<CSearchResult*>(node->Payload());

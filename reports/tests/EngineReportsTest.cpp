@@ -236,7 +236,8 @@ TEST_F(EngineReportsTest, WhatNoCheckAskedIsNotCheckedYet) {
     CString (CEngineReports::*write)(CString&);
   } kinds[] = {{"Summary", &CEngineReports::WriteSummaryReport},
                {"Keyword", &CEngineReports::WriteKeywordReport},
-               {"KeywordStat", &CEngineReports::WriteKeywordStatReport}};
+               {"KeywordStat", &CEngineReports::WriteKeywordStatReport},
+               {"URLSummary", &CEngineReports::WriteUrlSummaryReport}};
   for (const Report& kind : kinds) {
     SCOPED_TRACE(kind.name);
     CString path;
@@ -255,12 +256,16 @@ TEST_F(EngineReportsTest, WhatNoCheckAskedIsNotCheckedYet) {
   EXPECT_EQ(betaRow.find("Not found"), std::string::npos) << betaRow;
 
   // The statistics of the first term count the two engines that were asked, not Beta.
-  reports.WriteKeywordStatReport(path);
-  std::string stats = ReadFile(static_cast<LPCSTR>(path));
-  beta->m_maxResults = 50;
-  reports.WriteKeywordStatReport(path);
-  std::string counted = ReadFile(static_cast<LPCSTR>(path));
-  EXPECT_NE(stats, counted) << "Beta, never asked, was counted as not listed";
+  for (const Report& kind : {kinds[2], kinds[3]}) {
+    SCOPED_TRACE(kind.name);
+    beta->m_maxResults = 0;
+    (reports.*kind.write)(path);
+    std::string stats = ReadFile(static_cast<LPCSTR>(path));
+    beta->m_maxResults = 50;
+    (reports.*kind.write)(path);
+    std::string counted = ReadFile(static_cast<LPCSTR>(path));
+    EXPECT_NE(stats, counted) << "Beta, never asked, was counted as not listed";
+  }
 }
 
 // Submission counts over all sets for the engine cache.
