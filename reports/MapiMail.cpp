@@ -11,7 +11,7 @@
 
 namespace {
 
-// One library handle for the process: loaded by the first mail, freed by UnloadLibrary.
+// One library handle for the process: loaded by a mail, freed when that mail goes.
 HMODULE g_library = nullptr;
 std::atomic<MailSheetFn> g_sheet{nullptr};
 std::atomic<HWND> g_owner{nullptr};
@@ -38,7 +38,9 @@ CMapiMail::CMapiMail(bool quiet) : m_quiet(quiet) {
   if (!m_sendMail) Fail(kNoSendMail, AFX_IDP_INVALID_MAPI_DLL);
 }
 
-CMapiMail::~CMapiMail() = default;
+// The library goes with the message: a mail program installed or changed meanwhile is loaded
+// afresh by the next mail.
+CMapiMail::~CMapiMail() { UnloadLibrary(); }
 
 void CMapiMail::UnloadLibrary() {
   if (g_library) FreeLibrary(g_library);
@@ -118,7 +120,7 @@ bool CMapiMail::Send(ULONG flags, HWND owner) {
   }
   SetCursor(cursor);
   if (m_result == SUCCESS_SUCCESS) return true;
-  if (m_result != MAPI_USER_ABORT && m_result != MAPI_E_LOGIN_FAILURE) {
+  if (m_result != MAPI_USER_ABORT && m_result != MAPI_E_LOGIN_FAILURE && !m_callerTells) {
     if (m_quiet) ReportLog("Mail: %s (%lu)", LoadResourceString(AFX_IDP_FAILED_MAPI_SEND).c_str(),
                            m_result);
     else Tell(AFX_IDP_FAILED_MAPI_SEND, MB_ICONEXCLAMATION);

@@ -35,10 +35,12 @@ class CMapiMail {
   // without windows). True only when the mail system took the message: a user abort or a
   // failed logon is not a sent mail.
   bool Send(ULONG flags, HWND owner = nullptr);
+  // A caller with its own message for a failed send: Send then shows none of its own.
+  void LeaveSendFailureToCaller() { m_callerTells = true; }
   int GetError() const { return m_error; }
   ULONG GetResult() const { return m_result; }
 
-  // Forgets the process-wide library handle (tests load a different stand-in).
+  // Frees the process-wide library handle (each message does so when it goes).
   static void UnloadLibrary();
 
  private:
@@ -60,6 +62,7 @@ class CMapiMail {
   LPMAPISENDMAIL m_sendMail = nullptr;
   ULONG m_result = 0;
   bool m_quiet = false;
+  bool m_callerTells = false;
 };
 
 // The project sheet on its mail page; IDCANCEL stops the mail. The window side installs it;

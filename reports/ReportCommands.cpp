@@ -10,6 +10,7 @@
 #include "engines/sets/EngineSet.h"
 #include "foundation/os/UrlLink.h"
 #include "framework/app/MessageBox.h"
+#include "framework/gdi/WaitCursor.h"
 #include "reports/EngineReports.h"
 #include "reports/MapiMail.h"
 #include "reports/ResultsCsv.h"
@@ -81,7 +82,12 @@ bool RunReportCommand(ReportKind kind, ReportAction action, CSearchEngine* engin
                       CZubrinDoc* document) {
   if ((kind == ReportKind::Detail || kind == ReportKind::Results) && !engine) return false;
   CEngineReports reports(document);
-  CString path = Write(reports, kind, engine);
+  CString path;
+  {
+    // A large report takes a while to write.
+    CWaitCursor wait;
+    path = Write(reports, kind, engine);
+  }
   if (path.IsEmpty()) {
     CString folder = reports.GetReportFolder();
     if (!IsAutomated()) {

@@ -119,6 +119,8 @@ class CMainFrame : public CTkFrameWnd {
   void OnGetMinMaxInfo(MINMAXINFO* lpMMI);
   void OnDestroy();
   void OnClose();
+  // A file dropped on the window opens as File > Open opens it.
+  void OnDropFiles(HDROP hDropInfo);
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   LRESULT OnHelpMessage(WPARAM wParam, LPARAM lParam);
@@ -190,6 +192,13 @@ class CMainFrame : public CTkFrameWnd {
   BOOL m_bTermPaneShown = FALSE;
   CObArray m_tools;      // the user tools (CWgUserTool), owned; at most one per tool command
   int m_nToolCount = 0;  // their count
+  // The answer to the save question asked when the window was closed during a run (IDYES or
+  // IDNO; 0 when none): the close the run's end carries out keeps to it without asking again.
+  int m_closeAnswer = 0;
+  // User tools whose end a command of this window is waiting for, and whether the window was
+  // closed meanwhile: the close then comes back once those commands have returned.
+  int m_toolWaits = 0;
+  BOOL m_closeAfterTool = FALSE;
   // toolmenu.dat in the program folder.
   static CString ToolsFilePath();
   void LoadUserTools();

@@ -2,7 +2,10 @@
 // and closing.
 #include "ui/MainFrame.h"
 
+#include <shellapi.h>
+
 #include <atomic>
+#include <cstring>
 
 #include "app/services/AppPaths.h"
 #include "app/services/AppServices.h"
@@ -14,8 +17,10 @@
 #include "framework/app/MessageBox.h"
 #include "framework/app/WinApp.h"
 #include "framework/app/AppIds.h"
+#include "framework/docview/SavePrompt.h"
 #include "framework/gdi/Menu.h"
 #include "framework/gdi/WaitCursor.h"
+#include "framework/wnd/CommandEnabled.h"
 #include "framework/wnd/MessageMap.h"
 #include "reports/EngineReports.h"
 #include "reports/ReportCommands.h"
@@ -259,8 +264,23 @@ BOOL CMainFrame::OnRunTool(UINT nID) {
   // A waiting tool keeps the messages going, so the user may edit the list meanwhile: the run
   // works on its own copy, never on a tool the list may delete.
   CWgUserTool tool(*static_cast<CWgUserTool*>(m_tools.GetAt(index)));
-  CWaitCursor wait;
-  if (!tool.Execute()) AfxMessageBox(IDP_TOOL_FAILED, MB_ICONEXCLAMATION);
+  BOOL started;
+  {
+    CWaitCursor wait;
+    ++m_toolWaits;
+    started = tool.Execute();
+    --m_toolWaits;
+  }
+  if (m_closeAfterTool) {
+    // The window was closed during the wait: the close is carried out now that no command of
+    // the window is under way any more (the tool keeps running on its own).
+    if (m_toolWaits == 0) {
+      m_closeAfterTool = FALSE;
+      PostMessage(WM_CLOSE);
+    }
+    return TRUE;
+  }
+  if (!started) AfxMessageBox(IDP_TOOL_FAILED, MB_ICONEXCLAMATION);
   return TRUE;
 }
 
@@ -308,9 +328,52 @@ void CMainFrame::AppendUserTools(CMenu* pPopupMenu) {
 }
 
 void CMainFrame::OnClose() {
+  // A waiting user tool's message loop runs inside a command of this window, which must outlive
+  // that call: the wait is given up and the close comes back once the command has returned.
+  if (m_toolWaits > 0) {
+    m_closeAfterTool = TRUE;
+    CWgUserTool::StopWaiting();
+    return;
+  }
   CZubrinDoc* doc = GetZubrinDoc();
+  // A close during a run asks about the changes first: a Cancel leaves the run going, any
+  // other answer stops the run, and its end closes the window as answered. (Nobody answers
+  // in an unattended run, whose end saves the document itself.)
+  if (doc && m_closeAnswer == 0 && doc->GetRunControl().IsRunning() &&
+      !(CommandLine() && CommandLine()->m_bAutomated)) {
+    int answer = AfxAskSaveModified(doc);
+    if (answer == IDCANCEL) return;
+    m_closeAnswer = answer;
+  }
   // During a run the window stays; the run's end closes it.
   if (doc && doc->GetRunControl().DeferWindowClose()) return;
+  const int answer = m_closeAnswer;
+  m_closeAnswer = 0;
   WindowPlacement::SaveWindowPos(this, "MainFrame");
-  CTkFrameWnd::OnClose();
+  if (answer == 0) {
+    CTkFrameWnd::OnClose();
+    return;
+  }
+  // A save that fails or a name the user does not give keeps the window, as at any close.
+  if (answer == IDYES && !doc->DoFileSave()) return;
+  DestroyWindow();
+}
+
+void CMainFrame::OnDropFiles(HDROP hDropInfo) {
+  // One document at a time: the first document dropped, else the first file (which the open
+  // then says is no document).
+  CString path;
+  const UINT count = ::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0);
+  for (UINT i = 0; i < count; ++i) {
+    char name[MAX_PATH] = {};
+    if (::DragQueryFileA(hDropInfo, i, name, MAX_PATH) == 0) continue;
+    const size_t length = strlen(name);
+    const bool document = length > 4 && lstrcmpiA(name + length - 4, ".zbp") == 0;
+    if (path.IsEmpty() || document) path = name;
+    if (document) break;
+  }
+  ::DragFinish(hDropInfo);
+  // Not while File > Open is off: during a run, the update check or a document being set up.
+  if (path.IsEmpty() || !AfxIsCommandEnabled(this, ID_FILE_OPEN)) return;
+  if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(path);
 }

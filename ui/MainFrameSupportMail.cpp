@@ -54,6 +54,9 @@ void CMainFrame::OnSupportMail() {
   CZubrinDoc* doc = GetZubrinDoc();
   if (!doc || IsRunActive()) return;
   CMapiMail mail;
+  // Without the mail library the user has been told so already: one message is enough.
+  if (mail.GetError() != CMapiMail::kNone) return;
+  mail.LeaveSendFailureToCaller();
   mail.AddTo(ZBPRO_SUPPORT_ADDRESS);
   mail.AddCc(ZBPRO_SUPPORT_COPY);
   mail.SetSubject(ZBPRO_SUPPORT_SUBJECT);

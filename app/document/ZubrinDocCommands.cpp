@@ -197,7 +197,7 @@ void CZubrinDoc::OnUpdateDeleteTemplate(CCmdUI* pCmdUI) {
 }
 
 void CZubrinDoc::OnUpdateTemplateCombo(CCmdUI* pCmdUI) {
-  pCmdUI->Enable(!m_running && !s_busy);
+  pCmdUI->Enable(!m_running && !s_busy && !GetRunControl().IsCheckingUpdate());
   if (pCmdUI->m_pOther) SyncTemplateCombo(pCmdUI->m_pOther->m_hWnd);
 }
 

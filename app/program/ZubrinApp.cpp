@@ -187,6 +187,16 @@ BOOL CZubrinApp::InitInstance() {
   AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CZubrinDoc),
                                         m_windows.frameClass, m_windows.viewClass));
   EnableShellOpen();
+  if (GetCommandLineInfo()->m_nShellCommand == NQCommandLineInfo::AppUnregister) {
+    // The file types this program registers at every start go, and the program ends: no
+    // window, no document.
+    DestroySplash();
+    CCommandLineInfo shell;
+    shell.m_nShellCommand = CCommandLineInfo::AppUnregister;
+    ProcessShellCommand(shell);
+    m_bUnregistered = TRUE;
+    return FALSE;
+  }
   RegisterShellFileTypes(TRUE);
   MarkStartupPhase(startup::kLanguage);
   if (!OpenFirstDocument()) return FALSE;
@@ -315,7 +325,7 @@ int CZubrinApp::ExitInstance() {
   FreeGlobals();
   ReplaceUpdateProgram(GetAppFolder());
   // A start that failed ends the program with a failure, whatever the loop never ran to say.
-  if (!m_bStarted && code == 0) code = 1;
+  if (!m_bStarted && !m_bUnregistered && code == 0) code = 1;
   return CZubrinAppLog::ExitCode(code);
 }
 

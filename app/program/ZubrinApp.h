@@ -89,5 +89,6 @@ class CZubrinApp : public CWinApp {
   ZubrinAppWindows m_windows;
   HINSTANCE m_hLanguage = nullptr;
   BOOL m_bStarted = FALSE;
+  BOOL m_bUnregistered = FALSE;  // started with the unregister switch, which it carried out
   BOOL m_bSockets = FALSE;
 };

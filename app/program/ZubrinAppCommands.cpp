@@ -5,6 +5,7 @@
 #include "app/services/AppPaths.h"
 #include "app/program/ZubrinApp.h"
 #include "app/document/ZubrinDoc.h"
+#include "app/run/RunControl.h"
 #include "foundation/os/UrlLink.h"
 #include "framework/app/MessageBox.h"
 #include "framework/app/AppIds.h"
@@ -49,9 +50,11 @@ void TellHelpFailure(UINT messageId, const CString& path) {
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
+// Also while the update check before a run waits: its wait keeps the window going, and the
+// run it comes before is for the document that is open now.
 bool RunActive() {
-  const CZubrinDoc* doc = CZubrinDoc::GetDocument();
-  return doc && doc->m_running != 0;
+  CZubrinDoc* doc = CZubrinDoc::GetDocument();
+  return doc && (doc->m_running != 0 || doc->GetRunControl().IsCheckingUpdate());
 }
 
 }  // namespace

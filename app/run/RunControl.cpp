@@ -12,6 +12,7 @@
 #include "app/run/UpdateBroadcast.h"
 #include "app/update/PendingUpdate.h"
 #include "engines/db/EngineList.h"
+#include "framework/app/WinApp.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/db/SearchEngine.h"
 
@@ -130,6 +131,8 @@ bool CRunControl::UpdateBeforeRun() {
   IRunViews* views = Views();
   if (!pending || !views) return false;
   m_checkingUpdate = true;
+  // The toolbars show at once what the check turns off: its wait runs no idle update.
+  if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
   bool update = pending(m_doc, *views, m_settings.automated, m_settings.debug);
   m_checkingUpdate = false;
   if (!IsClosePending()) return update;

@@ -110,6 +110,29 @@ void CWinApp::OnFileOpen() {
   if (dialog.DoModal() == IDOK) OpenDocumentFile(dialog.GetPathName());
 }
 
+namespace {
+
+// Removes what RegisterShellFileTypes wrote for the template's file type.
+void UnregisterShellFileTypes(CDocTemplate* pTemplate) {
+  if (!pTemplate) return;
+  CString ext, typeId;
+  if (!pTemplate->GetDocString(ext, CDocTemplate::filterExt) ||
+      !pTemplate->GetDocString(typeId, CDocTemplate::regFileTypeId) || ext.IsEmpty() ||
+      typeId.IsEmpty())
+    return;
+  CString classes = "Software\\Classes\\";
+  ::RegDeleteTreeA(HKEY_CURRENT_USER, classes + typeId);
+  // The extension goes only while it still names our type: another program may have taken it.
+  char value[256] = {};
+  DWORD size = sizeof value;
+  if (::RegGetValueA(HKEY_CURRENT_USER, classes + ext, nullptr, RRF_RT_REG_SZ, nullptr, value,
+                     &size) == ERROR_SUCCESS &&
+      lstrcmpiA(value, typeId) == 0)
+    ::RegDeleteTreeA(HKEY_CURRENT_USER, classes + ext);
+}
+
+}  // namespace
+
 BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
   switch (rCmdInfo.m_nShellCommand) {
     case CCommandLineInfo::FileNew:
@@ -117,6 +140,10 @@ BOOL CWinApp::ProcessShellCommand(CCommandLineInfo& rCmdInfo) {
       return m_pMainWnd != nullptr;
     case CCommandLineInfo::FileOpen:
       return OpenDocumentFile(rCmdInfo.m_strFileName) != nullptr;
+    case CCommandLineInfo::AppUnregister:
+      // The file types go; nothing else is done and the program ends.
+      UnregisterShellFileTypes(m_pDocTemplate);
+      return FALSE;
     default:
       return TRUE;
   }

@@ -2,6 +2,7 @@
 #include <mapi.h>
 
 #include "framework/docview/Document.h"
+#include "framework/docview/SavePrompt.h"
 #include "framework/app/MessageBox.h"
 #include "framework/app/WinApp.h"
 #include "framework/app/AppIds.h"
@@ -65,13 +66,18 @@ void CDocument::UpdateAllViews(CView* pSender, LPARAM lHint, CObject* pHint) {
   }
 }
 
-BOOL CDocument::SaveModified() {
-  if (!IsModified()) return TRUE;
-  CString name = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
+int AfxAskSaveModified(CDocument* pDoc) {
+  if (!pDoc || !pDoc->IsModified()) return IDNO;
+  CString name = pDoc->GetPathName().IsEmpty() ? pDoc->GetTitle() : pDoc->GetPathName();
   if (name.IsEmpty()) name = "Untitled";
   CString prompt;
   prompt.Format("Save changes to %s?", static_cast<LPCSTR>(name));
-  switch (AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION)) {
+  int answer = AfxMessageBox(prompt, MB_YESNOCANCEL | MB_ICONEXCLAMATION);
+  return answer == IDYES || answer == IDNO ? answer : IDCANCEL;
+}
+
+BOOL CDocument::SaveModified() {
+  switch (AfxAskSaveModified(this)) {
     case IDYES:
       return DoFileSave();
     case IDNO:

@@ -2,6 +2,8 @@
 // of messages, commands, notifications and reflection.
 #include "framework/wnd/Wnd.h"
 
+#include "framework/wnd/CommandEnabled.h"
+
 #include "framework/exceptions/Exception.h"
 #include "framework/app/MessageBox.h"
 #include "framework/threads/WinThread.h"
@@ -313,15 +315,24 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam) {
     LRESULT ignored = 0;
     if (ReflectLastMsg(hCtl, WM_COMMAND, wParam, lParam, &ignored)) return TRUE;
     if (nID == 0) return FALSE;
+    // A click of a toolbar button or another control is a command like a menu item's: its
+    // enabled look is only as fresh as the last idle update, and a modal wait that pumps
+    // messages runs none, so the rule is asked here too.
+    if (nCode == BN_CLICKED && !AfxIsCommandEnabled(this, nID)) return TRUE;
   } else {
     // A menu item or an accelerator: a command its update handler disables is not run.
-    CTestCmdUI state;
-    state.m_nID = nID;
-    OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
-    if (!state.m_bEnabled) return TRUE;
+    if (!AfxIsCommandEnabled(this, nID)) return TRUE;
     nCode = CN_COMMAND;
   }
   return OnCmdMsg(nID, nCode, nullptr, nullptr);
+}
+
+BOOL AfxIsCommandEnabled(CCmdTarget* pTarget, UINT nID) {
+  if (!pTarget) return FALSE;
+  CTestCmdUI state;
+  state.m_nID = nID;
+  pTarget->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &state, nullptr);
+  return state.m_bEnabled;
 }
 
 BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult) {

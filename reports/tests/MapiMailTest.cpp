@@ -210,3 +210,11 @@ TEST_F(MapiMailTest, AutomatedReportsAndCsv) {
 }
 
 }  // namespace
+
+// The mail library is loaded for a message and freed with it: a mail program installed or
+// changed meanwhile is the one the next mail finds.
+TEST_F(MapiMailTest, TheMailLibraryGoesWithTheMessage) {
+  EXPECT_TRUE(MailReportFile(report_.c_str(), &fixture_.Doc()));
+  EXPECT_EQ(GetModuleHandleA("mapi32.dll"), nullptr);
+  EXPECT_NE(Record(), "");
+}

@@ -254,6 +254,98 @@ TEST(ZBProTipTest, TheTipFollowsTheMainWindowUntilSwitchedOff) {
 }
 
 // Every file of the product carries the one version of the build.
+// The shell's file types: every start registers them; a start with /unregister removes them and
+// ends at once, without a window, with success.
+bool ClassesKeyExists(const char* key) {
+  HKEY opened = nullptr;
+  std::string path = std::string("Software\\Classes\\") + key;
+  if (RegOpenKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, KEY_READ, &opened) != ERROR_SUCCESS)
+    return false;
+  RegCloseKey(opened);
+  return true;
+}
+TEST(ZBProShellTest, UnregisterRemovesTheFileTypesAStartRegisters) {
+  SetTipAtStartUp(false);
+  Installation installed(kPrograms[0]);
+  ASSERT_TRUE(installed.Complete());
+  {
+    ProcessDriver program;
+    ASSERT_TRUE(program.Start(installed.File("ZBPro.exe")));
+    HWND frame = program.WaitForWindow("ZBProMainFrame", kStartTimeout);
+    ASSERT_NE(frame, nullptr);
+    PostMessageA(frame, WM_CLOSE, 0, 0);
+    ASSERT_TRUE(program.WaitForExit(kStartTimeout));
+  }
+  char type[64] = {};
+  DWORD size = sizeof type;
+  EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, "Software\\Classes\\.zbp", nullptr, RRF_RT_REG_SZ,
+                         nullptr, type, &size),
+            ERROR_SUCCESS);
+  EXPECT_STREQ(type, "ZBPro.Document");
+  EXPECT_TRUE(ClassesKeyExists("ZBPro.Document\\shell\\open\\command"));
+  {
+    ProcessDriver program;
+    ASSERT_TRUE(program.Start(installed.File("ZBPro.exe"), "/unregister"));
+    EXPECT_EQ(program.WaitForWindow("ZBProMainFrame", kStartTimeout), nullptr)
+        << "a window although only unregistering";
+    ASSERT_TRUE(program.WaitForExit(kStartTimeout));
+    EXPECT_EQ(program.ExitCode(), 0u);
+  }
+  EXPECT_FALSE(ClassesKeyExists(".zbp"));
+  EXPECT_FALSE(ClassesKeyExists("ZBPro.Document"));
+}
+
+// A user tool that the program waits for (here Notepad) keeps the window's messages going;
+// closing the window meanwhile ends the program cleanly, and the tool runs on.
+BOOL CALLBACK CollectNotepad(HWND window, LPARAM lParam) {
+  if (zbtest::ClassName(window) == "Notepad")
+    reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(window);
+  return TRUE;
+}
+std::vector<HWND> NotepadWindows() {
+  std::vector<HWND> windows;
+  EnumWindows(CollectNotepad, reinterpret_cast<LPARAM>(&windows));
+  return windows;
+}
+TEST(ZBProUserToolTest, ClosingWhileAWaitedToolRunsEndsTheProgramAndLeavesTheTool) {
+  SetTipAtStartUp(false);
+  Installation installed(kPrograms[0]);
+  ASSERT_TRUE(installed.Complete());
+  // The tools file with one tool: wait flag 1, menu text, command, no arguments or folder,
+  // shown normally.
+  std::string tools("\x01\x00\xff\xff\x01\x00\x0b\x00" "CWgUserTool" "\x01\x00\x00\x00", 23);
+  tools += std::string("\x04") + "Wait" + "\x0b" + "notepad.exe" + std::string("\x00\x00", 2);
+  tools += std::string("\x01\x00\x00\x00", 4);
+  const std::string toolsFile = installed.File("toolmenu.dat");
+  {
+    FILE* file = fopen(toolsFile.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    fwrite(tools.data(), 1, tools.size(), file);
+    fclose(file);
+  }
+  const size_t notepadsBefore = NotepadWindows().size();
+  ProcessDriver program;
+  ASSERT_TRUE(program.Start(installed.File("ZBPro.exe")));
+  HWND frame = program.WaitForWindow("ZBProMainFrame", kStartTimeout);
+  ASSERT_NE(frame, nullptr);
+  PostMessageA(frame, WM_COMMAND, 43044, 0);  // the first user tool
+  std::vector<HWND> notepads;
+  for (DWORD waited = 0; waited < kStartTimeout; waited += 100) {
+    notepads = NotepadWindows();
+    if (notepads.size() > notepadsBefore) break;
+    Sleep(100);
+  }
+  ASSERT_GT(notepads.size(), notepadsBefore) << "the tool did not start";
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  const bool ended = program.WaitForExit(kStartTimeout);
+  std::vector<HWND> after = NotepadWindows();
+  for (HWND notepad : after) PostMessageA(notepad, WM_CLOSE, 0, 0);
+  DeleteFileA(toolsFile.c_str());
+  ASSERT_TRUE(ended) << "the program did not end while the tool ran";
+  EXPECT_EQ(program.ExitCode(), 0u);
+  EXPECT_GT(after.size(), notepadsBefore) << "the tool went with the program";
+}
+
 TEST(VersionTest, ProgramsAndLanguageModuleCarryTheBuildsVersion) {
   for (const char* file : {"ZBPro.exe", "ZBUpdate.exe", "ZBResENU.dll"}) {
     SCOPED_TRACE(file);

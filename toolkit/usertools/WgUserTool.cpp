@@ -1,5 +1,6 @@
 #include "toolkit/usertools/WgUserTool.h"
 
+#include <atomic>
 #include <memory>
 #include <string>
 #include <unordered_set>
@@ -18,6 +19,8 @@ IMPLEMENT_SERIAL(CWgUserTool, CObject, 1)
 
 namespace {
 constexpr DWORD kWaitStep = 200;  // ms between looks at the running program
+// Counts the calls of StopWaiting: a wait that sees it change gives up.
+std::atomic<unsigned> g_stopWaiting{0};
 constexpr int kFileBuffer = 4096;
 }  // namespace
 
@@ -108,6 +111,7 @@ BOOL CWgUserTool::Execute(const CStringArray* pReplacements) const {
       // The user interface stays alive while the program runs: its messages go on as in the
       // main loop, pre-translation and idle work included.
       CWinThread* thread = AfxGetThread();
+      const unsigned stopAt = g_stopWaiting.load();
       for (;;) {
         DWORD r = ::WaitForSingleObject(pi.hProcess, kWaitStep);
         if (r == WAIT_OBJECT_0) break;
@@ -133,7 +137,7 @@ BOOL CWgUserTool::Execute(const CStringArray* pReplacements) const {
             thread->OnIdle(1);
           }
         }
-        if (quit) break;
+        if (quit || g_stopWaiting.load() != stopAt) break;
       }
     }
     ::CloseHandle(pi.hProcess);
@@ -141,6 +145,8 @@ BOOL CWgUserTool::Execute(const CStringArray* pReplacements) const {
   if (changed) ::SetCurrentDirectoryA(previous);
   return ok;
 }
+
+void CWgUserTool::StopWaiting() { ++g_stopWaiting; }
 
 BOOL CWgUserTool::LoadTools(LPCSTR lpszPath, CObArray& tools, BOOL* pbDamaged) {
   if (pbDamaged) *pbDamaged = FALSE;

@@ -26,6 +26,9 @@ class CWgUserTool : public CObject {
   // has ended. pReplacements holds "name=value" entries whose names are replaced by their values
   // in the command, arguments and folder. TRUE when it was started (and ended normally).
   BOOL Execute(const CStringArray* pReplacements = nullptr) const;
+  // Ends the waits of every Execute under way as soon as each sees it (the programs they
+  // started keep running): the owner is about to go, and a wait must not outlive it.
+  static void StopWaiting();
 
   // Appends the tools of the file to the list, at most kMaxTools in all. TRUE when the list
   // grew. *pbDamaged (when given) tells whether the file could not be read to its end or held

@@ -8,8 +8,10 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <shlobj.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -42,10 +44,13 @@
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/View.h"
 #include "framework/gdi/Menu.h"
+#include "reports/EngineRows.h"
+#include "reports/MapiMail.h"
 #include "reports/ReportCommands.h"
 #include "resources/resource.h"
 #include "toolkit/dialogs/TkTipOfTheDay.h"
 #include "toolkit/menus/TkMenuItemData.h"
+#include "toolkit/usertools/WgUserTool.h"
 #include "ui/MainFrame.h"
 #include "ui/Panes.h"
 #include "ui/RunWindows.h"
@@ -72,13 +77,16 @@ struct Effects {
   int workers = 0;                   // engines a run started
 };
 Effects g_effects;
+// The answer to a Yes/No/Cancel question (the save question) where a test chooses it.
+int g_yesNoCancelAnswer = IDNO;
 
 int RecordBox(LPCSTR text, UINT type) {
   g_effects.boxes.push_back(text ? text : "");
   // The careful answer: nothing is deleted or replaced because of the guard.
   switch (type & MB_TYPEMASK) {
-    case MB_YESNO:
     case MB_YESNOCANCEL:
+      return g_yesNoCancelAnswer;
+    case MB_YESNO:
       return IDNO;
     case MB_OKCANCEL:
     case MB_RETRYCANCEL:
@@ -205,6 +213,7 @@ class CommandGuardTest : public ::testing::Test {
     CRunControl::SetWorkerBody(CountWorker);
     CRunControl::SetSleepFunction(NoPause);
     CRunControl::SetPendingUpdateCheck(nullptr);
+    g_yesNoCancelAnswer = IDNO;
     ::SetEnvironmentVariableA("ZB_MAPI_RECORD", folder_.File("mail.txt").c_str());
     // The templates file lives beside the program; the guard's saves must not stay there.
     templatesPath_ = GetTemplatesFilePath().GetString();
@@ -934,4 +943,304 @@ TEST_F(CommandGuardTest, ReportBrokenEnginesMailsTheSelectedEngines) {
         "Selected Search Engines:\r\n------------------------\r\nAlpha, R:0, Pg:0, Pos:0, "})
     EXPECT_NE(mail.find(line), std::string::npos) << line << "\n" << mail;
   EXPECT_EQ(mail.find("Beta, R:"), std::string::npos) << "only the selected row";
+}
+
+// The mails of the window are owned by it: the stand-in mail library sees the main window as the
+// owner, kept disabled while the mail program has the message, and live again afterwards.
+TEST_F(CommandGuardTest, MailsAreOwnedByTheMainWindowWhichWaitsForThem) {
+  struct Case {
+    UINT id;
+    const char* what;
+  } cases[] = {{ID_SUPPORT_MAIL, "support mail"}, {ID_MAIL_SUMMARY, "summary report mail"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Reset({kTerms, false});
+    Doc()->m_reportTo = "owner@zb-testsite.com";
+    SetMailSheet([] { return IDOK; });
+    ::SendMessageA(hFrame_, WM_COMMAND, c.id, 0);
+    const std::string mail = apptest::ReadBytes(folder_.File("mail.txt"));
+    ::DeleteFileA(folder_.File("mail.txt").c_str());
+    std::ostringstream window;
+    window << "window: " << reinterpret_cast<unsigned long long>(hFrame_) << "\n";
+    EXPECT_NE(mail.find(window.str()), std::string::npos) << mail;
+    EXPECT_NE(mail.find("owner enabled: 0\n"), std::string::npos) << mail;
+    EXPECT_TRUE(::IsWindowEnabled(hFrame_));
+  }
+}
+
+// A support mail the mail system refuses is told in one message; a mail the user drops in the
+// mail program is no failure.
+TEST_F(CommandGuardTest, AFailedSupportMailIsToldOnce) {
+  struct Case {
+    const char* answer;  // what MAPISendMail returns
+    size_t boxes;
+  } cases[] = {{"2", 1}, {"1", 0}, {"0", 0}};  // MAPI_E_FAILURE, MAPI_USER_ABORT, success
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Reset({kTerms, false});
+    ::SetEnvironmentVariableA("ZB_MAPI_ANSWER", c.answer);
+    g_effects = Effects();
+    ::SendMessageA(hFrame_, WM_COMMAND, ID_SUPPORT_MAIL, 0);
+    ::SetEnvironmentVariableA("ZB_MAPI_ANSWER", nullptr);
+    ::DeleteFileA(folder_.File("mail.txt").c_str());
+    EXPECT_EQ(g_effects.boxes.size(), c.boxes);
+    if (c.boxes == 1) {
+      CString text;
+      text.LoadString(IDP_SUPPORT_MAIL_FAILED);
+      EXPECT_EQ(g_effects.boxes[0], text.GetString());
+    }
+  }
+}
+
+// Every report of the Reports menu is written under the wait cursor: the writer asks for the
+// engine list's order while it writes, and the cursor then says "wait".
+bool g_waitWhileWriting = false;
+std::vector<CLibString> NoteCursor(const CZubrinDoc&) {
+  g_waitWhileWriting = ::GetCursor() == ::LoadCursor(nullptr, IDC_WAIT);
+  return {};
+}
+TEST_F(CommandGuardTest, ReportsAreWrittenUnderTheWaitCursor) {
+  Reset({kEngines, false});
+  SetEngineRowSource(NoteCursor);
+  for (UINT id : {ID_VIEW_SUMMARY, ID_VIEW_KEYWORD}) {
+    g_waitWhileWriting = false;
+    ::SetCursor(::LoadCursor(nullptr, IDC_ARROW));
+    g_effects = Effects();
+    ::SendMessageA(hFrame_, WM_COMMAND, id, 0);
+    EXPECT_TRUE(g_waitWhileWriting) << id;
+    EXPECT_EQ(g_effects.opened.size(), 1u) << id;
+    EXPECT_NE(::GetCursor(), ::LoadCursor(nullptr, IDC_WAIT)) << id;
+  }
+  SetEngineRowSource(nullptr);
+}
+
+// Closing the window during a run asks about the changes before anything stops: Cancel leaves
+// the run going and the window open; No or Yes stop the run, whose end closes the window
+// without asking again, Yes with the document saved. The run is real; its workers wait until
+// the run is told to end.
+std::atomic<int> g_waitingWorkers{0};
+void WaitUntilTheRunEnds(WorkerJob& job) {
+  ++g_waitingWorkers;
+  for (int i = 0; i < 2000 && !job.run->IsStopRequested() && !job.run->IsClosePending(); ++i)
+    ::Sleep(5);
+  --g_waitingWorkers;
+}
+TEST_F(CommandGuardTest, ClosingDuringARunAsksFirstAndStopsTheRunOnlyWhenTheCloseGoesOn) {
+  struct Case {
+    int answer;
+    bool closes, saved;
+  } cases[] = {{IDCANCEL, false, false}, {IDNO, true, false}, {IDYES, true, true}};
+  CRunControl::SetWorkerBody(WaitUntilTheRunEnds);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.answer);
+    Reset({kEngines, false});
+    const std::string file = folder_.File("site.zbp");
+    ::DeleteFileA(file.c_str());
+    g_yesNoCancelAnswer = c.answer;
+    g_effects = Effects();
+    ::SendMessageA(hFrame_, WM_COMMAND, ID_RUN_CHECK_ALL, 0);
+    for (int i = 0; i < 1000 && g_waitingWorkers == 0; ++i) ::Sleep(5);
+    ASSERT_GT(g_waitingWorkers.load(), 0) << "the run did not start";
+    ::SendMessageA(hFrame_, WM_CLOSE, 0, 0);
+    ASSERT_EQ(g_effects.boxes.size(), 1u) << "the save question, at once";
+    EXPECT_NE(g_effects.boxes[0].find("site.zbp"), std::string::npos) << g_effects.boxes[0];
+    if (!c.closes) {
+      EXPECT_TRUE(Doc()->GetRunControl().IsRunning()) << "Cancel leaves the run going";
+      EXPECT_FALSE(Doc()->GetRunControl().IsStopRequested());
+      EXPECT_FALSE(Doc()->GetRunControl().IsClosePending());
+      ::SendMessageA(hFrame_, WM_COMMAND, ID_RUN_STOP, 0);
+    }
+    for (int i = 0; i < 1000 && ::IsWindow(hFrame_) && Doc() &&
+                    Doc()->GetRunControl().IsRunning();
+         ++i) {
+      Pump();
+      ::Sleep(5);
+    }
+    Pump();
+    EXPECT_EQ(::IsWindow(hFrame_) == FALSE, c.closes);
+    EXPECT_EQ(g_effects.boxes.size(), 1u) << "asked once";
+    EXPECT_EQ(::GetFileAttributesA(file.c_str()) != INVALID_FILE_ATTRIBUTES, c.saved);
+    if (!c.closes) {
+      EXPECT_FALSE(Doc()->GetRunControl().IsRunning());
+      EXPECT_TRUE(Doc()->IsModified()) << "the results are still to be saved";
+    }
+    for (int i = 0; i < 1000 && g_waitingWorkers > 0; ++i) ::Sleep(5);
+  }
+}
+
+// ---- dropped files ----
+
+// A drop as the shell hands it to the window: the file names after a DROPFILES header.
+HDROP MakeDrop(const std::vector<std::string>& files) {
+  size_t size = sizeof(DROPFILES) + 1;
+  for (const std::string& file : files) size += file.size() + 1;
+  HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
+  auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
+  header->pFiles = sizeof(DROPFILES);
+  char* at = reinterpret_cast<char*>(header + 1);
+  for (const std::string& file : files) {
+    memcpy(at, file.c_str(), file.size());
+    at += file.size() + 1;
+  }
+  ::GlobalUnlock(memory);
+  return static_cast<HDROP>(memory);
+}
+
+// A document dropped on the window opens as File > Open opens it: the changes are offered for
+// saving first (Cancel keeps everything), and among several files the document is taken. While
+// Open is off (a run), a drop does nothing.
+TEST_F(CommandGuardTest, ADroppedDocumentOpensAsFileOpenDoes) {
+  struct Case {
+    bool running;
+    int answer;
+    bool opens;
+  } cases[] = {{false, IDCANCEL, false}, {false, IDNO, true}, {true, IDNO, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.running) + " " + std::to_string(c.answer));
+    Reset({kTerms, false});
+    const std::string other = folder_.File("other.zbp"), notes = folder_.File("notes.txt");
+    ASSERT_TRUE(Doc()->DoSave(other.c_str(), FALSE));
+    Doc()->SetPathName(folder_.File("site.zbp").c_str(), FALSE);  // the saving took its name
+    apptest::WriteBytes(notes, "not a document");
+    Doc()->m_siteUrl = "http://www.changed.example/";
+    Doc()->SetModifiedFlag(TRUE);
+    Doc()->m_running = c.running ? 1 : 0;
+    g_yesNoCancelAnswer = c.answer;
+    g_effects = Effects();
+    ::SendMessageA(hFrame_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({notes, other})), 0);
+    Pump();
+    Doc()->m_running = 0;
+    EXPECT_EQ(g_effects.boxes.size(), c.running ? 0u : 1u) << "the save question";
+    EXPECT_EQ(Doc()->GetPathName() == CString(other.c_str()), c.opens);
+    EXPECT_EQ(Doc()->m_siteUrl == CString("http://www.zb-testsite.com/"), c.opens);
+    ::DeleteFileA(other.c_str());
+    ::DeleteFileA(notes.c_str());
+  }
+}
+
+// ---- the update check's wait ----
+
+// While the update check before a run waits (its wait keeps the window's messages going), the
+// commands it turns off stay off on every road: the toolbar's New and Open (clicked, so sent
+// by the toolbar), a recent file from the menu, and the template combo's choice. The toolbar
+// shows them off meanwhile.
+std::function<void()> g_duringCheck;
+bool RunDuringCheck(CZubrinDoc&, IUpdateViews&, bool, bool) {
+  if (g_duringCheck) g_duringCheck();
+  return false;
+}
+TEST_F(CommandGuardTest, DuringTheUpdateCheckItsCommandsAreOffOnEveryRoad) {
+  Reset({kEngines, false});
+  const std::string other = folder_.File("other.zbp");
+  ASSERT_TRUE(Doc()->DoSave(other.c_str(), FALSE));
+  Doc()->SetPathName(folder_.File("site.zbp").c_str(), FALSE);  // the saving took its name
+  app_->LoadStdProfileSettings(4);
+  app_->AddToRecentFileList(other.c_str());
+  const std::string before = DocState();
+  HWND toolbar = frame_->GetMainToolBar()->m_hWnd;
+  HWND combo = frame_->GetTemplateCombo()->m_hWnd;
+  bool toolbarShowsOff = false, ran = false;
+  g_duringCheck = [&] {
+    ran = true;
+    toolbarShowsOff = ::SendMessageA(toolbar, TB_ISBUTTONENABLED, ID_FILE_NEW, 0) == 0 &&
+                      ::SendMessageA(toolbar, TB_ISBUTTONENABLED, ID_FILE_OPEN, 0) == 0;
+    g_effects = Effects();
+    g_known.clear();
+    ::EnumThreadWindows(::GetCurrentThreadId(), KnowWindow, 0);
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 40, WatchWindows);
+    for (UINT id : {ID_FILE_NEW, ID_FILE_OPEN})
+      ::SendMessageA(hFrame_, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(toolbar));
+    ::SendMessageA(hFrame_, WM_COMMAND, ID_FILE_MRU_FIRST, 0);
+    ::SendMessageA(combo, CB_SETCURSEL, 1, 0);  // "Only Beta" would turn Alpha off
+    ::SendMessageA(hFrame_, WM_COMMAND, ID_TEMPLATE_COMBO, reinterpret_cast<LPARAM>(combo));
+    Pump();
+    ::KillTimer(nullptr, timer);
+  };
+  CRunControl::SetPendingUpdateCheck(RunDuringCheck);
+  ::SendMessageA(hFrame_, WM_COMMAND, ID_RUN_CHECK_ALL, 0);
+  CRunControl::SetPendingUpdateCheck(nullptr);
+  g_duringCheck = nullptr;
+  ASSERT_TRUE(ran);
+  EXPECT_TRUE(toolbarShowsOff);
+  EXPECT_TRUE(g_effects.windows.empty()) << g_effects.windows.front();
+  EXPECT_TRUE(g_effects.boxes.empty()) << g_effects.boxes.front();
+  for (int i = 0; i < 300 && Doc()->GetRunControl().IsRunning(); ++i) {
+    Pump();
+    ::Sleep(10);
+  }
+  // The run went on with the document that was open, its path and engines as they were.
+  EXPECT_EQ(Doc()->GetPathName(), CString(folder_.File("site.zbp").c_str()));
+  EXPECT_GT(g_effects.workers, 0);
+  CEngineSet* set = Doc()->m_manager.GetFirstSet();
+  EXPECT_EQ(before.substr(0, before.find('|')), DocState().substr(0, DocState().find('|')));
+  ASSERT_NE(set->FindEngine("Alpha"), nullptr);
+  EXPECT_NE(set->FindEngine("Alpha")->m_enabled, 0) << "the combo's template was not applied";
+  ::DeleteFileA(other.c_str());
+}
+
+// ---- a user tool that the window waits for ----
+
+// The wait for a user tool runs the window's messages inside the tool's command. Closing the
+// window meanwhile must not destroy it inside that call (the command would go on in a window
+// that is gone): the wait is given up, and the window goes once the command has returned. The
+// tool (Notepad) runs on.
+bool g_inToolCommand = false;
+bool g_destroyedInCommand = false;
+HWND g_toolFrame = nullptr;
+VOID CALLBACK CloseDuringTool(HWND, UINT, UINT_PTR timer, DWORD) {
+  ::KillTimer(nullptr, timer);
+  ::PostMessageA(g_toolFrame, WM_CLOSE, 0, 0);
+}
+BOOL CALLBACK CloseNotepad(HWND window, LPARAM) {
+  char cls[32] = {};
+  ::GetClassNameA(window, cls, sizeof cls);
+  if (std::string(cls) == "Notepad") ::PostMessageA(window, WM_CLOSE, 0, 0);
+  return TRUE;
+}
+TEST_F(CommandGuardTest, ClosingDuringAWaitedToolClosesAfterTheToolsCommand) {
+  const std::string tools = (GetAppFolder() + "toolmenu.dat").GetString();
+  ASSERT_EQ(::GetFileAttributesA(tools.c_str()), INVALID_FILE_ATTRIBUTES) << tools;
+  {
+    CObArray list;
+    auto* tool = new CWgUserTool;
+    tool->m_strMenuText = "Wait";
+    tool->m_strCommand = "notepad.exe";
+    tool->m_bWait = 1;
+    list.Add(tool);
+    ASSERT_TRUE(CWgUserTool::SaveTools(tools.c_str(), list));
+    CWgUserTool::FreeTools(list);
+  }
+  Reset({kEngines, false});
+  ::DeleteFileA(tools.c_str());
+  g_toolFrame = hFrame_;
+  g_inToolCommand = false;
+  g_destroyedInCommand = false;
+  HHOOK hook = ::SetWindowsHookExA(
+      WH_CALLWNDPROC,
+      [](int code, WPARAM w, LPARAM l) -> LRESULT {
+        auto* msg = reinterpret_cast<CWPSTRUCT*>(l);
+        if (code >= 0 && msg->hwnd == g_toolFrame && msg->message == WM_DESTROY && g_inToolCommand)
+          g_destroyedInCommand = true;
+        return ::CallNextHookEx(nullptr, code, w, l);
+      },
+      nullptr, ::GetCurrentThreadId());
+  ::SetTimer(nullptr, 0, 300, CloseDuringTool);
+  g_inToolCommand = true;
+  ::SendMessageA(hFrame_, WM_COMMAND, ID_TOOLS_FIRST, 0);
+  g_inToolCommand = false;
+  const bool stayedThroughTheCommand = ::IsWindow(hFrame_) != FALSE;
+  for (int i = 0; i < 200 && ::IsWindow(hFrame_); ++i) {
+    Pump();
+    ::Sleep(10);
+  }
+  ::UnhookWindowsHookEx(hook);
+  const bool closed = ::IsWindow(hFrame_) == FALSE;
+  for (int i = 0; i < 100; ++i) {
+    ::EnumWindows(CloseNotepad, 0);
+    ::Sleep(20);
+  }
+  EXPECT_FALSE(g_destroyedInCommand) << "the window went inside the tool's command";
+  EXPECT_TRUE(stayedThroughTheCommand);
+  EXPECT_TRUE(closed) << "the close was not carried out after the command";
 }

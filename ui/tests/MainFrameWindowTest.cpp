@@ -341,7 +341,7 @@ TEST_F(MainFrameWindowTest, ClosingDuringARunWaitsForItsEndAndThenClosesOnce) {
   ::SendMessageA(hFrame_, WM_CLOSE, 0, 0);
   EXPECT_TRUE(::IsWindow(hFrame_)) << "the run keeps the window";
   EXPECT_EQ(Doc()->m_closePending, 1);
-  EXPECT_EQ(g_boxCount, 0) << "no save prompt while the run goes on";
+  EXPECT_EQ(g_boxCount, 1) << "the save prompt comes at once, and once (answered No)";
 
   // The run's end clears its flags and closes the window it was asked to close.
   Doc()->m_running = 0;
@@ -351,7 +351,7 @@ TEST_F(MainFrameWindowTest, ClosingDuringARunWaitsForItsEndAndThenClosesOnce) {
   ::UnhookWindowsHookEx(hook);
   EXPECT_FALSE(::IsWindow(hFrame_));
   EXPECT_EQ(s_destroys, 1);
-  EXPECT_EQ(g_boxCount, 1) << "the save prompt comes once, at the real close";
+  EXPECT_EQ(g_boxCount, 1) << "the real close keeps to the answer given";
 }
 
 TEST_F(MainFrameWindowTest, WithoutMailTheMailItemsAndTheirDoubledSeparatorGo) {

@@ -25,6 +25,8 @@ extern "C" __declspec(dllexport) ULONG WINAPI MAPISendMail(LHANDLE session, ULON
       fprintf(f, "session: %lu\nwindow: %llu\nflags: %lu\nreserved: %lu\n",
               static_cast<unsigned long>(session), static_cast<unsigned long long>(ui),
               static_cast<unsigned long>(flags), static_cast<unsigned long>(reserved));
+      // Whether the owner window is kept from the user while the mail program has the message.
+      if (ui) fprintf(f, "owner enabled: %d\n", IsWindowEnabled(reinterpret_cast<HWND>(ui)) ? 1 : 0);
       if (message) {
         fprintf(f, "subject: %s\nnote: [%s]\n", Text(message->lpszSubject),
                 Text(message->lpszNoteText));
