@@ -186,8 +186,43 @@ void CTkReBar::SyncChildWithBand(UINT nBand) {
   }
 }
 
-LRESULT CTkReBar::OnShowBand(WPARAM wParam, LPARAM) {
+std::vector<CTkReBar::BandPlace> CTkReBar::BandPlaces() {
+  std::vector<BandPlace> places;
+  UINT count = GetBandCount();
+  for (UINT i = 0; i < count; ++i) {
+    REBARBANDINFOA info = BandInfo(RBBIM_SIZE | RBBIM_STYLE);
+    SendMessage(RB_GETBANDINFOA, i, reinterpret_cast<LPARAM>(&info));
+    places.push_back({info.cx, (info.fStyle & RBBS_BREAK) != 0});
+  }
+  return places;
+}
+
+// The other bands go back to their widths and rows: the control gives them the room of a band
+// that goes, and breaks a band onto a row of its own that stays so when the band comes back.
+void CTkReBar::RestoreBandPlaces(const std::vector<BandPlace>& places, UINT except) {
+  for (UINT i = 0; i < places.size() && i < GetBandCount(); ++i) {
+    if (i == except) continue;
+    REBARBANDINFOA info = BandInfo(RBBIM_SIZE | RBBIM_STYLE);
+    SendMessage(RB_GETBANDINFOA, i, reinterpret_cast<LPARAM>(&info));
+    const bool brk = (info.fStyle & RBBS_BREAK) != 0;
+    if (info.cx == places[i].cx && brk == places[i].rowStart) continue;
+    info.fMask = RBBIM_SIZE | RBBIM_STYLE;
+    info.cx = places[i].cx;
+    info.fStyle = places[i].rowStart ? (info.fStyle | RBBS_BREAK) : (info.fStyle & ~RBBS_BREAK);
+    SendMessage(RB_SETBANDINFOA, i, reinterpret_cast<LPARAM>(&info));
+  }
+}
+
+LRESULT CTkReBar::OnShowBand(WPARAM wParam, LPARAM lParam) {
+  REBARBANDINFOA info = BandInfo(RBBIM_STYLE);
+  SendMessage(RB_GETBANDINFOA, wParam, reinterpret_cast<LPARAM>(&info));
+  const bool change = ((info.fStyle & RBBS_HIDDEN) != 0) == (lParam != 0);
+  // Where the bands were while all were as the user left them: taken before a band goes, and
+  // put back when it goes and again when it comes back.
+  if (change && lParam == 0) m_placesBeforeHide = BandPlaces();
   LRESULT result = Default();
+  if (change && m_placesBeforeHide.size() == GetBandCount())
+    RestoreBandPlaces(m_placesBeforeHide, static_cast<UINT>(wParam));
   SyncChildWithBand(static_cast<UINT>(wParam));
   return result;
 }

@@ -7,6 +7,8 @@
 // Band records are REBARBANDINFOA of this build's size (128 bytes in a 64-bit build, where a
 // 32-bit one knows an 80-byte form); the control takes the larger record.
 #pragma once
+
+#include <vector>
 #include "framework/bars/ReBar.h"
 #include "framework/controls/ReBarCtrl.h"
 #include "toolkit/bars/TkControlBar.h"
@@ -67,6 +69,14 @@ class CTkReBar : public CTkControlBar {
   void OnHeightChange(NMHDR* pNMHDR, LRESULT* pResult);
   void OnChildSize(NMHDR* pNMHDR, LRESULT* pResult);
   LRESULT OnShowBand(WPARAM wParam, LPARAM lParam);
+  // Each band's width and whether it starts a row, as they were before a band was hidden.
+  struct BandPlace {
+    UINT cx;
+    bool rowStart;
+  };
+  std::vector<BandPlace> BandPlaces();
+  void RestoreBandPlaces(const std::vector<BandPlace>& places, UINT except);
+  std::vector<BandPlace> m_placesBeforeHide;
   LRESULT OnRecalcParent(WPARAM wParam, LPARAM lParam);
   DECLARE_MESSAGE_MAP()
 };

@@ -563,7 +563,8 @@ TEST_F(MainWindowInputTest, HidingAndShowingAToolbarPutsTheBandsBack) {
       rebar->SendMessage(RB_GETRECT, i, reinterpret_cast<LPARAM>(&r));
       out.push_back("band " + std::to_string(info.wID) + " at " + std::to_string(r.left) + "," +
                     std::to_string(r.top) + "-" + std::to_string(r.right) + "," +
-                    std::to_string(r.bottom) + ((info.fStyle & RBBS_HIDDEN) ? " hidden" : ""));
+                    std::to_string(r.bottom) + ((info.fStyle & RBBS_HIDDEN) ? " hidden" : "") +
+                    ((info.fStyle & RBBS_BREAK) ? " break" : ""));
     }
     return out;
   };
