@@ -73,6 +73,7 @@ struct Effects {
   std::vector<std::string> windows;  // titles of windows that opened
   std::vector<std::string> opened;   // reports and pages handed to the browser
   std::vector<std::string> help;     // requests to the system's help
+  std::vector<ULONG_PTR> helpData;   // what each request asked for (a context, a control)
   std::vector<std::string> shell;    // programs started
   int workers = 0;                   // engines a run started
 };
@@ -104,8 +105,9 @@ BOOL RecordPage(LPCSTR url) {
   g_effects.opened.push_back(url);
   return TRUE;
 }
-BOOL WINAPI RecordHelp(HWND, LPCSTR file, UINT command, ULONG_PTR) {
+BOOL WINAPI RecordHelp(HWND, LPCSTR file, UINT command, ULONG_PTR data) {
   g_effects.help.push_back(std::string(file) + " " + std::to_string(command));
+  g_effects.helpData.push_back(data);
   return TRUE;
 }
 long long RecordShell(const char* program, const char*) {
@@ -888,6 +890,28 @@ TEST_F(CommandGuardTest, HelpCommandsCallTheSystemsHelpOnTheHelpFile) {
     EXPECT_TRUE(g_effects.boxes.empty());
     EXPECT_EQ(g_effects.help, std::vector<std::string>{c.call});
   }
+}
+
+// Context help on a control (the caption's question mark, then a click; or the help message a
+// page passes on) asks the popup help file for the control's own text by its id. Wine's viewer
+// leaves popups undone, so the call is what is checked; a request about a menu item asks nothing.
+TEST_F(CommandGuardTest, ContextHelpAsksThePopupFileForTheControlsText) {
+  Reset({kTerms, false});
+  auto* app = dynamic_cast<CZubrinApp*>(AfxGetApp());
+  ASSERT_NE(app, nullptr);
+  const std::string popup = GetPopupHelpFilePath().GetString();
+  HELPINFO info = {};
+  info.cbSize = sizeof info;
+  info.iContextType = HELPINFO_WINDOW;
+  info.iCtrlId = IDC_OPT_USE_PROXY;
+  g_effects = Effects();
+  EXPECT_TRUE(app->OnContextHelp(&info));
+  EXPECT_EQ(g_effects.help, std::vector<std::string>{popup + " 8"});
+  EXPECT_EQ(g_effects.helpData, std::vector<ULONG_PTR>{IDC_OPT_USE_PROXY});
+  info.iContextType = HELPINFO_MENUITEM;
+  g_effects = Effects();
+  EXPECT_TRUE(app->OnContextHelp(&info));
+  EXPECT_TRUE(g_effects.help.empty());
 }
 
 // Closing the window while the update check before a run waits: the window stays until the

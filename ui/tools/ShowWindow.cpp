@@ -26,6 +26,7 @@
 #include "ui/dialogs/SelectBy.h"
 #include "ui/dialogs/SplashScreen.h"
 #include "ui/tools/ShowSearchFormBanner.h"
+#include "resources/ids/HelpIds.h"
 #include "app/settings/SearchProperties.h"
 #include "ui/sheets/options/SearchPropertySheet.h"
 #include "app/document/ZubrinDoc.h"
@@ -239,6 +240,20 @@ void ShowMissingInfo() {
   dlg.DoModal();
 }
 
+// The system's help viewer on one topic of the help file beside the tool, until the tool is
+// ended (the viewer is another program: this one only keeps it asked).
+void ShowHelpViewer() {
+  char path[MAX_PATH] = {};
+  DWORD length = ::GetModuleFileNameA(nullptr, path, MAX_PATH);
+  std::string help(path, length);
+  help = help.substr(0, help.find_last_of('\\') + 1) + "ZBProenu.hlp";
+  HWND owner = ::CreateWindowA("STATIC", "ZBShowWindow", WS_OVERLAPPED, 0, 0, 10, 10, nullptr,
+                               nullptr, nullptr, nullptr);
+  if (!::WinHelpA(owner, help.c_str(), HELP_CONTEXT, HIDT_CHECK_RUN)) return;
+  MSG msg;
+  while (::GetMessageA(&msg, nullptr, 0, 0) > 0) ::DispatchMessageA(&msg);
+}
+
 const NamedWindow kWindows[] = {
     {"about", ShowAbout},
     {"update-notice", ShowUpdateNotice},
@@ -271,6 +286,7 @@ const NamedWindow kWindows[] = {
     {"field-pick", [] { ShowModifyNV("SITE_TYPE", "PICK", "", 3408, 3501); }},
     {"field-category", ShowModifyCategory},
     {"missing-info", ShowMissingInfo},
+    {"help-viewer", ShowHelpViewer},
 };
 
 }  // namespace
