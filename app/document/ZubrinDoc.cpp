@@ -500,9 +500,12 @@ void CZubrinDoc::LoadSets(CArchive& ar) {
     m_manager.AddSet(set);
     if (!m_currentSet) m_currentSet = set;
     set->SetProgressCallback(SetProgressStep, 0);
+    struct LimitsInUse {
+      CEngineSet* set;
+      ~LimitsInUse() { set->UseReadLimits(nullptr); }  // also when the archive throws
+    } inUse{set};
     set->UseReadLimits(&limits);
     set->Serialize(ar);
-    set->UseReadLimits(nullptr);
     if (limits.breach != SetReadLimits::kWithin) RefuseSetCount(ar, limits);
     if (set->m_name.GetLength() > kMaxSearchTermLength)
       RefuseFile(ar, IDP_DOC_LONG_TERM, kMaxSearchTermLength);

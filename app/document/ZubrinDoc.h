@@ -66,6 +66,8 @@ class CZubrinDoc : public CDocument {
   // against the entries above (records of engines the database lacks cost memory too).
   static constexpr UINT kMaxCacheEntries = kMaxEngineEntries;
   static constexpr UINT kMaxProfileEntries = 10000;  // a site has 75 fields
+  // A hundred thousand checks of the usual fifty results each: beyond any project a user runs,
+  // and about what one process holds.
   static constexpr UINT kMaxDocumentResults = 5000000;
   // The most search terms a document may have with a database of that many engines.
   static UINT MaxSearchTerms(int engineCount);

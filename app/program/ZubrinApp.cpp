@@ -112,10 +112,10 @@ void NoteEnginesNotDefined(const CZubrinDoc& doc) {
   }
   if (missing == 0) return;
   CString text;
-  text.Format(
-      "The document knows %u engines that %s does not define (such as \"%s\"); their "
-      "history is kept, but they are not checked.",
-      missing, FullPath(ProgramFolderFile("engines.dat").c_str()).GetString(), example.GetString());
+  text.Format("The document knows engines that %s does not define (%u, such as \"%s\"); their "
+              "history is kept, but they are not checked.",
+              FullPath(ProgramFolderFile("engines.dat").c_str()).GetString(), missing,
+              example.GetString());
   CZubrinAppLog::Note(text);
 }
 

@@ -54,7 +54,7 @@ struct Case {
     EngineRecord(ar, kNames[i % 3], 3);
   };
   // When set, writes each set's whole record instead of the records above.
-  std::function<void(CArchive&, UINT set)> set;
+  std::function<void(CArchive&, UINT set)> set = nullptr;
   // When the document must be refused: the limit its message names.
   const char* limit = nullptr;
 };

@@ -306,4 +306,21 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
   Write(File("engines.dat"), engines);
 }
 
+// An engines.dat cut exactly at a line end cannot be told from one an update made shorter: the
+// file has no count of engines and no end mark. The run goes on (exit 0) and the log names the
+// engines the document knows that the file does not define.
+TEST_F(ZBProForeignFilesTest, EnginesTheDocumentKnowsButTheFileLacksAreNoted) {
+  largedoc::Case c = WithAlpha(largedoc::Case{"an engine no longer defined"});
+  c.cacheEntries = 1;  // "Unknown engine 0"
+  const std::string document = File("lost.zbp");
+  DeleteFileA(File("lost.log").c_str());
+  ASSERT_TRUE(largedoc::Write(document, c));
+  Outcome outcome = Run(document);
+  EXPECT_TRUE(outcome.ended) << ::testing::PrintToString(outcome);
+  const std::string log = Log(document);
+  EXPECT_EQ(outcome.exitCode, 0u) << log;
+  EXPECT_NE(log.find("does not define (1, such as \"Unknown engine 0\")"), std::string::npos)
+      << log;
+}
+
 }  // namespace

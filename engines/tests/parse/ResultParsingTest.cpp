@@ -222,6 +222,19 @@ TEST(ResultBlocks, AStopReadsNoFurther) {
   }
 }
 
+// An engine keeps no more results than a document's record of it may hold, however many a page
+// shows or a check asks for, and asks for no further page once full: every document it is saved
+// into can be read again.
+TEST(ResultBlocks, AnEngineKeepsNoMoreThanTheMostADocumentTakes) {
+  std::string page;
+  for (int i = 0; i < kMaxEngineResults + 5; ++i) page += "<li>r" + std::to_string(i) + "</li>";
+  PageEngine p({{".startmarker1", "<li>"}, {".stopmarker1", "</li>"}, {".stripstop1", "1"}}, page);
+  p.Parse();
+  EXPECT_EQ(p.engine().GetResultCount(), kMaxEngineResults);
+  EXPECT_EQ(S(Results(p.engine()).back()->m_text), "r" + std::to_string(kMaxEngineResults - 1));
+  EXPECT_TRUE(p.engine().IsStopped());
+}
+
 TEST(ResultBlocks, DamagedAndEmptyPages) {
   const Keys keys = {{".startofpage", "<ol>"},
                      {".startmarker1", "<li class=\"r\">"},
