@@ -155,7 +155,7 @@ void CDetailReport::AddEngine(CSearchEngine* engine) {
     }
     auto* row = new CHtmlTableRow();
     row->AddOwned(cell);
-    table->AddOwned(row);
+    table.AddRow(row);
   }
   if (engine->m_results.GetCount() > 0) AddPageSection(table, page + 1, false);
   m_body.AddOwned(new CHtmlParagraph());

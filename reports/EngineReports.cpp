@@ -7,7 +7,6 @@
 #include <cstdio>
 #include <ctime>
 #include <ostream>
-#include <streambuf>
 #include <vector>
 
 #include "app/services/AppPaths.h"
@@ -23,6 +22,8 @@
 #include "reports/DetailReport.h"
 #include "reports/EngineRows.h"
 #include "reports/KeywordReport.h"
+#include "reports/ReportFileBuffer.h"
+#include "reports/ReportPage.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportMatching.h"
 #include "reports/StatReports.h"
@@ -57,10 +58,10 @@ bool DroppedFromName(unsigned char c) {
 }
 
 CLibString NoBlanks(const CLibString& text) {
-  CLibString out;
+  std::string out;
   for (const char* p = text.c_str(); *p; ++p)
-    if (*p != ' ') out.AppendChar(*p);
-  return out;
+    if (*p != ' ') out += *p;
+  return out.c_str();
 }
 
 CLibString ProgramVersionText() {
@@ -146,54 +147,9 @@ CString CEngineReports::CleanFileName(const CString& fileName) {
   return out;
 }
 
-namespace {
-
-bool WriteAll(HANDLE file, const char* data, size_t size) {
-  DWORD done = 0;
-  return WriteFile(file, data, static_cast<DWORD>(size), &done, nullptr) && done == size;
-}
-
-// Prints into the file in large pieces: a page of many megabytes is never held whole in memory
-// (nor copied once more to be written), which under a slow heap cost as much as making it.
-class CReportFileBuffer : public std::streambuf {
- public:
-  explicit CReportFileBuffer(HANDLE file) : m_file(file), m_buffer(kSize) {
-    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-  }
-  // Writes what is left; false when any write failed.
-  bool Finish() { return Flush(); }
-
- protected:
-  int_type overflow(int_type ch) override {
-    if (!Flush()) return traits_type::eof();
-    if (ch != traits_type::eof()) {
-      *pptr() = static_cast<char>(ch);
-      pbump(1);
-    }
-    return traits_type::not_eof(ch);
-  }
-  int sync() override { return Flush() ? 0 : -1; }
-
- private:
-  static constexpr size_t kSize = 256 * 1024;
-
-  bool Flush() {
-    size_t size = static_cast<size_t>(pptr() - pbase());
-    if (size && m_ok) m_ok = WriteAll(m_file, pbase(), size);
-    setp(m_buffer.data(), m_buffer.data() + m_buffer.size());
-    return m_ok;
-  }
-
-  HANDLE m_file;
-  std::vector<char> m_buffer;
-  bool m_ok = true;
-};
-
-}  // namespace
-
 CString CEngineReports::WriteReportText(const CString& fileName, const std::string& text) {
   return WriteReportWith(fileName, [&text](void* file) {
-    return WriteAll(static_cast<HANDLE>(file), text.data(), text.size());
+    return WriteAllToFile(static_cast<HANDLE>(file), text.data(), text.size());
   });
 }
 
@@ -262,6 +218,22 @@ CString CEngineReports::Done(const CString& written, CString& path) const {
   return written;
 }
 
+CString CEngineReports::WritePageAsItGoes(const CLibString& title, const CString& fileName,
+                                          CString& path,
+                                          const std::function<void(CReportPage&)>& fill) {
+  return Done(WriteReportWith(fileName,
+                              [&](void* file) {
+                                CReportFileBuffer buffer(static_cast<HANDLE>(file));
+                                std::ostream out(&buffer);
+                                CReportPage page(out, title);
+                                fill(page);
+                                page.End();
+                                out.flush();
+                                return buffer.Finish() && !out.bad();
+                              }),
+              path);
+}
+
 CString CEngineReports::FinishPage(CHtmlElement& body, const CLibString& title,
                                    const CString& fileName, CString& path) {
   CHtmlDocument page;
@@ -288,6 +260,8 @@ const CEngineSet* CEngineReports::FindSetOf(const CSearchEngine* engine) const {
   const CEngineSet* found = nullptr;
   if (!m_document || !engine) return found;
   ForEachSet(*m_document, [&](CEngineSet& set) {
+    // A set whose engines are not made yet cannot hold this one; asking it would make them.
+    if (found || set.ClonesWaiting()) return;
     for (const auto& entry : set.GetEngines())
       if (entry.second == engine) found = &set;
   });

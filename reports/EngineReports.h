@@ -17,6 +17,7 @@
 
 class CHtmlElement;
 class CReport;
+class CReportPage;
 class CSearchEngine;
 class CEngineSet;
 class CZubrinDoc;
@@ -60,6 +61,10 @@ class CEngineReports {
   // The page of the body (which must live until the page is written), written to the file.
   CString FinishPage(CHtmlElement& body, const CLibString& title,
                      const CString& fileName, CString& path);
+  // The page written while fill puts its body's elements in, each printed as it comes (the
+  // writers over the whole document, whose pages may be larger than memory).
+  CString WritePageAsItGoes(const CLibString& title, const CString& fileName, CString& path,
+                            const std::function<void(CReportPage&)>& fill);
   CString Done(const CString& written, CString& path) const;
   // Makes the temporary file, lets write fill it (the file handle; false on a failed write) and
   // puts it in place. The path, or empty when it could not be written.

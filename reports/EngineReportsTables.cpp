@@ -14,6 +14,7 @@
 #include "reports/EngineReports.h"
 #include "reports/EngineRows.h"
 #include "reports/KeywordReport.h"
+#include "reports/ReportPage.h"
 #include "reports/ReportMatching.h"
 #include "reports/StatReports.h"
 #include "reports/SubmittalReport.h"
@@ -39,36 +40,35 @@ CLibString SetName(const CEngineSet& set) {
 CString CEngineReports::WriteSummaryReport(CString& path) {
   path.Empty();
   const CSearchProperties& settings = GetSearchProperties();
-  CHtmlElementList pageBody;
   std::vector<CEngineSet*> sets = AllSets(m_document);
-  std::vector<CSearchEngine*> engines;
-  // The page refers to each set's report, so they all live until it is written.
-  std::vector<std::unique_ptr<CSummaryReport>> parts;
-  for (size_t k = 0; k < sets.size(); ++k) {
-    const bool last = k + 1 == sets.size();
-    parts.push_back(std::make_unique<CSummaryReport>(m_programInfo));
-    CSummaryReport& report = *parts.back();
-    PrepareReport(report);
-    report.SetSearchTerm(SetName(*sets[k]));
-    report.m_prompt = settings.m_strZubrinPrompt.GetString();
-    report.m_showTitle = settings.m_nShowTitle;
-    if (k == 0) {
-      if (settings.m_nUseHeader) report.SetUserHeader(settings.m_strHeaderText.GetString());
-    } else {
-      report.SetUserHeader(CLibString());
+  // One set's report at a time: made, printed and gone before the next.
+  auto fill = [&](CReportPage& page) {
+    std::vector<CSearchEngine*> engines;
+    for (size_t k = 0; k < sets.size(); ++k) {
+      const bool last = k + 1 == sets.size();
+      CSummaryReport report(m_programInfo);
+      PrepareReport(report);
+      report.SetSearchTerm(SetName(*sets[k]));
+      report.m_prompt = settings.m_strZubrinPrompt.GetString();
+      report.m_showTitle = settings.m_nShowTitle;
+      if (k == 0) {
+        if (settings.m_nUseHeader) report.SetUserHeader(settings.m_strHeaderText.GetString());
+      } else {
+        report.SetUserHeader(CLibString());
+      }
+      ListedEngines(*sets[k], settings.m_nHideZeroRankings != 0, engines);
+      for (CSearchEngine* engine : engines) report.AddEngine(engine);
+      if (!last) report.SetUserFooter(CLibString());
+      else if (settings.m_nUseFooter) report.SetUserFooter(settings.m_strFooterText.GetString());
+      page.Drain(report.Finish());
+      if (!last) {
+        page.Put(CHtmlRule());
+        page.Put(CHtmlTagElement());
+      }
     }
-    ListedEngines(*sets[k], settings.m_nHideZeroRankings != 0, engines);
-    for (CSearchEngine* engine : engines) report.AddEngine(engine);
-    if (!last) report.SetUserFooter(CLibString());
-    else if (settings.m_nUseFooter) report.SetUserFooter(settings.m_strFooterText.GetString());
-    pageBody.AddOwned(new CHtmlElementRef(report.Finish()));
-    if (!last) {
-      pageBody.AddOwned(new CHtmlRule());
-      pageBody.AddOwned(new CHtmlTagElement());
-    }
-  }
-  return FinishPage(pageBody, LoadResourceString(IDS_REPORT_SUMMARY_PAGE),
-                    MakeReportFileName("Summary", ""), path);
+  };
+  return WritePageAsItGoes(LoadResourceString(IDS_REPORT_SUMMARY_PAGE),
+                           MakeReportFileName("Summary", ""), path, fill);
 }
 
 CString CEngineReports::WriteKeywordReport(CString& path) {
@@ -92,8 +92,9 @@ CString CEngineReports::WriteKeywordReport(CString& path) {
       }
     }
   }
-  return FinishPage(report.Finish(), LoadResourceString(IDS_REPORT_KEYWORD_PAGE),
-                    MakeReportFileName("Keyword", ""), path);
+  return WritePageAsItGoes(LoadResourceString(IDS_REPORT_KEYWORD_PAGE),
+                           MakeReportFileName("Keyword", ""), path,
+                           [&](CReportPage& page) { page.Drain(report.Finish()); });
 }
 
 CString CEngineReports::WriteCompetitorReport(CString& path) {
@@ -113,8 +114,9 @@ CString CEngineReports::WriteCompetitorReport(CString& path) {
       report.AddEngine(engine, SetName(*set));
     }
   }
-  return FinishPage(report.Finish(), LoadResourceString(IDS_REPORT_COMPETITOR_PAGE),
-                    MakeReportFileName("Competitor", ""), path);
+  return WritePageAsItGoes(LoadResourceString(IDS_REPORT_COMPETITOR_PAGE),
+                           MakeReportFileName("Competitor", ""), path,
+                           [&](CReportPage& page) { page.Drain(report.Finish()); });
 }
 
 CString CEngineReports::WriteKeywordStatReport(CString& path) {
@@ -148,8 +150,9 @@ CString CEngineReports::WriteKeywordStatReport(CString& path) {
     }
     report.AddSetRow(SetName(*set), counts);
   }
-  return FinishPage(report.Finish(), LoadResourceString(IDS_REPORT_KEYWORDSTAT_PAGE),
-                    MakeReportFileName("KeywordStat", ""), path);
+  return WritePageAsItGoes(LoadResourceString(IDS_REPORT_KEYWORDSTAT_PAGE),
+                           MakeReportFileName("KeywordStat", ""), path,
+                           [&](CReportPage& page) { page.Drain(report.Finish()); });
 }
 
 CString CEngineReports::WriteUrlSummaryReport(CString& path) {
@@ -163,24 +166,29 @@ CString CEngineReports::WriteUrlSummaryReport(CString& path) {
   std::vector<CLibString> rows;
   if (m_document) rows = GetEngineRowNames(*m_document);
   std::shared_ptr<const UrlTokens> addresses = SplitUrlTokens(SiteUrl());
-  for (CEngineSet* set : AllSets(m_document)) {
-    for (const CLibString& address : *addresses) {
-      UrlSummaryCounts counts;
-      for (const CLibString& name : rows) {
-        CSearchEngine* engine = set->FindEngine(name);
-        if (!engine || !engine->m_enabled || !EngineWasQueried(*engine)) continue;
-        SiteRank at = FindSiteRank(*engine, address);
-        if (at.rank > 0) ++counts.listed;
-        else ++counts.notListed;
-        if (at.rank == 1) ++counts.topRank;
-        if (at.page == 1) ++counts.firstPage;
+  // Each set's table is printed once it is closed.
+  auto fill = [&](CReportPage& page) {
+    for (CEngineSet* set : AllSets(m_document)) {
+      for (const CLibString& address : *addresses) {
+        UrlSummaryCounts counts;
+        for (const CLibString& name : rows) {
+          CSearchEngine* engine = set->FindEngine(name);
+          if (!engine || !engine->m_enabled || !EngineWasQueried(*engine)) continue;
+          SiteRank at = FindSiteRank(*engine, address);
+          if (at.rank > 0) ++counts.listed;
+          else ++counts.notListed;
+          if (at.rank == 1) ++counts.topRank;
+          if (at.page == 1) ++counts.firstPage;
+        }
+        report.AddUrlRow(address, SetName(*set), counts);
       }
-      report.AddUrlRow(address, SetName(*set), counts);
+      report.AddUrlRow(CLibString(), SetName(*set), UrlSummaryCounts());
+      page.Drain(report.GetBody());
     }
-    report.AddUrlRow(CLibString(), SetName(*set), UrlSummaryCounts());
-  }
-  return FinishPage(report.Finish(), LoadResourceString(IDS_REPORT_URLSUMMARY_PAGE),
-                    MakeReportFileName("URLSummary", ""), path);
+    page.Drain(report.Finish());
+  };
+  return WritePageAsItGoes(LoadResourceString(IDS_REPORT_URLSUMMARY_PAGE),
+                           MakeReportFileName("URLSummary", ""), path, fill);
 }
 
 CString CEngineReports::WriteSubmittalReport(CString& path) {
@@ -217,8 +225,9 @@ CString CEngineReports::WriteSubmittalReport(CString& path) {
       if (sum->CanSubmit() || sum->m_lastVisitDate != 0) report.AddEngine(sum.get());
     }
   }
-  return FinishPage(report.Finish(), LoadResourceString(IDS_REPORT_SUBMITTAL_PAGE),
-                    MakeReportFileName("Submittal", ""), path);
+  return WritePageAsItGoes(LoadResourceString(IDS_REPORT_SUBMITTAL_PAGE),
+                           MakeReportFileName("Submittal", ""), path,
+                           [&](CReportPage& page) { page.Drain(report.Finish()); });
 }
 
 int CEngineReports::GetLatestSubmissionDate(CSearchEngine* engine) const {

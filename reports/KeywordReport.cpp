@@ -22,7 +22,8 @@ CKeywordReport::CKeywordReport(const CKeywordReport& other)
       m_calls(other.m_calls),
       m_previousKey(other.m_previousKey),
       m_index(other.m_index),
-      m_competitor(other.m_competitor) {}
+      m_competitor(other.m_competitor),
+      m_indexLinks(other.m_indexLinks) {}
 
 CLibString CKeywordReport::GetTitleText() const {
   return LoadResourceString(IDS_KEYWORD_TITLE);
@@ -37,9 +38,12 @@ CLibString CKeywordReport::GetThirdText() const {
 void CKeywordReport::AddIndexLink(const CLibString& key) {
   char first = key.GetLength() > 0 ? key.c_str()[0] : '#';
   if (first >= 'a' && first <= 'z') first = static_cast<char>(first - 'a' + 'A');
-  CLibString& links = m_index[CLibString(first)];
-  links += "<a href=#L" + CLibString(static_cast<int>(m_calls)) + ">[" +
-           CHtmlString::Escape(key) + "]</a>&nbsp;&nbsp;";
+  // Gathered beside the index and put into it at the end: a text that grows by a link per
+  // section was measured whole again for every link added.
+  std::string& links = m_indexLinks[std::string(1, first)];
+  links += "<a href=#L" + std::to_string(m_calls) + ">[";
+  links += CHtmlString::Escape(key).c_str();
+  links += "]</a>&nbsp;&nbsp;";
 }
 
 void CKeywordReport::AddKeywordHeading(CSearchEngine& engine) {
@@ -79,7 +83,7 @@ void CKeywordReport::AddKeywordHeading(CSearchEngine& engine) {
   cell->AddOwned(inner);
   auto* row = new CHtmlTableRow();
   row->AddOwned(cell);
-  m_table->AddOwned(row);
+  m_table.AddRow(row);
 }
 
 void CKeywordReport::AddCompetitorHeading(const CLibString& setName) {
@@ -92,7 +96,7 @@ void CKeywordReport::AddCompetitorHeading(const CLibString& setName) {
   cell->AddOwned(new CHtmlNamedAnchor("L" + CLibString(static_cast<int>(m_calls))));
   auto* row = new CHtmlTableRow();
   row->AddOwned(cell);
-  m_table->AddOwned(row);
+  m_table.AddRow(row);
 }
 
 // The rows of one call; keyText is what the first row's key cell shows.
@@ -123,7 +127,7 @@ void CKeywordReport::AddRows(CSearchEngine& engine, const CLibString& keyText) {
     row->AddOwned(DataFont(CLibString(static_cast<int>(result->m_position + 1)), callInk));
     if (m_competitor) row->AddOwned(DataFont(result->m_matchedText, callInk));
     row->AddOwned(ResultLinkCell(engine.GetResultLink(result->m_text), m_showTitle != 0));
-    m_table->AddOwned(row);
+    m_table.AddRow(row);
   }
   if (rows > 0) return;
   int pages = 0, results = 0;
@@ -135,7 +139,7 @@ void CKeywordReport::AddRows(CSearchEngine& engine, const CLibString& keyText) {
   for (int i = 0; i < 3; ++i) row->AddOwned(DataFont(checked ? "0" : ""));
   if (m_competitor) row->AddOwned(new CHtmlString("&nbsp;", 0));
   row->AddOwned(DataFont(checked ? NotFoundText(pages, results) : NotCheckedText()));
-  m_table->AddOwned(row);
+  m_table.AddRow(row);
 }
 
 void CKeywordReport::AddEngine(CSearchEngine* engine, const CLibString& setName) {
@@ -151,7 +155,7 @@ void CKeywordReport::AddEngine(CSearchEngine* engine, const CLibString& setName)
     AddIndexLink(key);
     auto* spacer = new CHtmlTableRow();
     spacer->AddHtml("&nbsp;");
-    m_table->AddOwned(spacer);
+    m_table.AddRow(spacer);
     if (m_competitor) AddCompetitorHeading(setName);
     else AddKeywordHeading(*engine);
     static const unsigned kKeyword[] = {IDS_COLUMN_KEYWORD, IDS_COLUMN_RANK, IDS_COLUMN_PAGE,
@@ -159,12 +163,14 @@ void CKeywordReport::AddEngine(CSearchEngine* engine, const CLibString& setName)
     static const unsigned kCompetitor[] = {IDS_COLUMN_ENGINE,   IDS_COLUMN_RANK,
                                            IDS_COLUMN_PAGE,     IDS_COLUMN_POSITION,
                                            IDS_COLUMN_MATCHED_URL, IDS_COLUMN_RESULT};
-    m_table->AddOwned(m_competitor ? HeaderRow(kCompetitor, 6) : HeaderRow(kKeyword, 5));
+    m_table.AddRow(m_competitor ? HeaderRow(kCompetitor, 6) : HeaderRow(kKeyword, 5));
   }
   AddRows(*engine, m_competitor ? engine->GetName() : setName);
 }
 
 CHtmlElementList& CKeywordReport::Finish() {
+  for (auto& entry : m_indexLinks) m_index.SetAt(entry.first.c_str(), entry.second.c_str());
+  m_indexLinks.clear();
   m_index.ForEach([this](const CNVItem& item) {
     if (item.m_value.GetLength() == 0) return;
     auto* font = new CHtmlFont("Arial,Helvetica");

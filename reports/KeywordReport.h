@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "foundation/html/HtmlTable.h"
 #include "foundation/core/NVList.h"
@@ -33,6 +35,8 @@ class CKeywordReport : public CReport {
   bool m_competitor = false;
 
  private:
+  // The links of each index entry while the report is filled.
+  std::map<std::string, std::string> m_indexLinks;
   void AddIndexLink(const CLibString& key);
   void AddKeywordHeading(CSearchEngine& engine);
   void AddCompetitorHeading(const CLibString& setName);

@@ -11,6 +11,7 @@
 #include "foundation/html/HtmlTable.h"
 #include "foundation/core/LibString.h"
 #include "foundation/core/NVList.h"
+#include "reports/ReportTable.h"
 
 class CSearchEngine;
 class CHtmlFont;
@@ -21,28 +22,6 @@ struct RankPalette {
 };
 }  // namespace reportrows
 class CHtmlTableRow;
-
-// A table a report fills row by row and finally hands to its body without copying it: the
-// tables of a large document hold most of the page, and a copy costs as much as building them.
-class CReportTable {
- public:
-  CReportTable() : m_table(new CHtmlTable) {}
-  CReportTable(const CReportTable& other)
-      : m_table(static_cast<CHtmlTable*>(other.m_table->Clone())) {}
-  CReportTable& operator=(const CReportTable&) = delete;
-  CHtmlTable* operator->() const { return m_table.get(); }
-  CHtmlTable& operator*() const { return *m_table; }
-  // Gives the filled table away and starts an empty one with the same attributes.
-  CHtmlTable* Release() {
-    CHtmlTable* filled = m_table.release();
-    m_table.reset(new CHtmlTable);
-    m_table->SetAttributes(filled->GetAttributes());
-    return filled;
-  }
-
- private:
-  std::unique_ptr<CHtmlTable> m_table;
-};
 
 // Stands in a page for an element that lives elsewhere (a report's body, which must outlive
 // the page's printing), so the page is printed without copying the report into it.

@@ -3,6 +3,9 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstring>
+#include <ostream>
+#include <sstream>
 #include <string>
 
 #include "app/program/NQCommandLineInfo.h"
@@ -12,6 +15,7 @@
 #include "engines/db/SearchEngine.h"
 #include "foundation/core/Date.h"
 #include "reports/EngineReports.h"
+#include "reports/ReportFileBuffer.h"
 #include "reports/ReportMatching.h"
 #include "resources/resource.h"
 
@@ -20,8 +24,26 @@ namespace {
 ReportProgressHooks g_progress;
 
 // A text field: always quoted, its quotes doubled, so commas and line ends stay inside it.
-std::string Quoted(const CLibString& text) {
-  return std::string("\"") + QuoteCsvText(text).c_str() + "\"";
+// Printed in runs between the quotes: the field costs its length once, however long it is.
+void PutQuoted(std::ostream& out, const char* text) {
+  out.put('"');
+  for (const char* run = text;;) {
+    const char* quote = strchr(run, '"');
+    if (!quote) {
+      out.write(run, static_cast<std::streamsize>(strlen(run)));
+      break;
+    }
+    out.write(run, quote - run + 1);
+    out.put('"');
+    run = quote + 1;
+  }
+  out.put('"');
+}
+
+std::string QuotedField(const char* text) {
+  std::ostringstream out;
+  PutQuoted(out, text);
+  return out.str();
 }
 
 // "%m/%d/%Y", or nothing for day 0 (never run).
@@ -44,19 +66,32 @@ int LastRunDay(const CZubrinDoc& document) {
   return CDate::DayNumber(lastRun.GetMonth(), lastRun.GetDay(), lastRun.GetYear());
 }
 
-std::string Line(CSearchEngine& engine, const CEngineSet& set, const CZubrinDoc& document,
-                 const std::string& lastRun, bool previous) {
-  const CLibString site = document.m_siteUrl.GetString();
-  SiteRank at = FindSiteRank(engine, site);
-  std::string line = Quoted(engine.GetName()) + "," + Quoted(engine.GetCountry()) + ",";
-  line += std::to_string(at.rank) + "," + std::to_string(at.page) + "," +
-          std::to_string(at.position) + ",";
-  line += SubmitDateField(engine.m_firstSubmitDate) + "," +
-          SubmitDateField(engine.m_lastSubmitDate) + ",";
-  line += std::to_string(engine.m_submitCount) + "," + lastRun + ",";
-  line += Quoted(site) + "," + Quoted(set.GetName().GetString()) + "," + Quoted(at.address);
-  if (previous) line += "," + std::to_string(engine.m_previousRank);
-  return line + "\r\n";
+// What every line of the export shares, worked out once.
+struct CsvShared {
+  CLibString site;          // the site addresses the ranks are matched against
+  std::string quotedSite;   // field 10
+  std::string lastRun;      // field 9
+  bool previous = false;    // field 13 is written
+};
+
+void PutLine(std::ostream& out, CSearchEngine& engine, const std::string& quotedSet,
+             const CsvShared& shared) {
+  SiteRank at = FindSiteRank(engine, shared.site);
+  PutQuoted(out, engine.GetName().c_str());
+  out.put(',');
+  PutQuoted(out, engine.GetCountry().c_str());
+  char numbers[64];
+  snprintf(numbers, sizeof numbers, ",%d,%d,%d,", at.rank, at.page, at.position);
+  out << numbers << SubmitDateField(engine.m_firstSubmitDate) << ','
+      << SubmitDateField(engine.m_lastSubmitDate);
+  snprintf(numbers, sizeof numbers, ",%ld,", static_cast<long>(engine.m_submitCount));
+  out << numbers << shared.lastRun << ',' << shared.quotedSite << ',' << quotedSet << ',';
+  PutQuoted(out, at.address.c_str());
+  if (shared.previous) {
+    snprintf(numbers, sizeof numbers, ",%d", engine.m_previousRank);
+    out << numbers;
+  }
+  out.write("\r\n", 2);
 }
 
 // Opens the file for the export: appending keeps the file and adds at its end; otherwise a
@@ -68,12 +103,6 @@ HANDLE OpenTarget(const std::string& path, bool append) {
   return file;
 }
 
-bool WriteAll(HANDLE file, const std::string& text) {
-  DWORD done = 0;
-  return WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &done, nullptr) &&
-         done == text.size();
-}
-
 }  // namespace
 
 void SetReportProgressHooks(const ReportProgressHooks& hooks) {
@@ -81,20 +110,54 @@ void SetReportProgressHooks(const ReportProgressHooks& hooks) {
 }
 
 CLibString QuoteCsvText(const CLibString& text) {
-  CLibString out;
+  // Built in one pass beside the string: appending to it a character at a time measured its
+  // whole length again for every character.
+  std::string out;
+  out.reserve(static_cast<size_t>(text.GetLength()));
   for (const char* p = text.c_str(); *p; ++p) {
-    out.AppendChar(*p);
-    if (*p == '"') out.AppendChar('"');
+    out += *p;
+    if (*p == '"') out += '"';
   }
-  return out;
+  return CLibString(out.c_str());
+}
+
+void WriteResultsCsv(std::ostream& out, CZubrinDoc& document, bool writeHeader,
+                     bool showProgress) {
+  const NQCommandLineInfo* commandLine = GetCommandLineInfo();
+  CsvShared shared;
+  shared.previous = commandLine && commandLine->m_bCsvPrevious;
+  shared.site = document.m_siteUrl.GetString();
+  shared.quotedSite = QuotedField(shared.site.c_str());
+  shared.lastRun = DateField(LastRunDay(document));
+  const bool progress = showProgress && g_progress.begin;
+  if (progress) {
+    const CEngineSet* current = document.m_currentSet ? document.m_currentSet
+                                                      : document.m_manager.GetFirstSet();
+    unsigned enabled = current ? static_cast<unsigned>(current->CountEnabled()) : 0;
+    g_progress.begin(enabled * static_cast<unsigned>(document.m_manager.GetCount()), 0);
+  }
+  if (writeHeader) {
+    out << LoadResourceString(IDS_CSV_HEADER).c_str();
+    if (shared.previous) out << LoadResourceString(IDS_CSV_HEADER_PREVIOUS).c_str();
+    out.write("\r\n", 2);
+  }
+  for (POSITION pos = document.m_manager.GetHeadPosition(); pos;) {
+    CEngineSet* set = document.m_manager.GetNext(pos);
+    if (!set) continue;
+    const std::string quotedSet = QuotedField(set->GetName().GetString());
+    for (const auto& entry : set->GetEngines()) {
+      if (!entry.second || !entry.second->m_enabled) continue;
+      PutLine(out, *entry.second, quotedSet, shared);
+      if (progress && g_progress.step) g_progress.step();
+    }
+  }
+  if (progress && g_progress.end) g_progress.end();
 }
 
 bool ExportResultsCsv(const char* path, bool writeHeader, bool append, bool showProgress,
                       CZubrinDoc* document) {
   if (!document) document = CZubrinDoc::GetDocument();
   if (!document || !path || !*path) return false;
-  const NQCommandLineInfo* commandLine = GetCommandLineInfo();
-  const bool previous = commandLine && commandLine->m_bCsvPrevious;
   const std::string target = path;
   const std::string written = append ? target : target + ".tmp";
   HANDLE file = OpenTarget(written, append);
@@ -102,36 +165,21 @@ bool ExportResultsCsv(const char* path, bool writeHeader, bool append, bool show
     ReportLog("The CSV file %s could not be opened (error %lu).", path, GetLastError());
     return false;
   }
-  const bool progress = showProgress && g_progress.begin;
-  if (progress) {
-    const CEngineSet* current = document->m_currentSet ? document->m_currentSet
-                                                       : document->m_manager.GetFirstSet();
-    unsigned enabled = current ? static_cast<unsigned>(current->CountEnabled()) : 0;
-    g_progress.begin(enabled * static_cast<unsigned>(document->m_manager.GetCount()), 0);
+  // The lines go to the file as they are made: an export of a large document is never held
+  // whole in memory.
+  bool ok;
+  {
+    CReportFileBuffer buffer(file);
+    std::ostream out(&buffer);
+    WriteResultsCsv(out, *document, writeHeader, showProgress);
+    out.flush();
+    ok = buffer.Finish() && !out.bad();
   }
-  std::string text;
-  if (writeHeader) {
-    text += LoadResourceString(IDS_CSV_HEADER).c_str();
-    if (previous) text += LoadResourceString(IDS_CSV_HEADER_PREVIOUS).c_str();
-    text += "\r\n";
-  }
-  const std::string lastRun = DateField(LastRunDay(*document));
-  for (POSITION pos = document->m_manager.GetHeadPosition(); pos;) {
-    CEngineSet* set = document->m_manager.GetNext(pos);
-    if (!set) continue;
-    for (const auto& entry : set->GetEngines()) {
-      if (!entry.second || !entry.second->m_enabled) continue;
-      text += Line(*entry.second, *set, *document, lastRun, previous);
-      if (progress && g_progress.step) g_progress.step();
-    }
-  }
-  bool ok = WriteAll(file, text);
   ok = CloseHandle(file) && ok;
   if (!append) {
     ok = ok && MoveFileExA(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
     if (!ok) DeleteFileA(written.c_str());
   }
-  if (progress && g_progress.end) g_progress.end();
   if (!ok) ReportLog("The CSV file %s could not be written (error %lu).", path, GetLastError());
   return ok;
 }

@@ -3,6 +3,8 @@
 // quoted with their quotes doubled, and every line ends in CR LF.
 #pragma once
 
+#include <iosfwd>
+
 #include "foundation/core/LibString.h"
 
 class CZubrinDoc;
@@ -20,6 +22,12 @@ void SetReportProgressHooks(const ReportProgressHooks& hooks);
 // replaced file is written beside and moved over the old one only when complete.
 bool ExportResultsCsv(const char* path, bool writeHeader, bool append, bool showProgress,
                       CZubrinDoc* document = nullptr);
+
+// The header line (when asked) and the lines of the document, printed to out in one pass, each
+// field once: ExportResultsCsv prints through this onto its file; the tests and the benchmark
+// print onto their own streams.
+void WriteResultsCsv(std::ostream& out, CZubrinDoc& document, bool writeHeader,
+                     bool showProgress);
 
 // The text with every double quote doubled.
 CLibString QuoteCsvText(const CLibString& text);

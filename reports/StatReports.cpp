@@ -17,7 +17,7 @@ CCountReport::CCountReport(const CCountReport& other)
       m_headerWritten(other.m_headerWritten) {}
 
 void CCountReport::ResetTable() {
-  m_table->RemoveAll();
+  m_table.Clear();
   m_table->SetBorder(0);
   m_table->SetCellPadding(5);
   m_table->SetCellSpacing(0);
@@ -84,7 +84,7 @@ void CKeywordStatReport::AddSetRow(const CLibString& setName, const KeywordStatC
                                             {"Not", "Listed"}};
     for (const auto& words : kWords)
       header->AddOwned(Caption(words[0], words[1], CHtmlElement::kCenter));
-    m_table->AddOwned(header);
+    m_table.AddRow(header);
   }
   CHtmlTableRow* row = NewRow();
   auto* name = new CHtmlTableCell(CHtmlElement::kLeft);
@@ -94,7 +94,7 @@ void CKeywordStatReport::AddSetRow(const CLibString& setName, const KeywordStatC
                          counts.movedDown, counts.noChange, counts.newListings,
                          counts.dropped,  counts.Listed(),  counts.notListed};
   AddNumbers(*row, numbers, 9);
-  m_table->AddOwned(row);
+  m_table.AddRow(row);
 }
 
 CHtmlElementList& CKeywordStatReport::Finish() {
@@ -141,7 +141,7 @@ void CUrlSummaryReport::AddUrlRow(const CLibString& address, const CLibString& s
         {"Top", "Rank"}, {"First", "Page"}, {"", "Listed"}, {"Not", "Listed"}};
     for (const auto& words : kWords)
       header->AddOwned(Caption(words[0], words[1], CHtmlElement::kCenter));
-    m_table->AddOwned(header);
+    m_table.AddRow(header);
   }
   CHtmlTableRow* row = NewRow();
   auto* cell = new CHtmlTableCell(CHtmlElement::kLeft);
@@ -149,7 +149,7 @@ void CUrlSummaryReport::AddUrlRow(const CLibString& address, const CLibString& s
   row->AddOwned(cell);
   const int numbers[] = {counts.topRank, counts.firstPage, counts.listed, counts.notListed};
   AddNumbers(*row, numbers, 4);
-  m_table->AddOwned(row);
+  m_table.AddRow(row);
 }
 
 CHtmlElementList& CUrlSummaryReport::Finish() {

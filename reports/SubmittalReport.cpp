@@ -53,7 +53,7 @@ void CSubmittalReport::AddEngine(CSearchEngine* engine) {
         IDS_COLUMN_ENGINE,         IDS_COLUMN_COUNTRY,        IDS_COLUMN_SUBMISSIONS,
         IDS_COLUMN_FIRST_SUBMITTED, IDS_COLUMN_LAST_SUBMITTED, IDS_COLUMN_OUTCOME,
         IDS_COLUMN_RESULT};
-    m_table->AddOwned(HeaderRow(kCaptions, 7));
+    m_table.AddRow(HeaderRow(kCaptions, 7));
   }
   auto* row = new CHtmlTableRow(CHtmlElement::kLeft);
   row->SetVAlign(CHtmlElement::kTop);
@@ -76,7 +76,7 @@ void CSubmittalReport::AddEngine(CSearchEngine* engine) {
     row->AddOwned(DataFont("Not yet submitted"));
     row->AddOwned(new CHtmlString("&nbsp;", 0));
   }
-  m_table->AddOwned(row);
+  m_table.AddRow(row);
 }
 
 CHtmlElementList& CSubmittalReport::Finish() {

@@ -84,7 +84,7 @@ void CSummaryReport::AddEngine(CSearchEngine* engine) {
     static const unsigned kCaptions[] = {IDS_COLUMN_ENGINE, IDS_COLUMN_COUNTRY,
                                          IDS_COLUMN_RANK,   IDS_COLUMN_PAGE,
                                          IDS_COLUMN_POSITION, IDS_COLUMN_RESULT};
-    m_table->AddOwned(HeaderRow(kCaptions, 6));
+    m_table.AddRow(HeaderRow(kCaptions, 6));
   }
   AddHitsGrading(*engine);
   if (!EngineWasQueried(*engine)) {
@@ -131,7 +131,7 @@ void CSummaryReport::AddEngine(CSearchEngine* engine) {
     PagesAndResults(*engine, pages, results);
     row->AddOwned(DataFont(NotFoundText(pages, results), colours.ink));
   }
-  m_table->AddOwned(row);
+  m_table.AddRow(row);
 }
 
 CHtmlElement* CSummaryReport::MakeSummaryLines() const {

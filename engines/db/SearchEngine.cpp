@@ -28,8 +28,10 @@ void CSearchEngine::Init() {
   m_lastVisitDate = 0;
   m_submitted = 0;
   m_enabled = 1;
+  // The form record comes when a form is first read (Forms): most engine entries of a document
+  // never read one, and it was the largest part of an entry that does not run.
   delete m_forms;
-  m_forms = new (std::nothrow) CFormRecord;
+  m_forms = nullptr;
   m_pagesParsed = 0;
   m_firstPageResults = 0;
   m_nextLinkFound = 0;
@@ -55,13 +57,20 @@ int CSearchEngine::GetKeyInt(const char* key) const {
 CSearchEngine* CSearchEngine::Clone() const {
   CSearchEngine* clone = new (std::nothrow) CSearchEngine;
   if (!clone) return nullptr;
-  if (!clone->m_forms) {
-    delete clone;
-    return nullptr;
-  }
   clone->m_name = m_name;
-  if (m_forms) *clone->m_forms = *m_forms;
+  if (m_forms) {
+    clone->m_forms = new (std::nothrow) CFormRecord(*m_forms);
+    if (!clone->m_forms) {
+      delete clone;
+      return nullptr;
+    }
+  }
   return clone;
+}
+
+CFormRecord* CSearchEngine::Forms() {
+  if (!m_forms) m_forms = new (std::nothrow) CFormRecord;
+  return m_forms;
 }
 
 int32_t CSearchEngine::RunQuery(const CLibString& keywords, int32_t maxResults,

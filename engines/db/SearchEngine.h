@@ -80,6 +80,9 @@ class CSearchEngine : public CFormSubmitter {
   int32_t GetPageIndex() const { return m_pageIndex; }
   int32_t GetTotalHits() const { return m_totalHits; }
   int32_t GetResultCount() const { return static_cast<int32_t>(m_results.GetCount()); }
+  // The form record, made empty when first asked for; null only when memory runs out. Until
+  // then m_forms is null, which reads as an empty record.
+  CFormRecord* Forms();
   // Submission.
   int MarkSubmitted(bool submitted);
   CLibString GetSubmitText() const;
@@ -108,7 +111,7 @@ class CSearchEngine : public CFormSubmitter {
   int32_t m_pageResults = 0;    // results added from the current page
   int32_t m_previousRank = 0;   // -1 none recorded, 0 not found, else the rank of the last run
   CLibString m_resultsPerPage;  // the results-per-page log of a dumping run
-  CFormRecord* m_forms = nullptr;
+  CFormRecord* m_forms = nullptr;  // owned; null until a form is read (see Forms)
   CLibString m_pageText;  // text of the page last fetched
   int32_t m_submitCount = 0;
   int32_t m_firstSubmitDate = 0;  // day numbers, 0 = never

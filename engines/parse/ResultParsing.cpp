@@ -90,7 +90,10 @@ int32_t CSearchEngine::ParseResultsPage() {
   SubstituteMarkers(*this, markers);
 
   // The next request may be this page's search form sent again with a field changed.
-  if (form && (markers.formStart[0].GetLength() > 0 || markers.formStart[1].GetLength() > 0)) {
+  const bool formMarked =
+      markers.formStart[0].GetLength() > 0 || markers.formStart[1].GetLength() > 0;
+  if (formMarked && !form && Forms()) form = &m_forms->Main();
+  if (formMarked && form) {
     CNVList changes;
     if (markers.formChangeName.GetLength() > 0)
       changes.SetAt(markers.formChangeName, markers.formChangeValue);

@@ -2,15 +2,16 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
 
 #include "engines/query/DebugOptions.h"
 
 CLibString PageDumpPath(const CLibString& engineName, const CLibString& suffix) {
   // Engine names come from the definitions file; none of them may reach another folder.
-  CLibString name;
-  for (const char* p = engineName.c_str(); *p; ++p)
-    name.AppendChar(strchr("\\/:*?\"<>|", *p) ? '_' : *p);
-  return GetDumpFolder() + name + suffix;
+  std::string name = engineName.c_str();
+  for (char& c : name)
+    if (strchr("\\/:*?\"<>|", c)) c = '_';
+  return GetDumpFolder() + name.c_str() + suffix;
 }
 
 bool WritePageDump(const CLibString& engineName, const CLibString& suffix, const CLibString& text) {

@@ -87,7 +87,7 @@ CLibString CSearchEngine::GenFirst() {
   CLibString formStart = GetKey(".first_formstart");
   // The page loop has fetched the home page into the page text; its search form is filled with
   // the keywords and the definition's own values and sent.
-  if (request.Find("#FORMNEXT#") > 0 && formStart.GetLength() > 0 && m_forms) {
+  if (request.Find("#FORMNEXT#") > 0 && formStart.GetLength() > 0 && Forms()) {
     CNVList overrides;
     for (const char* key : {".first_keywordfield1", ".first_keywordfield2"}) {
       CLibString field = GetKey(key);

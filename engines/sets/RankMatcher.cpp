@@ -6,6 +6,7 @@
 #include <cstring>
 #include <mutex>
 #include <string>
+#include <vector>
 
 #include "engines/db/EngineKeys.h"
 #include "engines/db/SearchEngine.h"
@@ -22,6 +23,20 @@ std::atomic<bool> g_dumpResults{true};
 std::mutex g_tokenLock;
 std::string g_tokenSource;
 std::shared_ptr<const UrlTokens> g_tokens;
+
+// A site token made ready once for all the results it is tested against: lower-cased, and
+// stripped of its quotes (a phrase) or of the forms of an address (any other). Doing this for
+// every result made a long site address cost its length again for each result of each engine.
+struct PreparedToken {
+  CLibString lower;   // the token lower-cased: what a match records
+  std::string match;  // what is looked for in the result
+  bool phrase = false;
+};
+struct PreparedTokens {
+  std::shared_ptr<const UrlTokens> tokens;
+  std::vector<PreparedToken> prepared;
+};
+std::shared_ptr<const PreparedTokens> g_prepared;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -148,15 +163,73 @@ bool EndsHost(const std::string& url, size_t end, bool tokenEndsInHost) {
   return true;
 }
 
-bool MatchRecord(CSearchEngine& engine, CSearchResult& record, const UrlTokens& tokens, int mode) {
+PreparedToken Prepare(const CLibString& siteToken) {
+  PreparedToken out;
+  std::string token = Lower(siteToken.c_str());
+  out.lower = token.c_str();
+  out.phrase = !token.empty() && token.front() == '"';
+  if (out.phrase) {
+    size_t first = token.find_first_not_of('"');
+    size_t last = token.find_last_not_of('"');
+    out.match = first == std::string::npos ? std::string() : token.substr(first, last - first + 1);
+  } else {
+    out.match = NormaliseToken(token);
+  }
+  return out;
+}
+
+bool MatchPrepared(const CLibString& resultUrl, const PreparedToken& prepared,
+                   const CLibString& engineName) {
+  const std::string& token = prepared.match;
+  // A token that is empty once its decoration is gone would be found everywhere.
+  if (token.empty()) return false;
+
+  const std::string url = Lower(resultUrl.c_str());
+  size_t at = url.find(token);
+  if (at == std::string::npos) return false;
+  if (prepared.phrase) return true;
+
+  std::string prefixes[3];
+  bool prefixMode = false;
+  for (int i = 0; i < 3; ++i) {
+    char key[32];
+    snprintf(key, sizeof key, ".ignorematchprefix%d", i + 1);
+    prefixes[i] = Lower(GetEngineKey(engineName, key).c_str());
+    if (!prefixes[i].empty()) prefixMode = true;
+  }
+  const bool exact = GetExactMatch();
+  const bool endsInHost = TokenEndsInHost(token);
+
+  for (; at != std::string::npos; at = url.find(token, at + 1)) {
+    if (at > 0 && !IsBoundary(url[at - 1])) continue;
+    bool ignored = false;
+    if (prefixMode) {
+      for (const std::string& prefix : prefixes) {
+        if (!prefix.empty() && PrefixStandsBefore(url, at, prefix)) {
+          ignored = true;
+          break;
+        }
+      }
+    }
+    if (ignored) continue;
+    if (exact && !EndsHost(url, at + token.size(), endsInHost)) continue;
+    return true;
+  }
+  return false;
+}
+
+// The tokens of the list, each made ready, shared like the tokens themselves.
+std::shared_ptr<const PreparedTokens> PrepareUrlTokens(const CLibString& siteUrls);
+
+bool MatchRecord(CSearchEngine& engine, CSearchResult& record, const PreparedTokens& tokens,
+                 int mode) {
   const CLibString name = engine.GetName();
   const CLibString text =
       mode == kMatchResultLink ? engine.GetResultLink(record.m_text) : record.m_text;
-  for (const CLibString& token : tokens) {
-    CLibString lower = token.Lower();
-    if (MatchSiteUrl(text, lower, name)) {
+  for (const PreparedToken& token : tokens.prepared) {
+    if (MatchPrepared(text, token, name)) {
       record.m_matched = 1;
-      record.m_matchedText = lower;
+      record.m_matchedText = token.lower;
       return true;
     }
   }
@@ -195,64 +268,37 @@ std::shared_ptr<const UrlTokens> SplitUrlTokens(const CLibString& siteUrls) {
   return g_tokens;
 }
 
+namespace {
+
+std::shared_ptr<const PreparedTokens> PrepareUrlTokens(const CLibString& siteUrls) {
+  std::shared_ptr<const UrlTokens> tokens = SplitUrlTokens(siteUrls);
+  std::lock_guard<std::mutex> hold(g_tokenLock);
+  if (!g_prepared || g_prepared->tokens != tokens) {
+    auto made = std::make_shared<PreparedTokens>();
+    made->tokens = tokens;
+    for (const CLibString& token : *tokens) made->prepared.push_back(Prepare(token));
+    g_prepared = made;
+  }
+  return g_prepared;
+}
+
+}  // namespace
+
 bool MatchSiteUrl(const CLibString& resultUrl, const CLibString& siteToken,
                   const CLibString& engineName) {
-  std::string token = Lower(siteToken.c_str());
-  const bool phrase = !token.empty() && token.front() == '"';
-  if (phrase) {
-    size_t first = token.find_first_not_of('"');
-    size_t last = token.find_last_not_of('"');
-    token = first == std::string::npos ? std::string() : token.substr(first, last - first + 1);
-  } else {
-    token = NormaliseToken(token);
-  }
-  // A token that is empty once its decoration is gone would be found everywhere.
-  if (token.empty()) return false;
-
-  const std::string url = Lower(resultUrl.c_str());
-  size_t at = url.find(token);
-  if (at == std::string::npos) return false;
-  if (phrase) return true;
-
-  std::string prefixes[3];
-  bool prefixMode = false;
-  for (int i = 0; i < 3; ++i) {
-    char key[32];
-    snprintf(key, sizeof key, ".ignorematchprefix%d", i + 1);
-    prefixes[i] = Lower(GetEngineKey(engineName, key).c_str());
-    if (!prefixes[i].empty()) prefixMode = true;
-  }
-  const bool exact = GetExactMatch();
-  const bool endsInHost = TokenEndsInHost(token);
-
-  for (; at != std::string::npos; at = url.find(token, at + 1)) {
-    if (at > 0 && !IsBoundary(url[at - 1])) continue;
-    bool ignored = false;
-    if (prefixMode) {
-      for (const std::string& prefix : prefixes) {
-        if (!prefix.empty() && PrefixStandsBefore(url, at, prefix)) {
-          ignored = true;
-          break;
-        }
-      }
-    }
-    if (ignored) continue;
-    if (exact && !EndsHost(url, at + token.size(), endsInHost)) continue;
-    return true;
-  }
-  return false;
+  return MatchPrepared(resultUrl, Prepare(siteToken), engineName);
 }
 
 bool ResultMatchesUrls(CSearchEngine& engine, CSearchResult& record, const CLibString& siteUrls,
                        int mode) {
-  std::shared_ptr<const UrlTokens> tokens = SplitUrlTokens(siteUrls);
+  std::shared_ptr<const PreparedTokens> tokens = PrepareUrlTokens(siteUrls);
   return MatchRecord(engine, record, *tokens, mode);
 }
 
 int FindMatchingResult(CSearchEngine& engine, CSearchResult& out, const CLibString& siteUrls,
                        int mode) {
-  std::shared_ptr<const UrlTokens> tokens = SplitUrlTokens(siteUrls);
-  if (tokens->empty()) return 0;
+  std::shared_ptr<const PreparedTokens> tokens = PrepareUrlTokens(siteUrls);
+  if (tokens->prepared.empty()) return 0;
   int found = 0;
   for (CListNode* node = engine.m_results.Head(); node; node = node->Next()) {
     CSearchResult* record = static_cast<CSearchResult*>(node->Payload());

@@ -10,8 +10,7 @@
 #include "engines/db/SearchEngine.h"
 #include "foundation/core/UrlCoder.h"
 
-CFormSubmitter::CFormSubmitter()
-    : CSockHttpClient(kRedirectLimit), m_scratch(new (std::nothrow) char[1]()) {}
+CFormSubmitter::CFormSubmitter() : CSockHttpClient(kRedirectLimit) {}
 
 CFormSubmitter::~CFormSubmitter() = default;
 

@@ -92,5 +92,4 @@ class CFormSubmitter : public CSockHttpClient {
   // Set to end the page loop before its next page.
   std::atomic<int32_t> m_stop{0};
   std::atomic<int32_t> m_connectionOk{1};
-  std::unique_ptr<char[]> m_scratch;
 };

@@ -362,8 +362,9 @@ bool CSearchEngine::Submit(const CNVList& profile) {
 
     CLibString formStart = GetKey(".submitformstart");
     if (formStart.GetLength() > 0) {
-      ParseForm(*this, formStart, GetKeyInt(".submitformposition"), page, m_forms->Main(),
-                CNVList());
+      if (Forms())
+        ParseForm(*this, formStart, GetKeyInt(".submitformposition"), page, m_forms->Main(),
+                  CNVList());
       SubstitutePlaceholders(text, true);
     }
 
@@ -396,8 +397,10 @@ bool CSearchEngine::Submit(const CNVList& profile) {
       FillFormFields(this, profile, next, 1);
       CLibString stepForm = GetKey((".submitformstart" + CLibString(step)).c_str());
       if (stepForm.GetLength() > 0) {
-        ParseForm(*this, stepForm, GetKeyInt((".submitformposition" + CLibString(step)).c_str()),
-                  page, m_forms->Main(), CNVList());
+        if (Forms())
+          ParseForm(*this, stepForm,
+                    GetKeyInt((".submitformposition" + CLibString(step)).c_str()), page,
+                    m_forms->Main(), CNVList());
         SubstitutePlaceholders(next, true);
       }
       next.Replace("%2f", "/");

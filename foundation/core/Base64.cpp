@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <string>
 
 #include "foundation/core/Coder.h"
 
@@ -12,7 +13,10 @@ void Base64::Encode(CLibString& text, const void* data, long length) const {
   if (!data || length < 1) return;
   const unsigned char* in = static_cast<const unsigned char*>(data);
   size_t outLen = (static_cast<size_t>(length) * 8 + 5) / 6;
-  if (!text.Grow(outLen)) return;
+  // Made beside the string and put in whole: appending a letter at a time measured the
+  // string's length again for every letter.
+  std::string out;
+  out.reserve(outLen);
   uint32_t bits = 0;
   int held = 0;
   for (long i = 0; i < length; ++i) {
@@ -20,10 +24,11 @@ void Base64::Encode(CLibString& text, const void* data, long length) const {
     held += 8;
     while (held >= 6) {
       held -= 6;
-      text.AppendChar(kAlphabet[(bits >> held) & 63]);
+      out += kAlphabet[(bits >> held) & 63];
     }
   }
-  if (held > 0) text.AppendChar(kAlphabet[(bits << (6 - held)) & 63]);
+  if (held > 0) out += kAlphabet[(bits << (6 - held)) & 63];
+  if (text.Grow(outLen)) text.Append(out.data(), out.size());
 }
 
 char* Base64::Decode(const CLibString& text, long& length) const {

@@ -88,6 +88,12 @@ CHtmlDocument& CHtmlDocument::operator<<(const CHtmlElement& element) {
 }
 
 void CHtmlDocument::Write(std::ostream& os) const {
+  WriteBeforeBody(os);
+  if (!m_frames) m_body.Write(os);
+  if (!m_noHtmlTags) WriteCloseTag(os);
+}
+
+void CHtmlDocument::WriteBeforeBody(std::ostream& os) const {
   if (!m_fileMode) os << "Content-Type: text/html\n";
   if (m_environment) m_environment->GetCookies().WriteCookies(os);
   if (const char* prolog = m_prolog.c_str(); *prolog) {
@@ -101,6 +107,14 @@ void CHtmlDocument::Write(std::ostream& os) const {
   }
   if (!m_noHead) m_head.Write(os);
   m_framePart.Write(os);
-  if (!m_frames) m_body.Write(os);
+}
+
+void CHtmlDocument::WriteStart(std::ostream& os) const {
+  WriteBeforeBody(os);
+  if (!m_frames) m_body.WriteOpening(os);
+}
+
+void CHtmlDocument::WriteEnd(std::ostream& os) const {
+  if (!m_frames) m_body.WriteClosing(os);
   if (!m_noHtmlTags) WriteCloseTag(os);
 }

@@ -38,6 +38,11 @@ class CHtmlDocument : public CHtmlElement {
   CHtmlDocument(const CHtmlDocument& other);
   CHtmlElement* Clone() const override;
   void Write(std::ostream& os) const override;
+  // A page printed while it is made: WriteStart prints everything up to the body's first child,
+  // the caller prints the children one by one, WriteEnd prints the rest. Together they print
+  // what Write prints for a body holding those children.
+  void WriteStart(std::ostream& os) const;
+  void WriteEnd(std::ostream& os) const;
 
   void SetTitle(const CLibString& title) { m_head.SetTitle(title); }
   void SetBodyColour(uint32_t color) { m_body.SetBgColor(color); }
@@ -56,6 +61,7 @@ class CHtmlDocument : public CHtmlElement {
   CHtmlElementList& GetFramePart() { return m_framePart; }
 
  private:
+  void WriteBeforeBody(std::ostream& os) const;
   void RegisterParts();
   static void ReplaceSection(CHtmlContainer& section, const CHtmlElement& source);
 

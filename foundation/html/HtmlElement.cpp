@@ -210,10 +210,20 @@ CHtmlElement* CHtmlElement::Clone() const {
 void CHtmlElement::Write(std::ostream& os) const {
   Layout layout = static_cast<Layout>(m_layout);
   if (layout == Layout::kMap && GetChildCount() == 0) return;
+  WriteOpening(os);
+  WriteContents(os);
+  WriteClosing(os);
+}
+
+void CHtmlElement::WriteOpening(std::ostream& os) const {
+  Layout layout = static_cast<Layout>(m_layout);
   bool hasTag = *m_tag->c_str() != '\0';
   WriteOpenTag(os);
   if (hasTag && (layout == Layout::kTable || layout == Layout::kSection)) os << '\n';
-  WriteContents(os);
+}
+
+void CHtmlElement::WriteClosing(std::ostream& os) const {
+  Layout layout = static_cast<Layout>(m_layout);
   if (layout == Layout::kSection) os << '\n';
   WriteCloseTag(os);
   if (layout != Layout::kInline) os << '\n';

@@ -63,6 +63,10 @@ class CHtmlElement {
   // A new heap copy with attributes and children; null when memory runs out.
   virtual CHtmlElement* Clone() const;
   virtual void Write(std::ostream& os) const;
+  // The two halves of Write around the contents, for a page printed while it is made: what
+  // stands before the first child and what follows the last.
+  void WriteOpening(std::ostream& os) const;
+  void WriteClosing(std::ostream& os) const;
 
   void SetAttribute(const CLibString& name, const CLibString& value);
   void SetAttribute(const CLibString& name, int value);

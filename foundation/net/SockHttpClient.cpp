@@ -305,12 +305,43 @@ void CSockHttpClient::Reset() {
   m_httpVersion = " HTTP/1.0";
   srand(static_cast<unsigned>(time(nullptr)));
   SetBrowser(rand() % kBrowserCount);
-  SetRequestHeader("Connection", "close");
+  if (m_defaultBrowser < 0) SetRequestHeader("Connection", "close");
 }
 
 void CSockHttpClient::SetBrowser(int row) {
+  // While the defaults wait, the new identity simply takes the place of the old.
+  if (m_defaultBrowser >= 0) {
+    m_defaultBrowser = row;
+    return;
+  }
   SetRequestHeader("Accept", kBrowserAccept);
   SetRequestHeader("User-Agent", kBrowserAgents[row]);
+}
+
+const CUrl& CSockHttpClient::NoUrl() {
+  static const CUrl none;
+  return none;
+}
+
+CUrl& CSockHttpClient::CurrentUrl() {
+  if (!m_url) m_url = std::make_unique<CUrl>();
+  return *m_url;
+}
+
+CUrl& CSockHttpClient::PreviousUrl() {
+  if (!m_previousUrl) m_previousUrl = std::make_unique<CUrl>();
+  return *m_previousUrl;
+}
+
+CNVList& CSockHttpClient::RequestHeaders() const {
+  if (m_defaultBrowser >= 0) {
+    const int row = m_defaultBrowser;
+    m_defaultBrowser = -1;
+    m_requestHeaders.SetAt("Accept", kBrowserAccept);
+    m_requestHeaders.SetAt("User-Agent", kBrowserAgents[row]);
+    m_requestHeaders.SetAt("Connection", "close");
+  }
+  return m_requestHeaders;
 }
 
 void CSockHttpClient::PickRandomBrowser() {
@@ -318,11 +349,11 @@ void CSockHttpClient::PickRandomBrowser() {
 }
 
 void CSockHttpClient::SetRequestHeader(const CLibString& name, const CLibString& value) {
-  m_requestHeaders.SetAt(name, value);
+  RequestHeaders().SetAt(name, value);
 }
 
 CLibString CSockHttpClient::GetRequestHeader(const CLibString& name) const {
-  return m_requestHeaders.GetValue(name);
+  return RequestHeaders().GetValue(name);
 }
 
 CLibString CSockHttpClient::GetResponseHeader(const CLibString& lowerName) const {
@@ -369,9 +400,9 @@ bool CSockHttpClient::RequestFrom(int method, const CLibString& url, CUrl* parse
     if (!ok || location.GetLength() == 0) break;
     // A redirect: the next request is a GET of the location, resolved against this URL. The
     // interface address belongs to this host; another host is looked up by its own name.
-    CUrl target = m_url;
+    CUrl target = CurrentUrl();
     target.Parse(location);
-    if (target.GetHost().Lower() != m_url.GetHost().Lower()) address = CLibString();
+    if (target.GetHost().Lower() != CurrentUrl().GetHost().Lower()) address = CLibString();
     next = location;
     verb = kHttpGet;
   }
@@ -388,7 +419,7 @@ bool CSockHttpClient::RequestOnce(int method, const CLibString& url, CUrl* parse
     target = std::move(*parsed);
     usable = IsAskable(target);
   } else {
-    target = m_url;
+    target = CurrentUrl();
     usable = ParseTarget(url, target);
   }
   if (usable && port > 65535 && target.GetPort() <= 0) usable = false;
@@ -401,10 +432,10 @@ bool CSockHttpClient::RequestOnce(int method, const CLibString& url, CUrl* parse
     return false;
   }
   // The same URL over and over is a loop of the caller's (or of a server's redirects).
-  if (target.GetUrl() == m_url.GetUrl()) {
+  if (target.GetUrl() == CurrentUrl().GetUrl()) {
     if (++m_repeatCount >= m_repeatLimit) {
       m_repeatCount = 0;
-      m_url = CUrl();
+      CurrentUrl() = CUrl();
       return false;
     }
   } else {
@@ -415,17 +446,17 @@ bool CSockHttpClient::RequestOnce(int method, const CLibString& url, CUrl* parse
   m_statusText = CLibString();
   m_responseHeaders.RemoveAll();
 
-  if (m_redirectDepth == 0) m_previousUrl = std::move(m_url);
-  m_url = std::move(target);
-  bool secure = EqualsNoCase(m_url.GetScheme(), "https");
-  int usePort = m_url.GetPort() > 0 ? m_url.GetPort() : port;
+  if (m_redirectDepth == 0) PreviousUrl() = std::move(CurrentUrl());
+  CurrentUrl() = std::move(target);
+  bool secure = EqualsNoCase(CurrentUrl().GetScheme(), "https");
+  int usePort = CurrentUrl().GetPort() > 0 ? CurrentUrl().GetPort() : port;
   if (usePort <= 0) usePort = secure ? 443 : 80;
 
   // A server on another port than the scheme's own needs it in Host to build its own addresses.
-  const CLibString& host = m_url.GetHost();
-  bool defaultPort = m_url.GetPort() <= 0 || m_url.GetPort() == (secure ? 443 : 80);
-  SetRequestHeader("Host", defaultPort ? host : host + ":" + CLibString(m_url.GetPort()));
-  SetRequestHeader("Referer", RefererText(m_previousUrl));
+  const CLibString& host = CurrentUrl().GetHost();
+  bool defaultPort = CurrentUrl().GetPort() <= 0 || CurrentUrl().GetPort() == (secure ? 443 : 80);
+  SetRequestHeader("Host", defaultPort ? host : host + ":" + CLibString(CurrentUrl().GetPort()));
+  SetRequestHeader("Referer", RefererText(PreviousUrl()));
   if (!OpenConnection(usePort, interfaceAddress)) return false;
   m_bodyPending = false;
 
@@ -457,7 +488,7 @@ bool CSockHttpClient::IsAskable(const CUrl& target) {
 }
 
 bool CSockHttpClient::OpenConnection(int usePort, const CLibString& interfaceAddress) {
-  const CLibString& host = m_url.GetHost();
+  const CLibString& host = CurrentUrl().GetHost();
   bool hasAddress = interfaceAddress.GetLength() > 0;
   if (m_connected) {
     // The open connection serves this request only when it leads to the same place and
@@ -490,17 +521,17 @@ bool CSockHttpClient::OpenConnection(int usePort, const CLibString& interfaceAdd
 }
 
 CLibString CSockHttpClient::BuildRequestLine(int method, int usePort, CLibString& body) {
-  bool secure = EqualsNoCase(m_url.GetScheme(), "https");
+  bool secure = EqualsNoCase(CurrentUrl().GetScheme(), "https");
   // Control characters left in the path or query go out escaped, so the line stays one line.
-  CLibString path = EscapeControls(RequestPath(m_url));
+  CLibString path = EscapeControls(RequestPath(CurrentUrl()));
   CLibString requestTarget = path;
   if (HasProxy()) {
-    requestTarget = CLibString(secure ? "https://" : "http://") + m_url.GetHost();
+    requestTarget = CLibString(secure ? "https://" : "http://") + CurrentUrl().GetHost();
     if (usePort != (secure ? 443 : 80)) requestTarget += CLibString().Format(":%d", usePort);
     requestTarget += path;
   }
-  CLibString query = WireQuery(m_url, method == kHttpPost);
-  AddCookieHeaders(m_url, m_requestHeaders);
+  CLibString query = WireQuery(CurrentUrl(), method == kHttpPost);
+  AddCookieHeaders(CurrentUrl(), RequestHeaders());
 
   if (method == kHttpPost) {
     // A blank in the query separates what stays on the target from the body.
@@ -541,7 +572,7 @@ bool CSockHttpClient::SendRequest(const CLibString& requestLine, const CLibStrin
   bool direct = !HasProxy();
   CNVList proxyHeaders;
   if (!direct) {
-    proxyHeaders = m_requestHeaders;
+    proxyHeaders = RequestHeaders();
     if (m_proxyUser.GetLength() > 0)
       proxyHeaders.SetAt("Proxy-Authorization",
                          "Basic " + PaddedBase64(m_proxyUser + ":" + m_proxyPassword));
@@ -552,7 +583,7 @@ bool CSockHttpClient::SendRequest(const CLibString& requestLine, const CLibStrin
     }
     proxyHeaders.SetAt("Pragma", "no-cache");
   }
-  const CNVList& headers = direct ? m_requestHeaders : proxyHeaders;
+  const CNVList& headers = direct ? RequestHeaders() : proxyHeaders;
   if (direct) OnSendHeaders();
   if (m_sendCookies) AppendCookieLine(wire, headers);
   AppendHeaders(wire, headers);
@@ -579,12 +610,12 @@ bool CSockHttpClient::ReadAnswer(int method, CLibString& location) {
   if (m_status >= 400) return false;
 
   OnResponseLine("");
-  SetCookies(m_responseHeaders, m_url);
+  SetCookies(m_responseHeaders, CurrentUrl());
   CLibString redirect = GetResponseHeader("location");
   if (redirect.GetLength() == 0 || method == kHttpHead) return true;
   // Only web addresses are followed; a mail or script address, or one refused outright, leaves
   // the redirect itself as the answer and costs no look-up.
-  CUrl next = m_url;
+  CUrl next = CurrentUrl();
   if (!ParseTarget(redirect, next) || next.GetHost().GetLength() == 0) return true;
   if (m_redirectDepth++ < m_redirectLimit) {
     // Past the limit the redirect itself is the answer, its body still to be read.
@@ -605,7 +636,7 @@ bool CSockHttpClient::HasUsableLength() const {
 bool CSockHttpClient::BothKeepAlive() const {
   static const CLibString kOurs("Connection");
   static const CLibString kTheirs("connection");
-  const CLibString* ours = FindValue(m_requestHeaders, kOurs);
+  const CLibString* ours = FindValue(RequestHeaders(), kOurs);
   const CLibString* theirs = FindValue(m_responseHeaders, kTheirs);
   return ours && theirs && EqualsNoCase(*ours, "keep-alive") && EqualsNoCase(*theirs, "keep-alive");
 }
@@ -697,7 +728,7 @@ CLibString CSockHttpClient::GetPage(const CLibString& url, int port,
                                     const CLibString& interfaceAddress) {
   PageTransfer bound(*this);
   CLibString text;
-  CUrl target = m_url;
+  CUrl target = CurrentUrl();
   target.Parse(url);
   const CLibString& scheme = target.GetScheme();
   if (EqualsNoCase(scheme, "file")) {
@@ -716,7 +747,7 @@ CLibString CSockHttpClient::PostPage(const CLibString& url, int port,
                                      const CLibString& interfaceAddress) {
   PageTransfer bound(*this);
   CLibString text;
-  CUrl target = m_url;
+  CUrl target = CurrentUrl();
   target.Parse(url);
   if (IsWebScheme(target.GetScheme()))
     text = FetchPage(kHttpPost, url, target, port, interfaceAddress);
@@ -730,7 +761,7 @@ CLibString CSockHttpClient::FetchPage(int method, const CLibString& url, CUrl& t
   static const CLibString kContentType("content-type");
   CLibString text;
   if (RequestFrom(method, url, &target, port, interfaceAddress) && m_status < 400) {
-    const CLibString* accept = FindValue(m_requestHeaders, kAccept);
+    const CLibString* accept = FindValue(RequestHeaders(), kAccept);
     const CLibString* type = FindValue(m_responseHeaders, kContentType);
     if (Accepts(accept ? *accept : CLibString(), MediaType(type ? *type : CLibString())))
       ReadBody(text);
@@ -741,7 +772,7 @@ CLibString CSockHttpClient::FetchPage(int method, const CLibString& url, CUrl& t
 
 long CSockHttpClient::DownloadFile(const CLibString& url, const CLibString& fileName, int port,
                                    int method) {
-  CUrl asked = m_url;
+  CUrl asked = CurrentUrl();
   asked.Parse(url);
   long result = 0;
   if (!Request(method, url, port, CLibString())) {

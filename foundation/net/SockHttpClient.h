@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "foundation/core/LibString.h"
@@ -76,7 +77,7 @@ class CSockHttpClient : public CSock {
   // An empty value keeps the header from being sent.
   void SetRequestHeader(const CLibString& name, const CLibString& value);
   CLibString GetRequestHeader(const CLibString& name) const;
-  CNVList& GetRequestHeaders() { return m_requestHeaders; }
+  CNVList& GetRequestHeaders() { return RequestHeaders(); }
   // Names in lower case; "set-cookie0", "set-cookie1"... for the Set-Cookie lines in order.
   const CNVList& GetResponseHeaders() const { return m_responseHeaders; }
   CLibString GetResponseHeader(const CLibString& lowerName) const;
@@ -130,9 +131,9 @@ class CSockHttpClient : public CSock {
   static void ClearCookieJar();
 
   // The URL of the request under way (after redirects, the last one), and the Referer's.
-  const CUrl& GetCurrentUrl() const { return m_url; }
-  void SetCurrentUrl(const CUrl& url) { m_url = url; }
-  const CUrl& GetPreviousUrl() const { return m_previousUrl; }
+  const CUrl& GetCurrentUrl() const { return m_url ? *m_url : NoUrl(); }
+  void SetCurrentUrl(const CUrl& url) { CurrentUrl() = url; }
+  const CUrl& GetPreviousUrl() const { return m_previousUrl ? *m_previousUrl : NoUrl(); }
 
   void SetDownloadFolder(const CLibString& folder) { m_downloadFolder = folder; }
   const CLibString& GetDownloadFolder() const { return m_downloadFolder; }
@@ -163,10 +164,17 @@ class CSockHttpClient : public CSock {
   virtual void OnSendHeaders() { Notify(kHttpSendHeaders); }
   virtual void OnHeadersSent() { Notify(kHttpHeadersSent); }
 
-  CNVList m_requestHeaders;
+  // The request headers, with the default ones put in first if they still wait.
+  CNVList& RequestHeaders() const;
+
   CNVList m_responseHeaders;
-  CUrl m_url;
-  CUrl m_previousUrl;
+  // The addresses of the request last sent and of the one before. Made at the first request: an
+  // engine entry that never runs has neither (two addresses were a sixth of an entry).
+  CUrl& CurrentUrl();
+  CUrl& PreviousUrl();
+  static const CUrl& NoUrl();
+  std::unique_ptr<CUrl> m_url;
+  std::unique_ptr<CUrl> m_previousUrl;
   CLibString m_downloadFolder;
   int m_repeatCount = 0;
   int m_repeatLimit = kDefaultRepeatLimit;
@@ -176,6 +184,13 @@ class CSockHttpClient : public CSock {
   CLibString m_httpVersion;
 
  private:
+  // The request headers. The defaults (the browser's "Accept" and "User-Agent" lines of row
+  // m_defaultBrowser, and "Connection: close") go in only when the list is first used: most
+  // engine entries of a document never send a request, and three headers were a large part of
+  // an entry's memory. -1: the list holds them (or what was set over them).
+  mutable CNVList m_requestHeaders;
+  mutable int m_defaultBrowser = 0;
+
   // Request, with the first URL already resolved against the current one by the caller
   // (parsed; null: not yet), so that a page's address is parsed once.
   bool RequestFrom(int method, const CLibString& url, CUrl* parsed, int port,

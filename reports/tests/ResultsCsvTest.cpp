@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <ostream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
@@ -193,6 +196,78 @@ TEST_F(ResultsCsvTest, UnopenableFileFails) {
   EXPECT_EQ(ReadFile(path), "kept\r\n");
   EXPECT_FALSE(ExportResultsCsv(fixture.Folder().File("no\\such\\x.csv").c_str(), true, false,
                                 false, &fixture.Doc()));
+}
+
+// Counts what reaches the stream: every call of the stream buffer (it has no buffer of its own,
+// so a character printed alone is a call) and the bytes.
+class CountingBuffer : public std::streambuf {
+ public:
+  size_t calls = 0;
+  std::string text;
+
+ protected:
+  int_type overflow(int_type ch) override {
+    ++calls;
+    if (ch != traits_type::eof()) text += static_cast<char>(ch);
+    return traits_type::not_eof(ch);
+  }
+  std::streamsize xsputn(const char* s, std::streamsize n) override {
+    ++calls;
+    text.append(s, static_cast<size_t>(n));
+    return n;
+  }
+};
+
+// Each line is printed in a fixed number of pieces, however long its fields: a line whose site
+// and search term are a thousand times longer costs the same number of writes. Printing a
+// field a character at a time (or building it so) made an export quadratic in those lengths.
+TEST_F(ResultsCsvTest, LinesArePrintedInPiecesNotCharacters) {
+  auto print = [](FixtureDocument& fixture, size_t& calls) {
+    CountingBuffer buffer;
+    std::ostream out(&buffer);
+    WriteResultsCsv(out, fixture.Doc(), true, false);
+    calls = buffer.calls;
+    return buffer.text;
+  };
+  FixtureDocument shortFields;
+  size_t shortCalls = 0;
+  const std::string shortText = print(shortFields, shortCalls);
+
+  FixtureDocument longFields;
+  const std::string siteTail(4000, 's'), termTail(1000, 't');
+  longFields.Doc().m_siteUrl += siteTail.c_str();
+  for (POSITION pos = longFields.Doc().m_manager.GetHeadPosition(); pos;) {
+    CEngineSet* set = longFields.Doc().m_manager.GetNext(pos);
+    set->m_name += termTail.c_str();
+  }
+  size_t longCalls = 0;
+  const std::string longText = print(longFields, longCalls);
+  EXPECT_EQ(longCalls, shortCalls);
+  // Five lines, each with the longer site and term, and otherwise the same.
+  EXPECT_EQ(longText.size(), shortText.size() + 5 * (siteTail.size() + termTail.size()));
+  // The file holds exactly what the stream got.
+  std::string path = shortFields.Folder().File("same.csv");
+  ASSERT_TRUE(ExportResultsCsv(path.c_str(), true, false, false, &shortFields.Doc()));
+  EXPECT_EQ(ReadFile(path), shortText);
+}
+
+// The export's bytes are those it has always written (with and without the previous ranks).
+TEST_F(ResultsCsvTest, MatchesGoldenFiles) {
+  for (bool previous : {false, true}) {
+    GetCommandLineInfo()->m_bCsvPrevious = previous ? 1 : 0;
+    FixtureDocument fixture;
+    std::string path = fixture.Folder().File("golden.csv");
+    ASSERT_TRUE(ExportResultsCsv(path.c_str(), true, false, false, &fixture.Doc()));
+    std::string golden = std::string(ZB_GOLDEN_DIR) + (previous ? "/results-previous.csv" : "/results.csv");
+    const char* regenerate = getenv("ZB_REGENERATE_GOLDEN");
+    if (regenerate && *regenerate == '1') {
+      WriteFile(golden, ReadFile(path));
+      continue;
+    }
+    std::string expected = ReadFile(golden);
+    ASSERT_FALSE(expected.empty()) << golden;
+    EXPECT_EQ(ReadFile(path), expected) << golden;
+  }
 }
 
 }  // namespace

@@ -6,7 +6,8 @@
 //       of DATAFOLDER; its reports go to DATAFOLDER\reports
 //   ZBMakeDoc bench ENGINES TERMS DATAFOLDER DOCUMENT [RESULTS]
 //       writes DATAFOLDER\engines.dat with ENGINES engines copied from the fixtures, then a
-//       document of TERMS terms over all of them with RESULTS stored results each (default 10)
+//       document of TERMS terms over all of them with RESULTS stored results each (default 10);
+//       up to the program's limits (10,000 engines, 5,000 terms, 500,000 engine entries)
 //
 // Exit code 0 on success; 1 with a message on standard error otherwise; 2 for a bad command line.
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/document/ZubrinDoc.h"
 #include "engines/db/EngineList.h"
 #include "tools/makedoc/BenchEngines.h"
 #include "tools/makedoc/DemoData.h"
@@ -62,6 +64,9 @@ int MakeDemo(const std::string& demoFile, const std::string& folder, const std::
 int MakeBench(int engines, int terms, const std::string& folder, const std::string& out,
               int results) {
   std::string error;
+  if (static_cast<UINT>(terms) > CZubrinDoc::MaxSearchTerms(engines))
+    return Fail("with " + std::to_string(engines) + " engines a document may have at most " +
+                std::to_string(CZubrinDoc::MaxSearchTerms(engines)) + " search terms");
   // The engines name a port no one listens on: the document is for starting, not for runs.
   if (!zbdemo::WriteBenchEngines(folder, engines, 1, error)) return Fail(error);
   zbdemo::DocumentPlan plan;
@@ -80,7 +85,9 @@ int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "demo" && argc == 5) return MakeDemo(argv[2], argv[3], argv[4]);
   if (mode == "bench" && (argc == 6 || argc == 7)) {
-    int engines = Number(argv[2], 1, 5000), terms = Number(argv[3], 1, 1000);
+    // Up to the largest document the program takes: the benchmarks measure it at its limits.
+    int engines = Number(argv[2], 1, CEngineList::kMaxEngines);
+    int terms = Number(argv[3], 1, static_cast<int>(CZubrinDoc::kMaxSearchTerms));
     int results = argc == 7 ? Number(argv[6], 0, 100) : 10;
     if (engines < 0 || terms < 0 || results < 0) return Usage();
     return MakeBench(engines, terms, argv[4], argv[5], results);

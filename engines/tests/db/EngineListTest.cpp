@@ -333,9 +333,9 @@ TEST_F(EngineListTest, ClonesCarryNameFormsAndEnabledFlagOnly) {
   ASSERT_EQ(list_.LoadEnginesFile(path.c_str(), kKey, nullptr), 2);
   CSearchEngine* first = CEngineList::EngineOf(list_.GetEngines().Head());
   first->m_enabled = 0;
-  first->m_forms->m_forms[2].m_hidden.SetAt("h", "1");
-  first->m_forms->Main().m_method = "post";
-  first->m_forms->Main().m_number = 4;
+  first->Forms()->m_forms[2].m_hidden.SetAt("h", "1");
+  first->Forms()->Main().m_method = "post";
+  first->Forms()->Main().m_number = 4;
   first->m_keywords = "query state";
   first->m_submitCount = 3;
   CSearchResult* result = new CSearchResult;

@@ -387,7 +387,7 @@ TEST(NextPageLink, TheSearchFormOfThePage) {
                 {".stopmarker1", "</li>"},
                 {".stripstop1", "1"}},
                "<li>One</li>" + pager);
-  CEngineForm& form = p.engine().m_forms->Main();
+  CEngineForm& form = p.engine().Forms()->Main();
   form.m_fields.SetAt("stale", "from the last page");
   p.Parse();
   EXPECT_EQ(S(form.m_fields.GetValue("nav")), "Next 10");

@@ -72,7 +72,7 @@ TEST_F(PlaceholdersTest, KeywordsAreEncodedForTheEnginesCharacterSet) {
 }
 
 TEST_F(PlaceholdersTest, FormFieldsAreSentWithTheClickOfTheLastImageButton) {
-  CEngineForm& form = engine.m_forms->Main();
+  CEngineForm& form = engine.Forms()->Main();
   form.m_fields.SetAt("q", "a|b");
   form.m_fields.SetAt("my_field", "x y");
   form.m_hidden.SetAt("s_id", "1/2");
@@ -85,7 +85,7 @@ TEST_F(PlaceholdersTest, FormFieldsAreSentWithTheClickOfTheLastImageButton) {
 }
 
 TEST_F(PlaceholdersTest, FormNextSendsTheFormToItsAction) {
-  CEngineForm& form = engine.m_forms->Main();
+  CEngineForm& form = engine.Forms()->Main();
   form.m_fields.SetAt("q", "#KEYWORDS#");
   form.m_hidden.SetAt("sid", "1");
   form.m_method = "post";

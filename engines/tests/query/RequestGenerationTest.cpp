@@ -126,7 +126,7 @@ TEST_F(RequestGenerationTest, FirstRequestFillsTheHomePagesForm) {
 
 TEST_F(RequestGenerationTest, FormNextWithoutAFormMarkerSendsTheFormAsItStands) {
   defined.Set(".genfirst", "#FORMNEXT#");
-  engine.m_forms->Main().m_fields.SetAt("q", "x");
+  engine.Forms()->Main().m_fields.SetAt("q", "x");
   EXPECT_EQ(S(engine.GenFirst()), "get http://find.example/index.html?q=x");
 }
 
