@@ -440,8 +440,8 @@ TEST_F(HelpTest, F1OnEachSheetPageShowsThePagesTopic) {
       zbtest::PressKey(VK_F1);
       std::string seen;
       EXPECT_TRUE(ViewerShows(title, kTopicTimeout, &seen)) << "saw " << seen;
-      // The viewer has the keyboard now: the next F1 must reach the sheet again.
-      CloseViewers();
+      // The viewer stays open and goes to the next topic; the sheet takes the keyboard back
+      // above (closing the viewer between pages would race its end with the next request).
     }
     PostMessageA(sheet, WM_COMMAND, IDCANCEL, 0);
     for (int i = 0; i < 100 && IsWindow(sheet); ++i) Sleep(100);
