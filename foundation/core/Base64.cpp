@@ -12,7 +12,11 @@ void Base64::Encode(CLibString& text, const void* data, long length) const {
   if (!data || length < 1) return;
   const unsigned char* in = static_cast<const unsigned char*>(data);
   size_t outLen = (static_cast<size_t>(length) * 8 + 5) / 6;
-  if (!text.Grow(outLen)) return;
+  // Written into a buffer of its own and taken over once: appending to the string one character
+  // at a time measures it each time, and a long line would take minutes.
+  char* out = static_cast<char*>(AllocCoderBuffer(outLen + 1));
+  if (!out) return;
+  size_t count = 0;
   uint32_t bits = 0;
   int held = 0;
   for (long i = 0; i < length; ++i) {
@@ -20,10 +24,13 @@ void Base64::Encode(CLibString& text, const void* data, long length) const {
     held += 8;
     while (held >= 6) {
       held -= 6;
-      text.AppendChar(kAlphabet[(bits >> held) & 63]);
+      out[count++] = kAlphabet[(bits >> held) & 63];
     }
   }
-  if (held > 0) text.AppendChar(kAlphabet[(bits << (6 - held)) & 63]);
+  if (held > 0) out[count++] = kAlphabet[(bits << (6 - held)) & 63];
+  out[count] = '\0';
+  text = CLibString(out);
+  FreeCoderBuffer(out);
 }
 
 char* Base64::Decode(const CLibString& text, long& length) const {
