@@ -1,5 +1,7 @@
 #include "app/settings/SearchProperties.h"
 
+#include <algorithm>
+
 #include "app/services/AppPaths.h"
 #include "app/services/AppServices.h"
 #include "app/settings/ProxySettings.h"
@@ -29,14 +31,24 @@ int ReadInt(CWinApp* app, const char* name, int fallback) {
   return static_cast<int>(app->GetProfileInt(kSection, name, fallback));
 }
 
+int ReadInt(CWinApp* app, const char* name, int fallback, int least, int most) {
+  return std::clamp(ReadInt(app, name, fallback), least, most);
+}
+
+// A check box's value: on is 1, whatever other number the store holds.
+int ReadFlag(CWinApp* app, const char* name, int fallback) {
+  return ReadInt(app, name, fallback) != 0 ? 1 : 0;
+}
+
 CString ReadText(CWinApp* app, const char* name, const char* fallback = "") {
   return app->GetProfileString(kSection, name, fallback);
 }
 
-// A rate text as a positive number; anything else is 0.
+// A rate text as a number in the sheet's range; anything that is no positive number is 0.
 double ParseRate(const CString& text) {
   double value = CSearchProperties::ParseThreadKB(text);
-  return value > 0 ? value : 0;
+  if (!(value > 0)) return 0;
+  return std::clamp(value, CSearchProperties::kMinThreadKB, CSearchProperties::kMaxThreadKB);
 }
 
 }  // namespace
@@ -104,41 +116,42 @@ void CSearchProperties::Load() {
     CString rate = ReadText(app, "ThreadKB");
     if (rate.IsEmpty()) rate = ReadText(app, "Bandwidth", "1.2");
     SetThreadKB(ParseRate(rate));
-    m_nConnectionManagement = ReadInt(app, "ConnectionManagement", 1);
-    m_nRestrict = ReadInt(app, "Restrict", 0);
-    m_nExactMatch = ReadInt(app, "ExactMatch", 0);
-    m_nDumpResults = ReadInt(app, "DumpResults", 1);
-    m_nShowTitle = ReadInt(app, "ShowTitle", 1);
-    m_nMaxResults = ReadInt(app, "MaxResults", 50);
-    m_nTimeOut = ReadInt(app, "TimeOut", 60);
-    m_nStopSearch = ReadInt(app, "StopSearch", 1);
-    m_nIncludeNew = ReadInt(app, "IncludeNew", 1);
+    m_nConnectionManagement = ReadFlag(app, "ConnectionManagement", 1);
+    // The matcher takes 1 for matching the result's link and anything else for the whole result.
+    m_nRestrict = ReadInt(app, "Restrict", 0) == 1 ? 1 : 0;
+    m_nExactMatch = ReadFlag(app, "ExactMatch", 0);
+    m_nDumpResults = ReadFlag(app, "DumpResults", 1);
+    m_nShowTitle = ReadFlag(app, "ShowTitle", 1);
+    m_nMaxResults = ReadInt(app, "MaxResults", 50, kMinMaxResults, kMaxMaxResults);
+    m_nTimeOut = ReadInt(app, "TimeOut", 60, kMinTimeOut, kMaxTimeOut);
+    m_nStopSearch = ReadFlag(app, "StopSearch", 1);
+    m_nIncludeNew = ReadFlag(app, "IncludeNew", 1);
     SetMaxThreads(ReadInt(app, "MaxThreads", 4));
-    m_nUseProxy = ReadInt(app, "UseProxy", 0);
+    m_nUseProxy = ReadFlag(app, "UseProxy", 0);
     m_nProxyPort = ReadInt(app, "ProxyPort", 80);
     // Likewise one name for proxy detection, the one the proxy set-up reads.
     int autoProxy = ReadInt(app, "AutoProxy", kMissing);
-    m_nAutoProxy = autoProxy != kMissing ? autoProxy : ReadInt(app, "AutoDetect", 0);
+    m_nAutoProxy = (autoProxy != kMissing ? autoProxy : ReadInt(app, "AutoDetect", 0)) != 0 ? 1 : 0;
     m_strProxyServer = ReadText(app, "ProxyServer");
     m_strProxyUser = ReadText(app, "ProxyUser");
     m_strProxyPassword = UnscrambleProxyPassword(ReadText(app, "ProxyPassword"));
     m_strReportsDir = LoadReportsDir();
-    m_nAppendDate = ReadInt(app, "AppendDate", 0);
-    m_nUseHeader = ReadInt(app, "UseHeader", 0);
+    m_nAppendDate = ReadFlag(app, "AppendDate", 0);
+    m_nUseHeader = ReadFlag(app, "UseHeader", 0);
     m_strHeaderText = ReadText(app, "HeaderText");
-    m_nUseFooter = ReadInt(app, "UseFooter", 0);
+    m_nUseFooter = ReadFlag(app, "UseFooter", 0);
     m_strFooterText = ReadText(app, "FooterText");
     m_strZubrinPrompt = ReadText(app, "ZubrinPrompt", "Zubrin");
-    m_nRemoveLogos = ReadInt(app, "RemoveLogos", 1);
-    m_nHideZeroRankings = ReadInt(app, "HideZeroRankings", 0);
-    m_nBannersOn = ReadInt(app, "BannersOn", 1);
-    m_nRemindersOn = ReadInt(app, "RemindersOn", 1);
-    m_nKeywordAlert = ReadInt(app, "KeywordAlert", 1);
+    m_nRemoveLogos = ReadFlag(app, "RemoveLogos", 1);
+    m_nHideZeroRankings = ReadFlag(app, "HideZeroRankings", 0);
+    m_nBannersOn = ReadFlag(app, "BannersOn", 1);
+    m_nRemindersOn = ReadFlag(app, "RemindersOn", 1);
+    m_nKeywordAlert = ReadFlag(app, "KeywordAlert", 1);
     m_strKeywordIgnore = ReadText(app, "KeywordIgnore", ",;+");
     bool fewColors = GetDisplayDepthSquare() < 17;
     for (int i = 0; i < ColorCount; ++i)
       m_colors[i] = ReadProfileColor(kSection, kColorNames[i], DefaultColor(i, fewColors));
-    m_nColAutoSave = ReadInt(app, "ColAutoSave", 1);
+    m_nColAutoSave = ReadFlag(app, "ColAutoSave", 1);
     m_strColWidths = ReadText(app, "ColWidths", kDefaultColWidths);
   }
   g_bExactMatch = m_nExactMatch != 0 ? 1 : 0;

@@ -10,8 +10,17 @@
 class CSearchProperties : public CObject {
   DECLARE_DYNAMIC(CSearchProperties)
  public:
+  // The ranges the options sheet accepts. A value read from the store is kept to them too: the
+  // store may hold anything, and a time-out of days or a query of millions of results would hold
+  // a run for ever.
   static constexpr int kMinThreads = 1;
-  static constexpr int kMaxThreads = 64;
+  static constexpr int kMaxThreads = 61;
+  static constexpr int kMinMaxResults = 1;
+  static constexpr int kMaxMaxResults = 999;
+  static constexpr int kMinTimeOut = 1;
+  static constexpr int kMaxTimeOut = 999;
+  static constexpr double kMinThreadKB = 1.0;
+  static constexpr double kMaxThreadKB = 144.0;
   static constexpr double kDefaultThreadKB = 1.2;
 
   enum ColorIndex {
@@ -35,11 +44,12 @@ class CSearchProperties : public CObject {
 
   CSearchProperties();
 
-  // Reads every value with its default and publishes the matcher's flags.
+  // Reads every value with its default, each kept to the range the options sheet accepts (a
+  // check box's value to 0 or 1), and publishes the matcher's flags.
   void Load();
   void Save() const;
 
-  // Kept to 1..64 workers and to a positive rate, whatever the caller or the store gives.
+  // Kept to 1..61 workers and to a positive rate, whatever the caller or the store gives.
   void SetMaxThreads(int count);
   void SetThreadKB(double kilobytes);
   int GetMaxThreads() const { return m_nMaxThreads; }

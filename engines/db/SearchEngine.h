@@ -35,6 +35,13 @@ class CSearchEngine : public CFormSubmitter {
   // the query end with the connection-success flag. Returns the number of results.
   int32_t RunQuery(const CLibString& keywords, int32_t maxResults, int32_t timeoutSeconds);
 
+  // A query as a whole lasts at most this many page bounds (the HTTP client's bound of one
+  // page's fetch, for the query's time-out), pauses between its pages included: an engine
+  // that sends each page just within its bound must not hold the run for pages times the bound.
+  static constexpr int kQueryPageBounds = 4;
+  // The page bound, and while a query runs no more than what is left of the query's time.
+  int64_t GetPageTransferSeconds() override;
+
   // ---- virtual operations, in this order ----
   // A new engine with this one's name and forms only (no results, query state or history);
   // null when memory runs out.
@@ -144,4 +151,8 @@ class CSearchEngine : public CFormSubmitter {
 
  private:
   void FreeResults();
+  // Whether the running query has used up its time.
+  bool IsQueryOverdue() const;
+
+  uint64_t m_queryDeadline = 0;  // tick count in milliseconds; 0: no query running
 };

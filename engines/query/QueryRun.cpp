@@ -1,5 +1,8 @@
 // CSearchEngine: the page loop of a query (fetch a result page, let the parser take its results,
 // ask the definition for the next request, pause, fetch again) and the sending of one request.
+#include <windows.h>
+
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 
@@ -40,7 +43,39 @@ bool Pause(unsigned long ms, StillWanted stillWanted) {
   return true;
 }
 
+// The query's time bound, set for the page loop and lifted however the loop ends (a bound left
+// behind would cut the engine's submission or next query).
+class QueryBound {
+ public:
+  QueryBound(uint64_t& deadline, int64_t pageBound) : m_deadline(deadline) {
+    m_deadline = GetTickCount64() + static_cast<uint64_t>(pageBound) *
+                                        CSearchEngine::kQueryPageBounds * SockletWaitStep();
+  }
+  ~QueryBound() { m_deadline = 0; }
+  QueryBound(const QueryBound&) = delete;
+  QueryBound& operator=(const QueryBound&) = delete;
+
+ private:
+  uint64_t& m_deadline;
+};
+
 }  // namespace
+
+int64_t CSearchEngine::GetPageTransferSeconds() {
+  int64_t bound = CFormSubmitter::GetPageTransferSeconds();
+  if (m_queryDeadline == 0) return bound;
+  uint64_t now = GetTickCount64();
+  uint64_t step = SockletWaitStep();
+  // What is left, in whole wait steps, and never nothing: a bound of 0 would be no bound.
+  int64_t left = now >= m_queryDeadline
+                     ? 1
+                     : static_cast<int64_t>((m_queryDeadline - now + step - 1) / step);
+  return std::min(bound, std::max<int64_t>(left, 1));
+}
+
+bool CSearchEngine::IsQueryOverdue() const {
+  return m_queryDeadline != 0 && GetTickCount64() >= m_queryDeadline;
+}
 
 void CSearchEngine::GetResults() {
   const bool followRefresh = GetKeyInt(".followmetarefresh") != 0;
@@ -50,11 +85,14 @@ void CSearchEngine::GetResults() {
   m_pageIndex = 0;
   m_resultsPerPage = CLibString();
   m_pageText = CLibString();
+  // The bound of the whole query, pauses included, from the page bound of its time-out.
+  QueryBound bound(m_queryDeadline,
+                   PageTransferSecondsFor(m_timeout < 1 ? kDefaultTimeout : m_timeout));
   // Called between the steps that take time: the run learns that the engine is alive (and may
   // abort it); false once the query is to end.
   auto stillWanted = [this] {
     OnIdle();
-    return !IsAborted() && !IsStopped();
+    return !IsAborted() && !IsStopped() && !IsQueryOverdue();
   };
 
   CLibString version = GetKey(".httpversion");
@@ -79,6 +117,7 @@ void CSearchEngine::GetResults() {
   // An engine without a search request has nothing to ask; an empty request would fetch the page
   // last fetched again (it resolves to the current address) and read it as results.
   if (request.GetLength() > 0) SendForm(m_pageText, request, nullptr, firstAddress);
+  bool pageCut = WasTransferCut();
   // The results of an earlier query of this engine object are not this page's.
   int32_t countBefore = GetResultCount();
 
@@ -92,7 +131,10 @@ void CSearchEngine::GetResults() {
     if (followRefresh) {
       CLibString target = GetMetaRefreshUrl(m_pageText);
       // The client resolves a relative address against the page that carried the refresh.
-      if (target.GetLength() > 0 && !IsAborted()) m_pageText = GetPage(target);
+      if (target.GetLength() > 0 && !IsAborted()) {
+        m_pageText = GetPage(target);
+        pageCut = pageCut || WasTransferCut();
+      }
     }
     RaiseEvent(kEngineBeforeParse);
     ParseResultsPage();
@@ -117,13 +159,20 @@ void CSearchEngine::GetResults() {
 
     if (GetResultCount() >= m_maxResults) {
       m_stop = 1;
+    } else if (pageCut || IsQueryOverdue()) {
+      // A page cut at its bound came from an engine that trickles, and its next page would come
+      // as slowly; the query keeps what its pages gave.
+      m_stop = 1;
     } else if (!IsStopped()) {
       ++m_pageIndex;
       SetTimeout(m_timeout);
       long between = atol(GetKey(".msbetweenrequests").c_str());
       bool wanted = between <= 0 || Pause(static_cast<unsigned long>(between), stillWanted);
       wanted = wanted && Pause(kPauseMinimum + rand() % kPauseRandomPart, stillWanted);
-      if (wanted) SendForm(m_pageText, request, nullptr, CLibString());
+      if (wanted) {
+        SendForm(m_pageText, request, nullptr, CLibString());
+        pageCut = WasTransferCut();
+      }
     }
   }
 

@@ -335,13 +335,16 @@ void CSock::Take(char* out, int count) {
   if (m_meter) m_meter->AddReceived(static_cast<uint32_t>(count));
 }
 
-void CSock::BeginTransfer(int seconds) {
+void CSock::BeginTransfer(int64_t seconds) {
+  m_transferCut = false;
   m_transferDeadline =
       seconds < 1 ? 0 : GetTickCount64() + static_cast<uint64_t>(seconds) * SockletWaitStep();
 }
 
 bool CSock::IsTransferOverdue() const {
-  return m_transferDeadline != 0 && GetTickCount64() >= m_transferDeadline;
+  if (m_transferDeadline == 0 || GetTickCount64() < m_transferDeadline) return false;
+  m_transferCut = true;
+  return true;
 }
 
 int CSock::Recv(char* buffer, int length, int seconds) {

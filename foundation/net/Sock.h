@@ -113,10 +113,13 @@ class CSock {
   // The time-out bounds a peer gone quiet; this bounds a whole transfer, however steadily the
   // peer trickles. From BeginTransfer on, connecting, sending and reading give up as on a
   // time-out once the seconds have passed (below 1: no bound); EndTransfer lifts the bound.
-  void BeginTransfer(int seconds);
+  void BeginTransfer(int64_t seconds);
   void EndTransfer() { m_transferDeadline = 0; }
   // Its seconds are wait steps (SockletWaitStep), which tests shorten.
   bool IsTransferOverdue() const;
+  // Whether the last transfer begun was cut at its bound (kept after EndTransfer, until the
+  // next BeginTransfer): what it brought is all there is, and more would come as slowly.
+  bool WasTransferCut() const { return m_transferCut; }
 
   void SetProxy(const CInetAddress& address, const CLibString& user, const CLibString& password);
   void GetProxy(CInetAddress& address, CLibString& user, CLibString& password) const;
@@ -197,6 +200,7 @@ class CSock {
   CInetAddress m_peer;
   int m_timeout = kDefaultTimeout;
   uint64_t m_transferDeadline = 0;  // tick count in milliseconds; 0: no bound
+  mutable bool m_transferCut = false;
   unsigned m_sendChunk = kDefaultChunkSize;
   unsigned m_recvChunk = kDefaultChunkSize;
   SockCallback m_callback = nullptr;

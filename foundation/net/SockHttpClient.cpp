@@ -719,9 +719,13 @@ class PageTransfer {
 
 }  // namespace
 
-int CSockHttpClient::GetPageTransferSeconds() {
-  int seconds = GetTimeout() * kPageTransferTimeouts;
+int64_t CSockHttpClient::PageTransferSecondsFor(int timeout) {
+  int64_t seconds = static_cast<int64_t>(timeout) * kPageTransferTimeouts;
   return seconds < kMinPageTransferSeconds ? kMinPageTransferSeconds : seconds;
+}
+
+int64_t CSockHttpClient::GetPageTransferSeconds() {
+  return PageTransferSecondsFor(GetTimeout());
 }
 
 CLibString CSockHttpClient::GetPage(const CLibString& url, int port,

@@ -55,7 +55,11 @@ class CSockHttpClient : public CSock {
   // floor, so that a short time-out does not cut a slow but steady page.
   static constexpr int kPageTransferTimeouts = 6;
   static constexpr int kMinPageTransferSeconds = 60;
-  int GetPageTransferSeconds();
+  // The bound for a time-out, in 64 bits: no time-out can wrap it round to a short one.
+  static int64_t PageTransferSecondsFor(int timeout);
+  // The bound of the next page's fetch: PageTransferSecondsFor the time-out, unless a
+  // derived client bounds it further (a query of many pages, say).
+  virtual int64_t GetPageTransferSeconds();
   static constexpr int kBrowserCount = 17;
   // The Accept value of every browser identity, and their User-Agent values.
   static const char* const kBrowserAccept;

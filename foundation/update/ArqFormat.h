@@ -28,6 +28,7 @@ enum ArqStatus : int {
   ARQ_UNSAFE_NAME = -18,    // a member name that would leave the target folder
   ARQ_PATH_TOO_LONG = -19,  // a target path longer than the system takes
   ARQ_DISKETTE_TOO_SMALL = -20,
+  ARQ_TOO_LARGE = -21,  // a member, or an archive in all, would unpack to more than is taken
   ARQ_WRONG_PASSWORD = -29,  // an encrypted member without its password
   ARQ_GAVE_UP = -30,         // the user gave up at a diskette prompt
   ARQ_NO_SPACE = -33,        // not enough free space on the target drive

@@ -17,6 +17,22 @@ std::string Numbered(const char* stem, long i) {
   return key;
 }
 
+// Whether a "Size" text, read as atol reads it (a sign, then digits up to the first other
+// character), is a size an archive of the program can have. Counted in 64 bits and stopped
+// past the largest, so that no number wraps round to a small one.
+bool IsSaneSize(const std::string& text) {
+  size_t i = text.find_first_not_of(" \t");
+  if (i == std::string::npos) return true;
+  bool negative = false;
+  if (text[i] == '-' || text[i] == '+') negative = text[i++] == '-';
+  long long n = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    n = n * 10 + (text[i] - '0');
+    if (n > UpdateCatalog::kMaxArchiveBytes) return false;
+  }
+  return !negative || n == 0;
+}
+
 CatalogueEntry ReadEntry(const IniText& ini, const std::string& name) {
   CatalogueEntry e;
   e.name = name;
@@ -52,6 +68,10 @@ UpdateCatalog ParseUpdateCatalog(const std::string& text) {
     auto same = std::find_if(catalog.entries.begin(), catalog.entries.end(),
                              [&](const CatalogueEntry& e) { return SameName(e.name, name); });
     if (same != catalog.entries.end()) catalog.entries.erase(same);
+    if (!IsSaneSize(ini.GetString(name, "Size", ""))) {
+      catalog.refused.push_back(name);
+      continue;
+    }
     catalog.entries.push_back(ReadEntry(ini, name));
   }
   catalog.hasServerList = ini.HasSection("FTP Servers");

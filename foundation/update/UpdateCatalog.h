@@ -5,7 +5,8 @@
 // "Count" and "Server%d".
 //
 // The catalogue comes from the network: a listed name that could reach outside the program
-// folder is refused (left out, and remembered in the refused list), and counts are bounded.
+// folder, or an entry whose size no archive of the program has, is refused (left out, and
+// remembered in the refused list), and counts are bounded.
 #pragma once
 
 #include <string>
@@ -33,11 +34,14 @@ struct UpdateCatalog {
   static constexpr long kMaxServers = 64;
   // No catalogue is larger: a download of one stops there.
   static constexpr long kMaxCatalogueBytes = 1L << 20;
+  // No archive of the program is larger: an entry whose "Size" is more than this, or below 0,
+  // is refused (a download would otherwise run until this program's disk is full).
+  static constexpr long kMaxArchiveBytes = 128L << 20;
   // An archive whose size the catalogue does not give (or gives as nothing) stops here.
-  static constexpr long kMaxUnlistedArchiveBytes = 256L << 20;
+  static constexpr long kMaxUnlistedArchiveBytes = kMaxArchiveBytes;
 
   std::vector<CatalogueEntry> entries;  // in listing order; a name listed twice: the later one
-  std::vector<std::string> refused;     // listed names refused as unsafe
+  std::vector<std::string> refused;     // listed names refused as unsafe or with absurd sizes
   bool hasServerList = false;
   std::vector<std::string> servers;  // "Server0" .. "Server<Count-1>", defaults filled in
 };

@@ -221,9 +221,11 @@ bool SendHttpResponse(Connection& connection, const HttpResponse& response, bool
   if (response.delayMs && !connection.Pause(response.delayMs)) return false;
   size_t end = std::min({wire.size(), response.stallAfter, response.truncateAfter});
   size_t piece = response.pieceSize ? response.pieceSize : std::max<size_t>(end, 1);
-  for (size_t at = 0; at < end; at += piece) {
+  for (size_t at = 0; at < end;) {
     if (at && response.pieceDelayMs && !connection.Pause(response.pieceDelayMs)) return false;
-    if (!connection.Send(wire.substr(at, std::min(piece, end - at)))) return false;
+    size_t size = at == 0 && response.firstPiece ? response.firstPiece : piece;
+    if (!connection.Send(wire.substr(at, std::min(size, end - at)))) return false;
+    at += std::min(size, end - at);
   }
   if (end == wire.size()) {
     if (response.endless.empty()) return true;

@@ -63,7 +63,8 @@ struct HttpResponse {
   // Faults, applied to the bytes on the wire:
   DWORD delayMs = 0;            // pause before the first byte
   size_t pieceSize = 0;         // slow: send in pieces of this many bytes...
-  DWORD pieceDelayMs = 0;       // ...with this pause between them
+  DWORD pieceDelayMs = 0;       // ...with this pause between them...
+  size_t firstPiece = 0;        // ...after a first piece of this many bytes (0: pieceSize)
   size_t stallAfter = kAll;     // send this many bytes, then nothing until the client closes
   size_t truncateAfter = kAll;  // send this many bytes, then close
 

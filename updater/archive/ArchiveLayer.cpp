@@ -269,8 +269,16 @@ int TestArchive(const char* path) {
   member.handle = handle;
   int status = ReadFirstMember(member);
   bool spanned = false;
+  int64_t total = 0;
   while (status == 0) {
     spanned = spanned || (member.header.flags & arq::kFlagContinued);
+    // Judged by the header before the member is decoded: a bomb costs no time here.
+    int64_t size = member.header.uncompressedSize;
+    total += size;
+    if (size > kMaxMemberBytes || total > kMaxArchiveUnpackedBytes) {
+      status = ARQ_TOO_LARGE;
+      break;
+    }
     status = TestMember(member);
     if (status == 0) status = ReadNextMember(member);
   }

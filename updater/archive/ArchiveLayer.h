@@ -45,6 +45,12 @@ typedef int (*ArchiveEventProc)(int code, int64_t number, const char* text);
 // Overwrite question for an existing target: nonzero overwrites.
 typedef int (*ArchiveOverwriteProc)(const char* target);
 
+// What an archive may unpack. No file of the program comes near a member's bound, nor an update
+// near an archive's; an archive past them (a few bytes may unpack to gigabytes) is refused by
+// its headers with ARQ_TOO_LARGE before a byte of the member is written.
+constexpr int64_t kMaxMemberBytes = 32LL << 20;
+constexpr int64_t kMaxArchiveUnpackedBytes = 128LL << 20;
+
 int OpenArchive(const char* name, int mode);
 int SelectAdd(const char* pattern);
 int SelectDelete(const char* pattern);
@@ -62,8 +68,11 @@ int CloseArchive();
 // The member names of an archive, in order; the status of reading them.
 int ListArchive(const char* path, std::vector<std::string>& names);
 
-// Tests a whole archive without extracting: every member's name, size and CRC. 0 when sound.
+// Tests a whole archive without extracting: every member's name, size and CRC. 0 when sound;
+// ARQ_TOO_LARGE past the bounds above, found from the headers before anything is decoded.
 int TestArchive(const char* path);
+// The bytes an archive's members unpack to in all, read from their headers alone.
+int ArchiveUnpackedSize(const char* path, int64_t& bytes);
 
 // which 100: the event callback; 101: the overwrite question (ARQ_BAD_ARGUMENT otherwise).
 int SetArchiveCallback(int which, void* function);

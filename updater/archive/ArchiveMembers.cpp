@@ -51,6 +51,19 @@ int ReadNextMember(ArchiveMemberContext& c) {
   return ReadHeaderAt(c, c.dataStart + c.header.storedSize);
 }
 
+int ArchiveUnpackedSize(const char* path, int64_t& bytes) {
+  bytes = 0;
+  if (!path || !*path) return ARQ_BAD_ARGUMENT;
+  int handle = ArqFileOpen(path, arq::kOpenRead);
+  if (handle < 0) return ARQ_BAD_FILE;
+  ArchiveMemberContext member;
+  member.handle = handle;
+  int status = ReadFirstMember(member);
+  for (; status == 0; status = ReadNextMember(member)) bytes += member.header.uncompressedSize;
+  ArqFileClose(handle);
+  return status == ARQ_END ? 0 : status;
+}
+
 // A member continued on the next diskettes is read across them: the file is closed under its
 // handle while the user changes the diskette (event 40), and opened again afterwards. Giving
 // up there ends the test with 30. Afterwards the context holds the member's last part, so the

@@ -18,6 +18,7 @@ namespace {
 
 struct Processing {
   std::set<std::string> added;  // lower-case names written by this pass
+  int64_t unpacked = 0;         // bytes the members extracted so far unpack to
   int failure = 0;
 
   void Fail(int status) {
@@ -202,6 +203,18 @@ int ExtractMember(ArqSource& source, const ArqMemberHeader& h, const Selection& 
   return 0;
 }
 
+// A member is judged by its header before a byte of it is written: past the bounds of one
+// member, or of the pass's members together, it is refused.
+int TakeUnpackedSize(const ArqMemberHeader& h, Processing& p) {
+  int64_t size = h.uncompressedSize;
+  if (size > kMaxMemberBytes || p.unpacked + size > kMaxArchiveUnpackedBytes) {
+    Notify(ARCHIVE_EVENT_DONE, ARQ_TOO_LARGE, h.name.c_str());
+    return ARQ_TOO_LARGE;
+  }
+  p.unpacked += size;
+  return 0;
+}
+
 // One existing member: deleted, extracted, and copied on into the rewritten archive unless
 // deleted or replaced by an added file of the same name.
 int HandleMember(CArchiveFileSource& source, const ArqMemberHeader& h, Processing& p) {
@@ -217,7 +230,8 @@ int HandleMember(CArchiveFileSource& source, const ArqMemberHeader& h, Processin
     keep = false;
     State().changed = true;
   } else if (sel && kind == kExtract) {
-    int status = ExtractMember(source, h, *sel);
+    int status = TakeUnpackedSize(h, p);
+    if (status == 0) status = ExtractMember(source, h, *sel);
     if (status < 0) p.Fail(status);
   }
   if (!rewriting || !keep)
@@ -276,7 +290,8 @@ int HandleSpannedMember(CArchiveFileSource& source, const ArqMemberHeader& h, Pr
   int kind = kSatisfied;
   Selection* sel = FirstMatch(h.name, kind);
   if (sel && kind == kExtract) {
-    int status = ExtractMember(counted, h, *sel);
+    int status = TakeUnpackedSize(h, p);
+    if (status == 0) status = ExtractMember(counted, h, *sel);
     if (gaveUp) return ARQ_GAVE_UP;
     if (status < 0) p.Fail(status);
   }

@@ -299,6 +299,33 @@ TEST_F(ArchiveLayerTest, RequestsForOneNameEndTheWalkOnceMet) {
   }
 }
 
+// A few bytes may unpack to gigabytes. A member past its bound, or members past the archive's
+// bound together, are refused from their headers, before anything is decoded or written.
+TEST_F(ArchiveLayerTest, ArchivesThatUnpackTooMuchAreRefusedByTheirHeaders) {
+  std::string archive = work.File("bomb.arq");
+  WriteFileText(archive, zbtest::ZeroBombArchive({"big.dll"}, 3));  // 48 MiB
+  int64_t bytes = 0;
+  EXPECT_EQ(ArchiveUnpackedSize(archive.c_str(), bytes), ARQ_OK);
+  EXPECT_EQ(bytes, 1 + 3 * 65535LL * 256);
+  EXPECT_EQ(TestArchive(archive.c_str()), ARQ_TOO_LARGE);
+  EXPECT_EQ(Extract(archive, out.Path()), ARQ_TOO_LARGE);
+  EXPECT_EQ(out.CountFiles(), 0);
+
+  // Nine members of 16 MiB each: every one within a member's bound, 144 MiB together.
+  std::vector<std::string> names;
+  for (int i = 0; i < 9; ++i) names.push_back("part" + std::to_string(i) + ".dat");
+  WriteFileText(archive, zbtest::ZeroBombArchive(names, 1));
+  EXPECT_EQ(ArchiveUnpackedSize(archive.c_str(), bytes), ARQ_OK);
+  EXPECT_GT(bytes, kMaxArchiveUnpackedBytes);
+  EXPECT_EQ(TestArchive(archive.c_str()), ARQ_TOO_LARGE);
+
+  // Within both bounds the same kind of member is sound and unpacks in full.
+  WriteFileText(archive, zbtest::ZeroBombArchive({"zeros.dat"}, 1));
+  EXPECT_EQ(TestArchive(archive.c_str()), ARQ_OK);
+  EXPECT_EQ(Extract(archive, out.Path()), ARQ_OK);
+  EXPECT_EQ(ReadFileText(out.File("zeros.dat")), std::string(1 + 65535u * 256u, '\0'));
+}
+
 TEST(ArchiveNames, TemporaryNamesAndExtensions) {
   zbtest::TempFolder folder;
   std::string first = MakeTempName(folder.Path(), "");

@@ -193,6 +193,12 @@ TEST_F(UpdateProfileTest, ServerListAndSettingsRoundTrip) {
   RegSetKeyValueA(HKEY_CURRENT_USER, (key + "\\Properties").c_str(), "Timeout", REG_DWORD, &seconds,
                   sizeof seconds);
   EXPECT_EQ(ReadUpdateTimeout(key), 7);
+  // A time-out of days is the main program's longest instead.
+  for (DWORD stored : {100000u, 0x7FFFFFFFu}) {
+    RegSetKeyValueA(HKEY_CURRENT_USER, (key + "\\Properties").c_str(), "Timeout", REG_DWORD,
+                    &stored, sizeof stored);
+    EXPECT_EQ(ReadUpdateTimeout(key), kMaxUpdateTimeout) << stored;
+  }
 }
 
 TEST_F(UpdateProfileTest, ProxyFollowsTheMainProgram) {

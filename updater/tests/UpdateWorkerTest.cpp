@@ -12,6 +12,7 @@
 #include "foundation/os/VersionInfo.h"
 #include "tests/servers/UpdateTestServer.h"
 #include "tests/support/TempFolder.h"
+#include "updater/archive/ArchiveLayer.h"
 #include "updater/tests/TunnelTestProxy.h"
 #include "updater/tests/UpdaterTestFiles.h"
 #include "updater/update/UpdateIds.h"
@@ -274,7 +275,7 @@ TEST_F(UpdateWorkerTest, ShortOrHostileDownloadsFail) {
 
 // Wrong sizes in the catalogue never push the bar past 100 % or wrap the time left.
 TEST_F(UpdateWorkerTest, ProgressStaysInRangeWhenSizesAreWrong) {
-  for (long size : {-5L, 2000000000L}) {
+  for (long size : {0L, UpdateCatalog::kMaxArchiveBytes}) {
     ui = FakeUi();
     Publish(Files(size));
     CopyFileA((ModuleFolder() + "zbtest_versioned.dll").c_str(), app.File("tool.dll").c_str(),
@@ -322,6 +323,69 @@ TEST_F(UpdateWorkerTest, DownloadsStopAtTheirSizeBound) {
     EXPECT_EQ(app.CountFiles(), 2) << c.what;
     server.PublishArchive("/zubrin/latest/tool.arq", toolArq);
   }
+}
+
+// A size no archive of the program has (a download would run up to it, gigabytes into the
+// program's disk) refuses that entry: it is neither offered nor fetched; the rest of the
+// update goes on.
+TEST_F(UpdateWorkerTest, AnEntryWithAnAbsurdSizeIsNeitherOfferedNorFetched) {
+  const std::string tooLarge = std::to_string(UpdateCatalog::kMaxArchiveBytes + 1);
+  for (const std::string& size : {std::string("99999999999"), std::string("-1"), tooLarge}) {
+    ui = FakeUi();
+    CopyFileA((ModuleFolder() + "zbtest_versioned.dll").c_str(), app.File("tool.dll").c_str(),
+              FALSE);
+    WriteFileText(app.File("readme.txt"), "old readme\r\n");
+    SetOldTime(app.File("readme.txt"));
+    std::string text = zbtest::MakeCatalogue(Files(), {server.Host()});
+    std::string listed = "Size=" + std::to_string(toolArq.size()) + "\r\n";
+    text.replace(text.find(listed), listed.size(), "Size=" + size + "\r\n");
+    server.PublishCatalogue(text);
+    int before = server.RequestsFor("/zubrin/latest/tool.arq");
+    Run();
+    EXPECT_EQ(ui.confirmed, std::vector<std::string>{"readme.txt"}) << size;
+    EXPECT_EQ(server.RequestsFor("/zubrin/latest/tool.arq"), before) << size;
+    EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_INSTALLED}) << size;
+    EXPECT_EQ(ReadFileText(app.File("tool.dll")), oldDll) << size;
+    EXPECT_EQ(ReadFileText(app.File("readme.txt")), "new readme\r\n") << size;
+  }
+}
+
+// An archive of a few dozen bytes whose member unpacks to 48 MiB is refused by the test, from
+// its header, before a byte is unpacked: nothing is installed, and the archive goes.
+TEST_F(UpdateWorkerTest, AnArchiveThatUnpacksTooMuchInstallsNothing) {
+  std::string bomb = zbtest::ZeroBombArchive({"tool.dll"}, 3);
+  ASSERT_LT(bomb.size(), 1000u);
+  server.PublishArchive("/zubrin/latest/tool.arq", bomb);
+  Publish(Files(static_cast<long>(bomb.size())));
+  Run();
+  EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_TEST_FAILED});
+  EXPECT_TRUE(Untouched());
+  EXPECT_EQ(ReadFileText(app.File("download\\tool.arq")), "<missing>");
+  EXPECT_EQ(GetFileAttributesA(app.File("download\\files").c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
+namespace {
+
+class SmallDrive : public ArchiveDrive {
+ public:
+  explicit SmallDrive(int64_t bytes) : free(bytes) { SetArchiveDrive(this); }
+  ~SmallDrive() override { SetArchiveDrive(nullptr); }
+  int64_t FreeBytes(const std::string&) override { return free; }
+  int64_t free;
+};
+
+}  // namespace
+
+// The drive must hold all the archives unpack to before the first is unpacked: here each
+// file would fit on its own, but not both. Nothing is installed and the archives stay for
+// another try.
+TEST_F(UpdateWorkerTest, AnUpdateThatDoesNotFitOnTheDriveInstallsNothing) {
+  SmallDrive drive(static_cast<int64_t>(newDll.size()) + 5);
+  Run();
+  EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_INSTALL_FAILED});
+  EXPECT_TRUE(Untouched());
+  EXPECT_EQ(ReadFileText(app.File("download\\tool.arq")), toolArq);
+  EXPECT_EQ(ReadFileText(app.File("download\\readme.arq")), readmeArq);
 }
 
 // A cancel while the catalogue comes leaves no part of it behind.

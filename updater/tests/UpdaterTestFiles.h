@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "foundation/codec/CrusherCrc.h"
 #include "foundation/update/ArqFormat.h"
 #include "foundation/update/ServerRotation.h"
 
@@ -102,6 +103,48 @@ inline std::string ArchiveWithRawName(const std::string& name, const std::string
   std::string bytes = ArchiveOf({{std::string(name.size(), 'x'), data}});
   bytes.replace(arq::kLead, name.size(), name);
   return bytes;
+}
+
+// A member (header and data) of a few dozen bytes that unpacks to a zero byte and then
+// `blocks` times 16 MiB of zeros: each block of the compressed stream has codes of one symbol
+// (which take no bits), a match of 256 bytes at distance 1, repeated 65535 times.
+inline std::string ZeroBombMember(const std::string& name, int blocks) {
+  std::string stream;
+  unsigned acc = 0;
+  int held = 0;
+  auto put = [&](uint32_t value, int bits) {
+    for (int i = bits - 1; i >= 0; --i) {
+      acc = (acc << 1) | ((value >> i) & 1);
+      if (++held == 8) {
+        stream += static_cast<char>(acc);
+        acc = 0;
+        held = 0;
+      }
+    }
+  };
+  auto block = [&](uint32_t symbols, uint32_t symbol) {
+    put(symbols, 16);
+    put(0, 5), put(0, 5);       // the code-length code: one symbol
+    put(0, 9), put(symbol, 9);  // the literal/length code: this symbol alone
+    put(0, 4), put(0, 4);       // the position code: class 0 alone, distance 1
+  };
+  block(1, 0);  // the literal 0
+  for (int i = 0; i < blocks; ++i) block(65535, 509);  // 509: a match of 256 bytes
+  put(0, 7);
+  while (held) put(0, 1);
+  ArqMemberHeader h;
+  h.name = name;
+  h.storedSize = static_cast<uint32_t>(stream.size());
+  h.uncompressedSize = 1 + static_cast<uint32_t>(blocks) * 65535u * 256u;
+  h.crc = ~CrusherCrcUpdate(0xFFFFFFFFu, stream.data(), stream.size());
+  return ArqFormatHeader(h) + stream;
+}
+
+// An archive of such members, one per name.
+inline std::string ZeroBombArchive(const std::vector<std::string>& names, int blocks) {
+  std::string bytes;
+  for (const std::string& name : names) bytes += ZeroBombMember(name, blocks);
+  return bytes + ArqFormatHeader(ArqMemberHeader());
 }
 
 }  // namespace zbtest

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdlib>
 
 #include "foundation/net/ProxySettings.h"
@@ -61,7 +62,10 @@ void CRegistryServerStore::SetString(const char* name, const std::string& value)
 
 int ReadUpdateTimeout(const std::string& profileKey) {
   long seconds = ReadNumberOr(profileKey + "\\Properties", "Timeout", 30);
-  return seconds > 0 ? static_cast<int>(seconds) : 30;
+  // As long as the main program waits for an engine at most: a profile that says days would
+  // leave the user before a dialog that never ends.
+  if (seconds <= 0) return 30;
+  return static_cast<int>(std::min(seconds, kMaxUpdateTimeout));
 }
 
 std::string ReadLanguageSetting(const std::string& mainKey) {

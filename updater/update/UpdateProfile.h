@@ -24,7 +24,9 @@ class CRegistryServerStore : public ServerStore {
   std::string m_key;
 };
 
-// "Properties" / "Timeout" in seconds, 30 when missing or not positive.
+// "Properties" / "Timeout" in seconds, 30 when missing or not positive, at most
+// kMaxUpdateTimeout.
+constexpr long kMaxUpdateTimeout = 999;
 int ReadUpdateTimeout(const std::string& profileKey = kUpdateProfileKey);
 // The main program's "LanguageDLL" value, empty when missing.
 std::string ReadLanguageSetting(const std::string& mainKey = kMainProfileKey);

@@ -391,11 +391,26 @@ bool CUpdateWorker::CommitStaged(const std::string& folder) {
   return true;
 }
 
+// The drive must hold everything the archives unpack to before the first member is written:
+// an install that fills the disk half way helps nobody, and the program folder stays as it was.
+bool CUpdateWorker::FitsOnDisk() const {
+  int64_t need = 0;
+  for (const std::string& name : m_selected) {
+    const CFileInfo* entry = Find(name);
+    if (!entry) continue;
+    int64_t bytes = 0;
+    if (ArchiveUnpackedSize(ArchivePath(*entry).c_str(), bytes) != ARQ_OK) return false;
+    need += bytes;
+  }
+  int64_t free = CurrentArchiveDrive().FreeBytes(StagingFolder());
+  return free < 0 || need <= free;
+}
+
 bool CUpdateWorker::InstallArchives() {
   if (CrusherArchiveInit() != CRUSHER_OK) return false;
   std::string folder = StagingFolder() + "files\\";
   RemoveFolder(folder);
-  bool ok = StageArchives(folder);
+  bool ok = FitsOnDisk() && StageArchives(folder);
   if (ok) MakeWritable(folder);
   ok = ok && CommitStaged(folder);
   RemoveFolder(folder);

@@ -85,6 +85,7 @@ class CUpdateWorker {
   const CFileInfo* Find(const std::string& name) const;
   bool DownloadOne(NQServer& server, const CFileInfo& entry);
   bool ReuseKeptArchive(const CFileInfo& entry);
+  bool FitsOnDisk() const;
   bool StageArchives(const std::string& folder);
   bool InstallArchive(const std::string& path, const std::string& folder);
   // "http://" + the next server's host + the server path, or empty when none is left; the

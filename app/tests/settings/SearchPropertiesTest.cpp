@@ -76,7 +76,7 @@ TEST_F(SearchPropertiesTest, EveryFieldSurvivesSaveAndLoad) {
   p.Load();
   p.SetThreadKB(3.5);
   p.m_nConnectionManagement = 0;
-  p.m_nRestrict = 2;
+  p.m_nRestrict = 1;
   p.m_nExactMatch = 1;
   p.m_nDumpResults = 0;
   p.m_nShowTitle = 0;
@@ -121,7 +121,7 @@ TEST_F(SearchPropertiesTest, EveryFieldSurvivesSaveAndLoad) {
   q.Load();
   EXPECT_DOUBLE_EQ(q.m_dThreadKB, 3.5);
   EXPECT_EQ(q.m_nConnectionManagement, 0);
-  EXPECT_EQ(q.m_nRestrict, 2);
+  EXPECT_EQ(q.m_nRestrict, 1);
   EXPECT_EQ(q.m_nExactMatch, 1);
   EXPECT_EQ(q.m_nDumpResults, 0);
   EXPECT_EQ(q.m_nShowTitle, 0);
@@ -154,7 +154,7 @@ TEST_F(SearchPropertiesTest, EveryFieldSurvivesSaveAndLoad) {
   EXPECT_EQ(q.m_nColAutoSave, 0);
   EXPECT_EQ(q.m_strColWidths, "1,2,3");
   // The matcher follows what was loaded.
-  EXPECT_EQ(GetMatchRestrict(), 2);
+  EXPECT_EQ(GetMatchRestrict(), 1);
   EXPECT_TRUE(GetExactMatch());
   EXPECT_EQ(g_bExactMatch, 1);
 }
@@ -174,9 +174,9 @@ TEST_F(SearchPropertiesTest, TheRateIsReadUnderOneNameWithTheOldNameAsFallback) 
   SetText(kPropertiesKey, "Bandwidth", "2.50");
   p.Load();
   EXPECT_DOUBLE_EQ(p.m_dThreadKB, 2.5);
-  SetText(kPropertiesKey, "ThreadKB", "0.75");
+  SetText(kPropertiesKey, "ThreadKB", "7.75");
   p.Load();
-  EXPECT_DOUBLE_EQ(p.m_dThreadKB, 0.75);
+  EXPECT_DOUBLE_EQ(p.m_dThreadKB, 7.75);
   // What the user sets is what the next start reads.
   p.SetThreadKB(4.0);
   p.Save();
@@ -204,7 +204,7 @@ TEST_F(SearchPropertiesTest, WorkerCountAndRateAreKeptInRangeWhenReadAndWhenSet)
   struct Case {
     DWORD stored;
     int expected;
-  } threads[] = {{0, 1}, {1, 1}, {64, 64}, {65, 64}, {0xFFFFFFFF, 1}, {1000, 64}};
+  } threads[] = {{0, 1}, {1, 1}, {61, 61}, {62, 61}, {0xFFFFFFFF, 1}, {1000, 61}};
   CSearchProperties p;
   for (const Case& c : threads) {
     SetNumber(kPropertiesKey, "MaxThreads", c.stored);
@@ -214,7 +214,7 @@ TEST_F(SearchPropertiesTest, WorkerCountAndRateAreKeptInRangeWhenReadAndWhenSet)
   p.SetMaxThreads(-5);
   EXPECT_EQ(p.GetMaxThreads(), 1);
   p.SetMaxThreads(100);
-  EXPECT_EQ(p.GetMaxThreads(), 64);
+  EXPECT_EQ(p.GetMaxThreads(), 61);
 
   for (const char* rate : {"0", "-3", "abc", "0.00"}) {
     SetText(kPropertiesKey, "ThreadKB", rate);
@@ -225,6 +225,57 @@ TEST_F(SearchPropertiesTest, WorkerCountAndRateAreKeptInRangeWhenReadAndWhenSet)
   EXPECT_GT(p.GetThreadKB(), 0);
   p.SetThreadKB(-1);
   EXPECT_GT(p.GetThreadKB(), 0);
+}
+
+// The store may hold any number (an old version, a hand edit, a damaged profile): each is read
+// into the range the options sheet accepts, so that no run waits days for a silent engine or
+// asks an engine for millions of results.
+TEST_F(SearchPropertiesTest, NumbersFromTheStoreAreKeptToTheSheetsRanges) {
+  struct Case {
+    const char* name;
+    DWORD stored;
+    int CSearchProperties::*field;
+    int expected;
+  } cases[] = {
+      // The time-out: a silent engine is waited for at most 999 seconds at a time.
+      {"TimeOut", 100000, &CSearchProperties::m_nTimeOut, 999},
+      {"TimeOut", 0x7FFFFFFF, &CSearchProperties::m_nTimeOut, 999},
+      {"TimeOut", 0xFFFFFFFF, &CSearchProperties::m_nTimeOut, 1},
+      {"TimeOut", 0, &CSearchProperties::m_nTimeOut, 1},
+      {"TimeOut", 999, &CSearchProperties::m_nTimeOut, 999},
+      // The results wanted per query.
+      {"MaxResults", 1000000, &CSearchProperties::m_nMaxResults, 999},
+      {"MaxResults", 0, &CSearchProperties::m_nMaxResults, 1},
+      {"MaxResults", 0x80000000, &CSearchProperties::m_nMaxResults, 1},
+      {"MaxResults", 1, &CSearchProperties::m_nMaxResults, 1},
+      // A check box is on or off: any other number reads as on.
+      {"StopSearch", 7, &CSearchProperties::m_nStopSearch, 1},
+      {"UseProxy", 0xFFFFFFFF, &CSearchProperties::m_nUseProxy, 1},
+      {"AppendDate", 2, &CSearchProperties::m_nAppendDate, 1},
+      {"ColAutoSave", 0, &CSearchProperties::m_nColAutoSave, 0},
+      // The matcher's mode: 1 matches the result's link, anything else the whole result, as the
+      // matcher itself reads it.
+      {"Restrict", 2, &CSearchProperties::m_nRestrict, 0},
+      {"Restrict", 1, &CSearchProperties::m_nRestrict, 1},
+  };
+  for (const Case& c : cases) {
+    SetNumber(kPropertiesKey, c.name, c.stored);
+    CSearchProperties p;
+    p.Load();
+    EXPECT_EQ(p.*c.field, c.expected) << c.name << " " << c.stored;
+  }
+  EXPECT_EQ(GetMatchRestrict(), 1);
+
+  struct Rate {
+    const char* stored;
+    double expected;
+  } rates[] = {{"0.5", 1.0}, {"1", 1.0}, {"144", 144.0}, {"145", 144.0}, {"99999999999", 144.0}};
+  for (const Rate& r : rates) {
+    SetText(kPropertiesKey, "ThreadKB", r.stored);
+    CSearchProperties p;
+    p.Load();
+    EXPECT_DOUBLE_EQ(p.m_dThreadKB, r.expected) << r.stored;
+  }
 }
 
 TEST_F(SearchPropertiesTest, APasswordWithZSurvivesTheStore) {

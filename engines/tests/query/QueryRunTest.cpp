@@ -62,7 +62,16 @@ class ScriptedEngine : public CSearchEngine {
     return out;
   }
 
+  // The seam of the page bound: a test may shorten it, so that a trickled page is cut soon
+  // while the time-out stays long enough for a busy machine. The query's own bound still comes
+  // from the query's time-out.
+  int64_t GetPageTransferSeconds() override {
+    int64_t bound = CSearchEngine::GetPageTransferSeconds();
+    return pageBound > 0 ? std::min(bound, pageBound) : bound;
+  }
+
   std::vector<std::string> parsed;  // the page texts the parser was given
+  int64_t pageBound = 0;            // wait steps; 0: the product's own
 };
 
 // A result page with `results` entries, with a link to the page of index `next` (none for -1).
@@ -279,18 +288,62 @@ TEST_F(QueryRunTest, ATimedOutFurtherPageEndsTheLoopAndKeepsTheResults) {
 }
 
 // An engine that trickles its page a byte at a time is never quiet for a time-out, but the
-// page's fetch is bounded as a whole: the query ends with what the earlier pages gave.
+// page's fetch is bounded as a whole: the query ends with what the earlier pages gave. The
+// time-out is long (ten seconds) and the page bound short (two), so that a busy machine still
+// serves the first page in time and the trickled one is cut soon.
 TEST_F(QueryRunTest, APageTrickledAByteAtATimeEndsTheQuery) {
   ServeChain({2, 2});
   {
     std::lock_guard<std::mutex> hold(pagesMutex);
-    pages[1].body += "<!--" + std::string(20000, 'x') + "-->";
+    // The padding first: what comes of the page within its bound holds no result.
+    pages[1].body.insert(0, "<!--" + std::string(20000, 'x') + "-->");
     pages[1].pieceSize = 1;
     pages[1].pieceDelayMs = 10;  // half a wait step; unbounded, the page would take minutes
   }
-  EXPECT_EQ(Run(100, 5), 2);
+  engine.pageBound = 100;
+  EXPECT_EQ(Run(100, 500), 2);
   EXPECT_GE(timeline.Count(kEngineTimeout), 1);
   EXPECT_EQ(timeline.LastData(kEngineQueryEnd), 0u);
+}
+
+// A page that gives a result and the link to the next page and then trickles is cut at its
+// bound and parsed; the next page would trickle as well, so the engine is asked no more.
+// Otherwise every page of the chain would cost a whole bound.
+TEST_F(QueryRunTest, APageCutAtItsBoundIsTheQuerysLast) {
+  std::vector<HttpResponse> chain;
+  for (int i = 0; i < 4; ++i) {
+    HttpResponse page = HttpResponse::Text(ResultPage(i, 1, i + 1) + "<!--" +
+                                           std::string(20000, 'x') + "-->");
+    page.firstPiece = page.Wire().find("<!--");  // the result and the link come at once
+    page.pieceSize = 1;
+    page.pieceDelayMs = 10;
+    chain.push_back(page);
+  }
+  Serve(chain);
+  engine.pageBound = 50;
+  EXPECT_EQ(Run(100, 500), 1);
+  EXPECT_EQ(server.RequestCount(), 1u);
+  EXPECT_GE(timeline.Count(kEngineTimeout), 1);
+  EXPECT_EQ(timeline.Steps(), Query({Page(1)}));
+}
+
+// Pages that each come just within their bound must not hold the run for pages times the
+// bound: the whole query, pauses included, ends after kQueryPageBounds page bounds. Here a
+// page bound is 120 steps of 5 ms and each page waits 60 ms before it comes, so the query ends
+// after about 40 of the chain's 100 pages (on a busy machine sooner, when a page is late).
+TEST_F(QueryRunTest, TheWholeQueryIsBounded) {
+  SockletSetWaitStep(5);
+  const int chainLength = 100;
+  std::vector<HttpResponse> chain;
+  for (int i = 0; i < chainLength; ++i) {
+    chain.push_back(HttpResponse::Text(ResultPage(i, 1, i + 1 < chainLength ? i + 1 : -1)));
+    chain.back().delayMs = 60;
+  }
+  Serve(chain);
+  int32_t results = Run(999, 20);
+  EXPECT_GE(results, 1);
+  EXPECT_LT(results, chainLength);
+  EXPECT_LT(server.RequestCount(), static_cast<size_t>(chainLength));
 }
 
 TEST_F(QueryRunTest, DamagedPagesAreParsedForWhatTheyHold) {

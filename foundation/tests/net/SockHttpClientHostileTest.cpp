@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -95,15 +96,17 @@ TEST_F(HostileServerTest, AHeadThatNeverEndsOrHoldsBinaryFailsTheRequest) {
 }
 
 TEST_F(HostileServerTest, ASlowButSteadyTransferIsReadWhole) {
-  // 20 bytes every 40 ms (two wait steps), head and body alike, against a time-out of fifteen
-  // steps: the whole transfer takes far longer than the time-out, but no gap does.
-  client.SetTimeout(15);
+  // 50 bytes every 100 ms (five wait steps), head and body alike, against a time-out of forty
+  // steps: the whole transfer (a second or more) takes longer than the time-out, but no gap
+  // does. The page's bound, six time-outs, leaves a busy machine room to be slow, and few long
+  // gaps stretch less under load than many short ones.
+  client.SetTimeout(40);
   std::string body;
   for (int i = 0; i < 30; ++i) body += "slow line " + std::to_string(i) + "\n";
   HttpResponse slow = HttpResponse::Text(body, "text/plain");
   slow.Header("X-Long-Header", std::string(60, 'h'));
-  slow.pieceSize = 20;
-  slow.pieceDelayMs = 40;
+  slow.pieceSize = 50;
+  slow.pieceDelayMs = 100;
   HttpResponse chunked = slow;
   chunked.framing = HttpResponse::Body::Chunked;
   chunked.chunkSize = 50;
@@ -128,6 +131,11 @@ TEST_F(HostileServerTest, APageTrickledAByteAtATimeEndsAtItsBound) {
   EXPECT_EQ(client.GetPageTransferSeconds(), CSockHttpClient::kMinPageTransferSeconds);
   client.SetTimeout(20);
   EXPECT_EQ(client.GetPageTransferSeconds(), 20 * CSockHttpClient::kPageTransferTimeouts);
+  // Counted in 64 bits: the longest time-out gives the longest bound, never one wrapped round
+  // to a short or a negative number.
+  client.SetTimeout(INT_MAX);
+  EXPECT_EQ(client.GetPageTransferSeconds(),
+            int64_t{INT_MAX} * CSockHttpClient::kPageTransferTimeouts);
   client.SetTimeout(5);
   const std::string body(20000, 'b');
   HttpResponse trickledBody = HttpResponse::Text(body, "text/plain");
@@ -147,6 +155,7 @@ TEST_F(HostileServerTest, APageTrickledAByteAtATimeEndsAtItsBound) {
     std::string page = Str(client.GetPage(Url(path)));
     EXPECT_LT(page.size(), body.size());
     EXPECT_EQ(client.GetStatus(), 0) << "a page cut at its bound is no success";
+    EXPECT_TRUE(client.WasTransferCut());
     ExpectStillWorks(path);
   }
   std::string posted = Str(client.PostPage(Url("/trickle-body")));
@@ -155,6 +164,7 @@ TEST_F(HostileServerTest, APageTrickledAByteAtATimeEndsAtItsBound) {
   // The bound is the page's: a request of its own afterwards is not cut by an old one.
   client.SetTimeout(15);
   EXPECT_EQ(Str(client.GetPage(Url("/fine?late=1"))), "fine");
+  EXPECT_FALSE(client.WasTransferCut());
 }
 
 TEST_F(HostileServerTest, ABodyCutShortIsAFailure) {

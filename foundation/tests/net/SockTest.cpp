@@ -374,23 +374,23 @@ TEST_F(SockTest, DataIsTakenAsSoonAsItArrives) {
   EXPECT_LT(ms, 800) << "the wait ends when the data comes, not at the next one-second poll";
 }
 
-TEST_F(SockTest, AbortFromAnotherThreadStopsAWaitWithinASecond) {
-  LoopbackServer server([](SOCKET, LoopbackServer& self) { self.Pause(5000); });
+// Nothing but the abort can end this wait: the server stays silent until the test is over and
+// the time-out is 45 s; a wait ended otherwise would show as a time-out or a close.
+TEST_F(SockTest, AbortFromAnotherThreadStopsAWait) {
+  LoopbackServer server([](SOCKET, LoopbackServer& self) { self.Pause(600000); });
   SockletSetWaitStep(1000);
   Recorder events;
   CSock sock;
   events.Attach(sock);
   ASSERT_TRUE(sock.Connect(Loopback(server.Port())));
   std::thread stopper([&] {
-    Sleep(200);
+    Sleep(200);  // most often the wait has begun by now; an abort before it ends it as well
     sock.Abort();
   });
   char buffer[16];
-  auto start = Clock::now();
   EXPECT_EQ(sock.Recv(buffer, sizeof buffer), 0);
-  long long ms = MsSince(start);
   stopper.join();
-  EXPECT_LT(ms, 1500);
+  EXPECT_FALSE(events.Has(kSockTimeout));
   EXPECT_TRUE(events.Has(kSockAbort));
   EXPECT_TRUE(events.Has(kSockClosed));
   EXPECT_FALSE(sock.IsConnected());

@@ -143,6 +143,41 @@ TEST(UpdateCatalog, ArchiveNamesFromServerPaths) {
   }
 }
 
+// A size no archive of the program has is refused with its entry: the archive would otherwise
+// be downloaded up to it, gigabytes into the program folder. Every other size bounds the
+// download as before.
+TEST(UpdateCatalog, AnEntryWithAnAbsurdSizeIsRefused) {
+  const long most = UpdateCatalog::kMaxArchiveBytes;
+  struct Case {
+    std::string size;
+    bool taken;
+    long limit;  // the download's bound when taken
+  } cases[] = {
+      {"99999999999", false, 0},
+      {"99999999999999999999999999", false, 0},
+      {std::to_string(most + 1), false, 0},
+      {"-1", false, 0},
+      {"-2147483648", false, 0},
+      {std::to_string(most), true, most},
+      {"123456", true, 123456},
+      {"12abc", true, 12},
+      {"0", true, UpdateCatalog::kMaxUnlistedArchiveBytes},
+      {"abc", true, UpdateCatalog::kMaxUnlistedArchiveBytes},
+  };
+  for (const Case& c : cases) {
+    UpdateCatalog catalog = ParseUpdateCatalog(
+        "[File List]\nCount=2\nFile0=big.exe\nFile1=small.dll\n[big.exe]\nSize=" + c.size +
+        "\nHttpPath=/zubrin/latest/big.arq\n[small.dll]\nSize=10\n");
+    ASSERT_EQ(catalog.entries.size(), c.taken ? 2u : 1u) << c.size;
+    EXPECT_EQ(catalog.entries.back().name, "small.dll") << c.size;
+    if (c.taken) {
+      EXPECT_EQ(ArchiveDownloadLimit(catalog.entries[0]), c.limit) << c.size;
+    } else {
+      EXPECT_EQ(catalog.refused, std::vector<std::string>{"big.exe"}) << c.size;
+    }
+  }
+}
+
 TEST(UpdateCatalog, EngineDataFiles) {
   EXPECT_TRUE(IsEngineDataFile("Engines.DAT"));
   EXPECT_TRUE(IsEngineDataFile("categories.dat"));

@@ -89,6 +89,9 @@ TEST(EngineDataKey, IsFourteenPrintableCharactersEveryTime) {
 TEST(DataFileCoder, LinesRoundTripAsBase64OfTheScrambledText) {
   CDataFileCoder coder(BuildEngineDataKey().c_str());
   std::string longLine = "legal=" + std::string(5000, 'x') + "end";
+  // A megabyte on one line is coded in one pass over it; appended to a character at a time,
+  // it once took half a minute.
+  std::string hugeLine = "huge=" + std::string(1 << 20, 'y');
   const std::string lines[] = {
       "enabled=1",
       "[Alpha Search]",
@@ -96,6 +99,7 @@ TEST(DataFileCoder, LinesRoundTripAsBase64OfTheScrambledText) {
       "group\\tentry with \\n escapes",
       std::string("M\xe1laga latin-1 \x01\x02\xff bytes"),
       longLine,
+      hugeLine,
       " leading and trailing blanks ",
   };
   for (const std::string& line : lines) {

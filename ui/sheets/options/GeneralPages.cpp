@@ -69,7 +69,8 @@ CPropSearching::CPropSearching() : COptionsPage(IDD_PROP_SEARCHING, 1) {
 void CPropSearching::DoDataExchange(CDataExchange* pDX) {
   COptionsPage::DoDataExchange(pDX);
   DDX_Text(pDX, IDC_OPT_MAX_RESULTS, m_nMaxResults);
-  DDV_MinMaxInt(pDX, m_nMaxResults, 1, 999);
+  DDV_MinMaxInt(pDX, m_nMaxResults, CSearchProperties::kMinMaxResults,
+                CSearchProperties::kMaxMaxResults);
   DDX_Check(pDX, IDC_OPT_STOP_SEARCH, m_nStopSearch);
   DDX_Check(pDX, IDC_OPT_RESTRICT, m_nRestrict);
   DDX_Check(pDX, IDC_OPT_EXACT_MATCH, m_nExactMatch);
@@ -147,10 +148,10 @@ void CPropPerformance::DoDataExchange(CDataExchange* pDX) {
   bool reading = pDX->m_bSaveAndValidate != FALSE;
   if (!reading || ::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_OPT_MAX_THREADS))) {
     DDX_Text(pDX, IDC_OPT_MAX_THREADS, m_nMaxThreads);
-    DDV_MinMaxInt(pDX, m_nMaxThreads, 1, kMaxThreads);
+    DDV_MinMaxInt(pDX, m_nMaxThreads, CSearchProperties::kMinThreads, kMaxThreads);
   }
   DDX_Text(pDX, IDC_OPT_TIMEOUT, m_nTimeOut);
-  DDV_MinMaxInt(pDX, m_nTimeOut, 1, 999);
+  DDV_MinMaxInt(pDX, m_nTimeOut, CSearchProperties::kMinTimeOut, CSearchProperties::kMaxTimeOut);
   DDX_Check(pDX, IDC_OPT_CONNECTION_MGMT, m_nConnectionManagement);
   if (reading && !::IsWindowEnabled(::GetDlgItem(m_hWnd, IDC_OPT_THREAD_KB))) return;
   // The rate reads alike with the dot or the user's decimal comma, never by the locale.

@@ -5,6 +5,7 @@
 #pragma once
 #include <vector>
 
+#include "app/settings/SearchProperties.h"
 #include "framework/core/String.h"
 #include "framework/dialogs/PropertyPage.h"
 #include "framework/gdi/GdiObject.h"
@@ -76,9 +77,9 @@ class CPropSearching : public COptionsPage {
 
 class CPropPerformance : public COptionsPage {
  public:
-  static constexpr int kMaxThreads = 61;
-  static constexpr double kMinRate = 1.0;
-  static constexpr double kMaxRate = 144.0;
+  static constexpr int kMaxThreads = CSearchProperties::kMaxThreads;
+  static constexpr double kMinRate = CSearchProperties::kMinThreadKB;
+  static constexpr double kMaxRate = CSearchProperties::kMaxThreadKB;
 
   CPropPerformance();
   BOOL OnInitDialog() override;

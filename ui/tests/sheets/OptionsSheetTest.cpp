@@ -338,12 +338,12 @@ TEST_F(OptionsSheetTest, NumbersOutsideTheirRangesKeepTheSheetOpen) {
 // A number out of range in a field that the connection management switched off is not the
 // user's to correct, and does not hold the page.
 TEST_F(OptionsSheetTest, AStoredThreadCountOutsideThePagesRangeDoesNotHoldThePage) {
-  GetSearchProperties().SetMaxThreads(64);
+  GetSearchProperties().m_nMaxThreads = 64;
   dlgtest::MessageBoxes boxes(IDOK);
   Sheet sheet(2, nullptr);
   EXPECT_EQ(RunSheet(sheet, {Show(0), Press(PSBTN_OK)}), IDOK);
   EXPECT_TRUE(boxes.texts.empty());
-  EXPECT_EQ(GetSearchProperties().GetMaxThreads(), 64);
+  EXPECT_EQ(GetSearchProperties().GetMaxThreads(), CSearchProperties::kMaxThreads);
 }
 
 // A proxy without a server is refused with the message, nothing of the page is stored and the
@@ -612,8 +612,11 @@ TEST_F(OptionsSheetTest, TheRateReadsAndWritesIndependentOfTheLocale) {
   struct Case {
     const char* stored;
     double read;
-  } cases[] = {{"1.2", 1.2},  {"1,2", 1.2}, {" 2.5", 2.5}, {"3", 3.0},  {"0,75", 0.75},
-               {"144.00", 144.0}, {".5", 0.5}, {"abc", 1.2}, {"0", 1.2}, {"", 1.2}};
+  } cases[] = {{"1.2", 1.2},   {"1,2", 1.2},       {" 2.5", 2.5},  {"3", 3.0},
+               {"7,75", 7.75}, {"144.00", 144.0},  {"12.5", 12.5}, {"abc", 1.2},
+               {"0", 1.2},     {"", 1.2},
+               // Below the sheet's range: its least rate.
+               {".5", 1.0},    {"0,75", 1.0}};
   std::string before = std::setlocale(LC_ALL, nullptr);
   bool commaLocale = std::setlocale(LC_ALL, "German") || std::setlocale(LC_ALL, "de-DE");
   for (int pass = 0; pass < 2; ++pass) {
