@@ -313,7 +313,7 @@ TEST_F(ZubrinDocTest, UnknownVersionsFailTheOpen) {
   }
 }
 
-TEST_F(ZubrinDocTest, DamagedFilesNeverStayOpen) {
+TEST_F(ZubrinDocTest, DamagedFilesNeverStayOpenAndLeaveTheDocumentAsItWas) {
   std::string good = folder_.File("good.zbp");
   {
     CZubrinDoc doc;
@@ -341,15 +341,20 @@ TEST_F(ZubrinDocTest, DamagedFilesNeverStayOpen) {
     SCOPED_TRACE(i);
     WriteBytes(path, damaged[i]);
     g_boxes.clear();
+    // A file that fails leaves the document as it was: the one read last, or the new one.
+    const CString pathBefore = doc.GetPathName();
+    const int setsBefore = doc.m_manager.GetCount();
+    CEngineSet* currentBefore = doc.m_currentSet;
     BOOL opened = doc.OnOpenDocument(path.c_str());
     if (opened) {
       // A flip inside a string's characters can still read as a whole file.
       EXPECT_EQ(doc.GetPathName(), CString(path.c_str()));
     } else {
-      EXPECT_TRUE(doc.GetPathName().IsEmpty());
+      EXPECT_EQ(doc.GetPathName(), pathBefore);
       ASSERT_FALSE(g_boxes.empty());
       EXPECT_EQ(g_boxes[0].find("file handle"), std::string::npos) << g_boxes[0];
-      EXPECT_EQ(doc.m_manager.GetCount(), 1);
+      EXPECT_EQ(doc.m_manager.GetCount(), setsBefore);
+      EXPECT_EQ(doc.m_currentSet, currentBefore);
     }
     if (i < (bytes.size() + bytes.size() / 40) / (1 + bytes.size() / 40)) {
       EXPECT_FALSE(opened) << "truncated at " << damaged[i].size();

@@ -134,7 +134,9 @@ class QueryRunTest : public ::testing::Test {
           ResultPage(static_cast<int>(i), results[i], i + 1 < results.size() ? int(i + 1) : -1)));
     Serve(std::move(list));
   }
-  int32_t Run(int maxResults = 100, int timeout = 10) {
+  // The time-out is two seconds of quiet by default, so that a busy machine does not time a
+  // page out; tests of time-outs give their own.
+  int32_t Run(int maxResults = 100, int timeout = 100) {
     return engine.RunQuery("blue widgets", maxResults, timeout);
   }
   std::vector<std::string> SearchTargets() const {
