@@ -335,13 +335,13 @@ CLibString GetMatchedUrl(CSearchEngine& engine, const CLibString& siteUrls) {
 }
 
 void RematchResults(CSearchEngine& engine, const CLibString& siteUrls, int mode) {
-  std::shared_ptr<const UrlTokens> tokens = SplitUrlTokens(siteUrls);
+  std::shared_ptr<const PreparedTokens> tokens = PrepareUrlTokens(siteUrls);
   for (CListNode* node = engine.m_results.Head(); node; node = node->Next()) {
     CSearchResult* record = static_cast<CSearchResult*>(node->Payload());
     CSearchResult copy = *record;
     copy.m_matched = 0;
     copy.m_matchedText = CLibString();
-    if (!tokens->empty()) MatchRecord(engine, copy, *tokens, mode);
+    if (!tokens->prepared.empty()) MatchRecord(engine, copy, *tokens, mode);
     record->m_matched = copy.m_matched;
     record->m_matchedText = copy.m_matchedText;
   }
