@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <streambuf>
@@ -251,8 +252,25 @@ TEST_F(ResultsCsvTest, LinesArePrintedInPiecesNotCharacters) {
   EXPECT_EQ(ReadFile(path), shortText);
 }
 
+// Today's date as the export writes it. The golden files hold "TODAY" in its place: an engine
+// never submitted to is dated the day of the export.
+std::string TodayField() {
+  int month = 0, day = 0, year = 0;
+  CDate::FromDayNumber(CDate::Today(), &month, &day, &year);
+  char text[16];
+  snprintf(text, sizeof text, "%02d/%02d/%04d", month, day, year);
+  return text;
+}
+
+std::string ReplaceAll(std::string text, const std::string& from, const std::string& to) {
+  for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+    text.replace(at, from.size(), to);
+  return text;
+}
+
 // The export's bytes are those it has always written (with and without the previous ranks).
 TEST_F(ResultsCsvTest, MatchesGoldenFiles) {
+  const std::string today = TodayField();
   for (bool previous : {false, true}) {
     GetCommandLineInfo()->m_bCsvPrevious = previous ? 1 : 0;
     FixtureDocument fixture;
@@ -261,10 +279,10 @@ TEST_F(ResultsCsvTest, MatchesGoldenFiles) {
     std::string golden = std::string(ZB_GOLDEN_DIR) + (previous ? "/results-previous.csv" : "/results.csv");
     const char* regenerate = getenv("ZB_REGENERATE_GOLDEN");
     if (regenerate && *regenerate == '1') {
-      WriteFile(golden, ReadFile(path));
+      WriteFile(golden, ReplaceAll(ReadFile(path), today, "TODAY"));
       continue;
     }
-    std::string expected = ReadFile(golden);
+    std::string expected = ReplaceAll(ReadFile(golden), "TODAY", today);
     ASSERT_FALSE(expected.empty()) << golden;
     EXPECT_EQ(ReadFile(path), expected) << golden;
   }

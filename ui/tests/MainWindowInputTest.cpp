@@ -90,6 +90,14 @@ LRESULT CALLBACK NotePosted(int code, WPARAM w, LPARAM l) {
   return ::CallNextHookEx(g_postedHook, code, w, l);
 }
 
+// The help viewer is not opened: it would take the keyboard from the window under test, and
+// outlive the test holding its output. The call the program makes is noted instead.
+std::vector<UINT> g_helpCommands;
+BOOL WINAPI NoteHelp(HWND, LPCSTR, UINT command, ULONG_PTR) {
+  g_helpCommands.push_back(command);
+  return TRUE;
+}
+
 class MainWindowInputTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -105,6 +113,8 @@ class MainWindowInputTest : public ::testing::Test {
     AfxSetMessageBoxHandler(AnswerYes);
     SetEngineMessageBox(QuietEngineBox);
     SetSelectionTemplates(new NQSelectionTemplates);
+    g_helpCommands.clear();
+    CZubrinApp::SetHelpCall(NoteHelp);
     ZubrinAppWindows windows;
     windows.frameClass = RUNTIME_CLASS(CMainFrame);
     windows.viewClass = SearchFormClass();
@@ -154,6 +164,7 @@ class MainWindowInputTest : public ::testing::Test {
     }
     g_frameProc = nullptr;
     app_.reset();
+    CZubrinApp::SetHelpCall(nullptr);
     SetCommandLineInfo(nullptr);
     SetEngineMessageBox(nullptr);
     AfxSetMessageBoxHandler(nullptr);
@@ -317,7 +328,8 @@ TEST_F(MainWindowInputTest, EveryShortcutAMenuShowsWorksInThePaneItActsIn) {
       {"F5", kEngineList, nullptr, reached(ID_RUN_CHECK_ALL)},
       {"Esc", kEngineList, nullptr, reached(ID_RUN_STOP)},
       {"Esc", kSite, nullptr, reached(ID_RUN_STOP)},
-      {"F1", kTermList, nullptr, reached(ID_DEFAULT_HELP)},
+      {"F1", kTermList, [] { g_helpCommands.clear(); },
+       [&] { return reached(ID_DEFAULT_HELP)() && !g_helpCommands.empty(); }},
   };
   const char* const kPlaceNames[] = {"site address", "search term field", "search terms",
                                      "engine list"};
