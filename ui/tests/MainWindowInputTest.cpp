@@ -35,6 +35,7 @@
 #include "framework/app/MessageBox.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/View.h"
+#include "reports/ReportCommands.h"
 #include "resources/resource.h"
 #include "resources/ids/ToolkitWidgetsIds.h"
 #include "tests/support/RealInput.h"
@@ -97,6 +98,7 @@ BOOL WINAPI NoteHelp(HWND, LPCSTR, UINT command, ULONG_PTR) {
   g_helpCommands.push_back(command);
   return TRUE;
 }
+bool NoReport(const char*) { return true; }
 
 class MainWindowInputTest : public ::testing::Test {
  protected:
@@ -130,6 +132,10 @@ class MainWindowInputTest : public ::testing::Test {
     CZubrinDoc* doc = Doc();
     ASSERT_NE(doc, nullptr);
     doc->m_siteUrl = "http://www.zb-testsite.com/";
+    // Two clicks into the engine list in a row are a double click, which writes the Detail
+    // report: it goes to the test's own folder and is not shown.
+    doc->m_reportsDir = folder_.Path().c_str();
+    SetReportOpener(NoReport);
     doc->m_currentSet = nullptr;
     doc->m_manager.RemoveAll();
     for (const char* term : {"alpha term", "beta term", "gamma term"}) {
@@ -165,6 +171,7 @@ class MainWindowInputTest : public ::testing::Test {
     g_frameProc = nullptr;
     app_.reset();
     CZubrinApp::SetHelpCall(nullptr);
+    SetReportOpener(nullptr);
     SetCommandLineInfo(nullptr);
     SetEngineMessageBox(nullptr);
     AfxSetMessageBoxHandler(nullptr);
