@@ -453,6 +453,9 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
       RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, profileCount);
   }
   LoadSets(ar);
+  // Every view shows the current term: a file that lists none opens with one empty term, as
+  // Clear All leaves it, and keeps its site and profile.
+  if (!m_currentSet) m_currentSet = m_manager.CreateFirstSet(&m_database);
   if (version < 9) RecomputeEngineCache();
   EndProgress();
 }

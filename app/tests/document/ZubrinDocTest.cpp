@@ -362,6 +362,31 @@ TEST_F(ZubrinDocTest, DamagedFilesNeverStayOpenAndLeaveTheDocumentAsItWas) {
   }
 }
 
+TEST_F(ZubrinDocTest, AFileWithoutSearchTermsOpensWithOneEmptyTerm) {
+  std::string path = folder_.File("noterms.zbp");
+  {
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_siteUrl = "http://www.site.com/";
+    doc.m_currentSet = nullptr;
+    doc.m_manager.RemoveAll();
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+  }
+  CZubrinDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+  EXPECT_EQ(doc.m_siteUrl, CString("http://www.site.com/"));
+  ASSERT_EQ(doc.m_manager.GetCount(), 1);
+  ASSERT_NE(doc.m_currentSet, nullptr);
+  EXPECT_TRUE(doc.m_currentSet->GetName().IsEmpty());
+  // A damaged file opened next goes back to this document, not to a new one.
+  std::string damaged = folder_.File("damaged.zbp");
+  WriteBytes(damaged, ReadBytes(path).substr(0, 12));
+  EXPECT_FALSE(doc.OnOpenDocument(damaged.c_str()));
+  EXPECT_EQ(doc.GetPathName(), CString(path.c_str()));
+  EXPECT_EQ(doc.m_siteUrl, CString("http://www.site.com/"));
+}
+
 // Damage that the block layer sees, and files that are no document at all, are reported as a
 // damaged file of that name: not as a handle fault, nor as a newer version to update for.
 TEST_F(ZubrinDocTest, DamagedFilesSayTheyAreDamaged) {
