@@ -514,6 +514,55 @@ TEST_F(MainWindowInputTest, TheTermMenuButtonDropsItsMenuBelowAndShowsTheKeyboar
   PumpFor(100);
 }
 
+// While the menu bar has the keyboard (F10), Enter opens its hot menu and Escape closes that menu
+// and then leaves the menu bar: neither is the search form's check or stop then, and the keys
+// typed afterwards go into the field the user was in, not to the menu bar's mnemonics.
+TEST_F(MainWindowInputTest, EnterAndEscapeAreTheMenuBarsWhileItHasTheKeyboard) {
+  HWND site = FormField(IDC_FORM_SITE_URL);
+  ClickInto(site);
+  const std::string siteBefore = Text(site);
+  g_commands.clear();
+  volatile bool menuSeen = false, handDone = false;
+  // The menu's own loop holds this thread while it is open: the keys come from another, with a
+  // user's pauses between them.
+  std::thread hand([&] {
+    const auto menuShown = [] {
+      HWND menu = nullptr;
+      while ((menu = ::FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr) {
+        DWORD owner = 0;
+        ::GetWindowThreadProcessId(menu, &owner);
+        if (owner == ::GetCurrentProcessId() && ::IsWindowVisible(menu)) return true;
+      }
+      return false;
+    };
+    zbtest::PressKey(VK_F10);
+    ::Sleep(300);
+    zbtest::PressKey(VK_RETURN);
+    for (int i = 0; i < 200 && !menuSeen; ++i) {
+      menuSeen = menuShown();
+      ::Sleep(10);
+    }
+    zbtest::PressKey(VK_ESCAPE);  // closes the menu; the menu bar keeps the keyboard
+    ::Sleep(300);
+    zbtest::PressKey(VK_ESCAPE);  // leaves the menu bar
+    ::Sleep(300);
+    zbtest::TypeText("q");
+    ::Sleep(300);
+    handDone = true;
+  });
+  Pump([&] { return handDone; }, 15000);
+  hand.join();
+  Pump([&] { return Text(site) != siteBefore; }, 2000);
+  EXPECT_TRUE(menuSeen) << "Enter after F10 opened no menu";
+  auto reached = [](UINT id) {
+    return std::find(g_commands.begin(), g_commands.end(), id) != g_commands.end();
+  };
+  EXPECT_FALSE(reached(ID_RUN_CHECK_ALL)) << "Enter started a check";
+  EXPECT_FALSE(reached(ID_RUN_STOP)) << "Escape asked for a stop";
+  EXPECT_EQ(::GetFocus(), site);
+  EXPECT_NE(Text(site).find('q'), std::string::npos) << "the key after Escape did not reach the field";
+}
+
 // Apply checks the engines of the template the combo shows; with none shown it is off, in the
 // toolbar and in the menu, and a click on it changes nothing.
 TEST_F(MainWindowInputTest, ApplyIsOffUntilTheComboShowsATemplate) {

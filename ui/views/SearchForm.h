@@ -26,6 +26,8 @@ class CSearchForm : public CFormView {
   void OnDraw(CDC* pDC) override;
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
+  // True while the frame's menu bar is in its keyboard mode: Enter and Escape are its keys then.
+  bool MenuBarHasKeyboard();
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
 

@@ -7,6 +7,8 @@
 #include "framework/frame/FrameWnd.h"
 #include "framework/wnd/CmdUI.h"
 #include "resources/resource.h"
+#include "toolkit/frame/TkFrameWnd.h"
+#include "toolkit/menubar/TkMenuBar.h"
 #include "ui/Panes.h"
 #include "ui/views/SearchForm.h"
 #include "ui/views/SearchEngineView.h"
@@ -183,8 +185,18 @@ bool CSearchForm::IsKeywordIgnored(UINT ch) const {
   return ch != 0 && ch < 256 && m_strKeywordIgnore.Find(static_cast<char>(ch)) >= 0;
 }
 
+// While the menu bar has the keyboard (after Alt or F10, or a menu closed by Escape), Enter opens
+// its menu and Escape leaves it: a check started or a stop asked for by those keys would surprise
+// the user, and the menu bar would keep every key after them.
+bool CSearchForm::MenuBarHasKeyboard() {
+  auto* frame = dynamic_cast<CTkFrameWnd*>(GetParentFrame());
+  if (!frame) return false;
+  CTkMenuBar* bar = frame->GetMenuBar();
+  return bar->m_hWnd && bar->GetTrackingStateValue() != CTkMenuBar::kTrackNone;
+}
+
 BOOL CSearchForm::PreTranslateMessage(MSG* pMsg) {
-  const bool ours = pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd);
+  const bool ours = (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)) && !MenuBarHasKeyboard();
   if (ours && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
     PostMessage(WM_COMMAND, ID_RUN_CHECK_ALL);
     ActivatePane(EngineView());
