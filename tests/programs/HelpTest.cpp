@@ -23,6 +23,7 @@
 #include "resources/ids/OptionsIds.h"
 #include "resources/ids/ProjectIds.h"
 #include "resources/ids/ToolkitWidgetsIds.h"
+#include "tests/programs/ProgramFiles.h"
 #include "tests/support/ProcessDriver.h"
 #include "tests/support/RealInput.h"
 
@@ -128,46 +129,20 @@ void CollectCommands(HMENU menu, std::set<UINT>& out) {
 }
 
 // The program as installed, with or without its help file beside it.
-class Installation {
+class Installation : public zbtest::Installation {
  public:
-  explicit Installation(bool withHelp) {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    folder_ = std::string(temp) + "zbtest-help-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder_.c_str(), nullptr);
+  explicit Installation(bool withHelp) : zbtest::Installation("help") {
     for (const char* name : {"ZBPro.exe", "ZBResENU.dll", "Popupenu.hlp"}) Copy(name, name);
     if (withHelp) Copy("ZBProenu.hlp", "ZBProenu.hlp");
     Copy("fixtures\\engines.dat", "engines.dat");
     Copy("fixtures\\categories.dat", "categories.dat");
   }
-  ~Installation() {
-    for (const std::string& file : files_) DeleteFileA(file.c_str());
-    RemoveDirectoryA(folder_.c_str());
-  }
-  std::string File(const std::string& name) const { return folder_ + "\\" + name; }
-  bool Complete() const { return copied_; }
-
- private:
-  void Copy(const std::string& from, const std::string& name) {
-    files_.push_back(File(name));
-    copied_ = CopyFileA((zbtest::BinFolder() + from).c_str(), File(name).c_str(), FALSE) &&
-              copied_;
-  }
-  std::string folder_;
-  std::vector<std::string> files_;
-  bool copied_ = true;
 };
 
 // The context numbers a help file maps to topics (its |CTXOMAP), read from the file's internal
 // directory; empty when the file cannot be read.
 std::set<DWORD> MappedContexts(const std::string& path) {
-  std::string data;
-  if (FILE* f = fopen(path.c_str(), "rb")) {
-    char buffer[65536];
-    size_t got;
-    while ((got = fread(buffer, 1, sizeof buffer, f)) > 0) data.append(buffer, got);
-    fclose(f);
-  }
+  const std::string data = zbtest::Read(path);
   auto u16 = [&data](size_t at) -> int {
     return at + 2 <= data.size() ? static_cast<int16_t>(static_cast<uint8_t>(data[at]) |
                                                         static_cast<uint8_t>(data[at + 1]) << 8)

@@ -16,6 +16,7 @@
 #include "foundation/os/VersionInfo.h"
 #include "resources/resource.h"
 #include "tests/servers/HttpTestServer.h"
+#include "tests/programs/ProgramFiles.h"
 #include "tests/support/ProcessDriver.h"
 #include "tests/support/TempFolder.h"
 
@@ -132,32 +133,13 @@ bool ShowsText(HWND window, const std::string& text, DWORD timeoutMs) {
 }
 
 // The program as installed: beside it the language module and its data file (from the fixtures).
-class Installation {
+class Installation : public zbtest::Installation {
  public:
-  explicit Installation(const Program& p) {
-    char temp[MAX_PATH];
-    GetTempPathA(sizeof temp, temp);
-    folder_ = std::string(temp) + "zbtest-install-" + std::to_string(GetCurrentProcessId());
-    CreateDirectoryA(folder_.c_str(), nullptr);
-    Copy(zbtest::BinFolder() + p.exe, p.exe);
-    Copy(zbtest::BinFolder() + "ZBResENU.dll", "ZBResENU.dll");
-    if (p.dataFile) Copy(zbtest::BinFolder() + "fixtures\\" + p.dataFile, p.dataFile);
+  explicit Installation(const Program& p) : zbtest::Installation("install") {
+    Copy(p.exe, p.exe);
+    Copy("ZBResENU.dll", "ZBResENU.dll");
+    if (p.dataFile) Copy(std::string("fixtures\\") + p.dataFile, p.dataFile);
   }
-  ~Installation() {
-    for (const std::string& file : files_) DeleteFileA(file.c_str());
-    RemoveDirectoryA(folder_.c_str());
-  }
-  std::string File(const std::string& name) const { return folder_ + "\\" + name; }
-  bool Complete() const { return copied_; }
-
- private:
-  void Copy(const std::string& from, const std::string& name) {
-    files_.push_back(File(name));
-    copied_ = copied_ && CopyFileA(from.c_str(), File(name).c_str(), FALSE);
-  }
-  std::string folder_;
-  std::vector<std::string> files_;
-  bool copied_ = true;
 };
 
 TEST_P(ProgramTest, ShowsWindowWithModuleTextsAndExitsCleanlyOnClose) {

@@ -1,5 +1,7 @@
 #include "tests/support/RealInput.h"
 
+#include <commctrl.h>
+
 #include <atomic>
 #include <cctype>
 
@@ -169,6 +171,31 @@ MessageBoxAnswerer::MessageBoxAnswerer() {
 MessageBoxAnswerer::~MessageBoxAnswerer() {
   m_stop = true;
   if (m_thread.joinable()) m_thread.join();
+}
+
+std::vector<HWND> ShownTips() {
+  std::vector<HWND> tips;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND wnd, LPARAM out) -> BOOL {
+        char cls[64] = {};
+        ::GetClassNameA(wnd, cls, sizeof cls);
+        if (std::string(cls) == TOOLTIPS_CLASSA && ::IsWindowVisible(wnd))
+          reinterpret_cast<std::vector<HWND>*>(out)->push_back(wnd);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&tips));
+  return tips;
+}
+
+HWND ShownPopupMenu() {
+  HWND menu = nullptr;
+  while ((menu = ::FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(menu, &owner);
+    if (owner == ::GetCurrentProcessId() && ::IsWindowVisible(menu)) return menu;
+  }
+  return nullptr;
 }
 
 }  // namespace zbtest

@@ -9,6 +9,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace zbtest {
 
@@ -32,6 +33,11 @@ using MessageFilter = std::function<bool(MSG*)>;
 bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs,
                const MessageFilter& filter = nullptr);
 void PumpFor(DWORD ms, const MessageFilter& filter = nullptr);
+
+// What shows on the screen: this thread's tooltip controls that are visible, and a popup menu
+// of this process that is visible (null when none; callable from any thread).
+std::vector<HWND> ShownTips();
+HWND ShownPopupMenu();
 
 // A top-level window of a thread of its own, as another program's window is to the window
 // under test: it has its own input queue, so clicking it takes the activation (and the focus)

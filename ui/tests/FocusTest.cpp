@@ -32,6 +32,8 @@
 
 namespace {
 
+using zbtest::ShownTips;
+
 int QuietBox(LPCSTR, UINT) { return IDOK; }
 int QuietEngineBox(HWND, const char*, const char*, unsigned) { return IDOK; }
 
@@ -39,21 +41,6 @@ std::string Text(HWND wnd) {
   char text[512] = {};
   ::GetWindowTextA(wnd, text, sizeof text);
   return text;
-}
-
-std::vector<HWND> ShownTips() {
-  std::vector<HWND> tips;
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND wnd, LPARAM out) -> BOOL {
-        char cls[64] = {};
-        ::GetClassNameA(wnd, cls, sizeof cls);
-        if (std::string(cls) == TOOLTIPS_CLASSA && ::IsWindowVisible(wnd))
-          reinterpret_cast<std::vector<HWND>*>(out)->push_back(wnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&tips));
-  return tips;
 }
 
 class MainWindowFocusTest : public ::testing::Test {

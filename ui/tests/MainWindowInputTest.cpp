@@ -454,15 +454,8 @@ class PopupMenuWatcher {
 
  private:
   void Watch() {
-    const DWORD process = ::GetCurrentProcessId();
     for (int i = 0; i < 500 && !m_stop; ++i) {
-      HWND menu = nullptr;
-      while ((menu = ::FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(menu, &owner);
-        if (owner == process && ::IsWindowVisible(menu)) break;
-      }
-      if (menu) {
+      if (HWND menu = zbtest::ShownPopupMenu()) {
         ::GetWindowRect(menu, &m_rect);
         m_seen = true;
         zbtest::PressKey(VK_ESCAPE);
@@ -526,20 +519,11 @@ TEST_F(MainWindowInputTest, EnterAndEscapeAreTheMenuBarsWhileItHasTheKeyboard) {
   // The menu's own loop holds this thread while it is open: the keys come from another, with a
   // user's pauses between them.
   std::thread hand([&] {
-    const auto menuShown = [] {
-      HWND menu = nullptr;
-      while ((menu = ::FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr) {
-        DWORD owner = 0;
-        ::GetWindowThreadProcessId(menu, &owner);
-        if (owner == ::GetCurrentProcessId() && ::IsWindowVisible(menu)) return true;
-      }
-      return false;
-    };
     zbtest::PressKey(VK_F10);
     ::Sleep(300);
     zbtest::PressKey(VK_RETURN);
     for (int i = 0; i < 200 && !menuSeen; ++i) {
-      menuSeen = menuShown();
+      menuSeen = zbtest::ShownPopupMenu() != nullptr;
       ::Sleep(10);
     }
     zbtest::PressKey(VK_ESCAPE);  // closes the menu; the menu bar keeps the keyboard
@@ -560,7 +544,8 @@ TEST_F(MainWindowInputTest, EnterAndEscapeAreTheMenuBarsWhileItHasTheKeyboard) {
   EXPECT_FALSE(reached(ID_RUN_CHECK_ALL)) << "Enter started a check";
   EXPECT_FALSE(reached(ID_RUN_STOP)) << "Escape asked for a stop";
   EXPECT_EQ(::GetFocus(), site);
-  EXPECT_NE(Text(site).find('q'), std::string::npos) << "the key after Escape did not reach the field";
+  EXPECT_NE(Text(site).find('q'), std::string::npos)
+      << "the key after Escape did not reach the field";
 }
 
 // Apply checks the engines of the template the combo shows; with none shown it is off, in the

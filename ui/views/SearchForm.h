@@ -26,8 +26,6 @@ class CSearchForm : public CFormView {
   void OnDraw(CDC* pDC) override;
   void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
-  // True while the frame's menu bar is in its keyboard mode: Enter and Escape are its keys then.
-  bool MenuBarHasKeyboard();
   BOOL OnInitDialog() override;
   void DoDataExchange(CDataExchange* pDX) override;
 
@@ -85,6 +83,8 @@ class CSearchForm : public CFormView {
   CView* TermView() const;
   CView* EngineView() const;
   bool IsKeywordIgnored(UINT ch) const;
+  // True while the frame's menu bar is in its keyboard mode: Enter and Escape are its keys then.
+  bool MenuBarHasKeyboard();
 
   // ---- the banner (SearchFormBanner.cpp) ----
   enum : UINT_PTR { kRotationTimer = 4, kAnimationTimer = 5 };

@@ -196,7 +196,8 @@ bool CSearchForm::MenuBarHasKeyboard() {
 }
 
 BOOL CSearchForm::PreTranslateMessage(MSG* pMsg) {
-  const bool ours = (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)) && !MenuBarHasKeyboard();
+  const bool ours =
+      (pMsg->hwnd == m_hWnd || ::IsChild(m_hWnd, pMsg->hwnd)) && !MenuBarHasKeyboard();
   if (ours && pMsg->message == WM_KEYDOWN && pMsg->wParam == VK_RETURN) {
     PostMessage(WM_COMMAND, ID_RUN_CHECK_ALL);
     ActivatePane(EngineView());

@@ -28,6 +28,8 @@
 
 namespace {
 
+using zbtest::ShownTips;
+
 class FieldsDoc : public CDocument {
   DECLARE_DYNCREATE(FieldsDoc)
 };
@@ -75,22 +77,6 @@ std::string Text(HWND wnd) {
   char text[256] = {};
   ::GetWindowTextA(wnd, text, sizeof text);
   return text;
-}
-
-// The tooltip controls of this thread that show now.
-std::vector<HWND> ShownTips() {
-  std::vector<HWND> tips;
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND wnd, LPARAM out) -> BOOL {
-        char cls[64] = {};
-        ::GetClassNameA(wnd, cls, sizeof cls);
-        if (std::string(cls) == TOOLTIPS_CLASSA && ::IsWindowVisible(wnd))
-          reinterpret_cast<std::vector<HWND>*>(out)->push_back(wnd);
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&tips));
-  return tips;
 }
 
 // The styles tooltip controls are created with, seen as the system makes them: the control
@@ -277,7 +263,9 @@ TEST_F(ActivationTest, APressedButtonsTipGoesAndStaysAwayWhileTheMouseIsOnIt) {
     zbtest::MouseMoveTo({a.x - 3, a.y});
     PumpFor(50);
     zbtest::MouseMoveTo(a);
-    if (c.waitForTip) ASSERT_TRUE(Pump([] { return !ShownTips().empty(); })) << "no tip showed";
+    if (c.waitForTip) {
+      ASSERT_TRUE(Pump([] { return !ShownTips().empty(); })) << "no tip showed";
+    }
     zbtest::MouseClickAt(a);
     ASSERT_TRUE(Pump([&] { return m_frame->m_presses == presses + 1; })) << "no press";
     EXPECT_FALSE(Pump([] { return !ShownTips().empty(); }, 1500)) << "the tip stayed or came back";
