@@ -10,7 +10,8 @@
 #include "engines/db/SearchEngine.h"
 
 struct KeptDocument {
-  CString siteUrl, lastRunUrl, reportTo, emailCc, emailFrom, emailSubject, emailBody, reportsDir;
+  CString siteUrl, lastRunUrl, matchedSite, reportTo, emailCc, emailFrom, emailSubject, emailBody,
+      reportsDir;
   COleDateTime lastRun;
   CNVList profile;
   int32_t submitAuto = 0, submitWhen = 0, submitRanking = 0, submitPageNo = 0, limitTo = 0,
@@ -29,31 +30,43 @@ struct KeptDocument {
   }
 };
 
+namespace {
+
+// Each plain value of the document with its kept copy, one list for both ways, so that a value
+// set aside always comes back.
+template <class Move>
+void EachValue(CZubrinDoc& doc, KeptDocument& k, Move move) {
+  move(doc.m_siteUrl, k.siteUrl);
+  move(doc.m_lastRunUrl, k.lastRunUrl);
+  move(doc.m_matchedSite, k.matchedSite);
+  move(doc.m_reportTo, k.reportTo);
+  move(doc.m_emailCc, k.emailCc);
+  move(doc.m_emailFrom, k.emailFrom);
+  move(doc.m_emailSubject, k.emailSubject);
+  move(doc.m_emailBody, k.emailBody);
+  move(doc.m_reportsDir, k.reportsDir);
+  move(doc.m_lastRun, k.lastRun);
+  move(doc.m_profile, k.profile);
+  move(doc.m_submitAuto, k.submitAuto);
+  move(doc.m_submitWhen, k.submitWhen);
+  move(doc.m_submitRanking, k.submitRanking);
+  move(doc.m_submitPageNo, k.submitPageNo);
+  move(doc.m_limitTo, k.limitTo);
+  move(doc.m_submitNotListed, k.submitNotListed);
+  move(doc.m_readOnly, k.readOnly);
+  move(doc.m_fresh, k.fresh);
+  move(doc.m_templateIndex, k.templateIndex);
+  move(doc.m_templateName, k.templateName);
+}
+
+}  // namespace
+
 void KeptDocumentDeleter::operator()(KeptDocument* kept) const { delete kept; }
 
 KeptDocumentPtr SetDocumentAside(CZubrinDoc& doc) {
   KeptDocumentPtr kept(new KeptDocument);
   KeptDocument& k = *kept;
-  k.siteUrl = doc.m_siteUrl;
-  k.lastRunUrl = doc.m_lastRunUrl;
-  k.reportTo = doc.m_reportTo;
-  k.emailCc = doc.m_emailCc;
-  k.emailFrom = doc.m_emailFrom;
-  k.emailSubject = doc.m_emailSubject;
-  k.emailBody = doc.m_emailBody;
-  k.reportsDir = doc.m_reportsDir;
-  k.lastRun = doc.m_lastRun;
-  k.profile = doc.m_profile;
-  k.submitAuto = doc.m_submitAuto;
-  k.submitWhen = doc.m_submitWhen;
-  k.submitRanking = doc.m_submitRanking;
-  k.submitPageNo = doc.m_submitPageNo;
-  k.limitTo = doc.m_limitTo;
-  k.submitNotListed = doc.m_submitNotListed;
-  k.readOnly = doc.m_readOnly;
-  k.fresh = doc.m_fresh;
-  k.templateIndex = doc.m_templateIndex;
-  k.templateName = doc.m_templateName;
+  EachValue(doc, k, [](auto& value, auto& kept) { kept = value; });
   k.pathName = doc.GetPathName();
   k.title = doc.GetTitle();
   k.modified = doc.IsModified();
@@ -77,26 +90,7 @@ KeptDocumentPtr SetDocumentAside(CZubrinDoc& doc) {
 
 void TakeDocumentBack(CZubrinDoc& doc, KeptDocument& k) {
   doc.DeleteContents();  // whatever the failed read left
-  doc.m_siteUrl = k.siteUrl;
-  doc.m_lastRunUrl = k.lastRunUrl;
-  doc.m_reportTo = k.reportTo;
-  doc.m_emailCc = k.emailCc;
-  doc.m_emailFrom = k.emailFrom;
-  doc.m_emailSubject = k.emailSubject;
-  doc.m_emailBody = k.emailBody;
-  doc.m_reportsDir = k.reportsDir;
-  doc.m_lastRun = k.lastRun;
-  doc.m_profile = k.profile;
-  doc.m_submitAuto = k.submitAuto;
-  doc.m_submitWhen = k.submitWhen;
-  doc.m_submitRanking = k.submitRanking;
-  doc.m_submitPageNo = k.submitPageNo;
-  doc.m_limitTo = k.limitTo;
-  doc.m_submitNotListed = k.submitNotListed;
-  doc.m_readOnly = k.readOnly;
-  doc.m_fresh = k.fresh;
-  doc.m_templateIndex = k.templateIndex;
-  doc.m_templateName = k.templateName;
+  EachValue(doc, k, [](auto& value, auto& kept) { value = kept; });
   doc.m_manager.TakeSets(k.sets);
   doc.m_currentSet = k.currentSet;
   for (POSITION position = doc.m_engineCache.GetStartPosition(); position;) {
