@@ -218,9 +218,6 @@ bool MatchPrepared(const CLibString& resultUrl, const PreparedToken& prepared,
   return false;
 }
 
-// The tokens of the list, each made ready, shared like the tokens themselves.
-std::shared_ptr<const PreparedTokens> PrepareUrlTokens(const CLibString& siteUrls);
-
 bool MatchRecord(CSearchEngine& engine, CSearchResult& record, const PreparedTokens& tokens,
                  int mode) {
   const CLibString name = engine.GetName();
@@ -270,6 +267,7 @@ std::shared_ptr<const UrlTokens> SplitUrlTokens(const CLibString& siteUrls) {
 
 namespace {
 
+// The tokens of the list, each made ready, shared like the tokens themselves.
 std::shared_ptr<const PreparedTokens> PrepareUrlTokens(const CLibString& siteUrls) {
   std::shared_ptr<const UrlTokens> tokens = SplitUrlTokens(siteUrls);
   std::lock_guard<std::mutex> hold(g_tokenLock);
