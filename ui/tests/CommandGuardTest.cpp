@@ -964,7 +964,8 @@ TEST_F(CommandGuardTest, ReportBrokenEnginesMailsTheSelectedEngines) {
         "recipient: 2 " ZBPRO_SUPPORT_COPY, "URL Address To Find: http://www.zb-testsite.com/\r\n",
         "Current Search Term: alpha term\r\n\r\n",
         "Search Terms:\r\n-------------\r\nalpha term\r\nbeta term\r\n\r\n",
-        "Selected Search Engines:\r\n------------------------\r\nAlpha, R:0, Pg:0, Pos:0, "})
+        // The rows as the list shows them: an engine never checked has no rank, not even 0.
+        "Selected Search Engines:\r\n------------------------\r\nAlpha, R:, Pg:, Pos:, "})
     EXPECT_NE(mail.find(line), std::string::npos) << line << "\n" << mail;
   EXPECT_EQ(mail.find("Beta, R:"), std::string::npos) << "only the selected row";
 }

@@ -526,6 +526,9 @@ void CSearchEngineView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     case HINT_DOC_OPENING:
       FillList();
       MarkStartupPhase(startup::kEngineRows);
+      // An open fills the cells next (HINT_DOC_OPEN); a new document has no open to follow, and
+      // its rows must say that nothing was checked yet rather than show ranks of 0.
+      if (lHint == HINT_DOC_NEW) RefreshRankCells();
       break;
     case HINT_DOC_OPEN:
     case HINT_CURRENT_SET:

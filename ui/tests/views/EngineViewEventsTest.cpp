@@ -188,14 +188,16 @@ TEST_F(EngineWindowTest, SubmissionOutcomeCountsInTheCache) {
 TEST_F(EngineWindowTest, EventsOfOtherSetsAreDropped) {
   auto* other = new CEngineSet(&Doc()->m_database, 1, "other term");
   Doc()->m_manager.AddSet(other);
+  const std::string statusBefore = Cell("Gamma", Col::kColStatus);
+  const std::string rankBefore = Cell("Gamma", Col::kColRank);
   uint32_t figures[2] = {10, 100};
   BroadcastItem(new CUpdateItem(other->FindEngine("Gamma"), kEngineReceiveProgress,
                                 reinterpret_cast<uintptr_t>(figures), 0));
   BroadcastItem(new CUpdateItem(other->FindEngine("Gamma"), kEngineQueryStart, 0, 0));
   BroadcastItem(new CUpdateItem(nullptr, kEngineQueryStart, 0, 0));
   Pump();
-  EXPECT_EQ(Cell("Gamma", Col::kColStatus), "");
-  EXPECT_EQ(Cell("Gamma", Col::kColRank), "0");
+  EXPECT_EQ(Cell("Gamma", Col::kColStatus), statusBefore);
+  EXPECT_EQ(Cell("Gamma", Col::kColRank), rankBefore);
   EXPECT_EQ(CUpdateItem::LiveCount(), m_liveBefore);
 }
 
@@ -300,15 +302,18 @@ TEST_F(EngineWindowTest, AfterAStoppedRunEveryRowShowsWhatItsEngineKeeps) {
 }
 
 // An engine that no check ever asked shows no rank, and says so; one that was asked and found
-// nothing says that.
+// nothing says that. A new document's list (filled without an open) shows the same.
 TEST_F(EngineWindowTest, AnEngineNeverCheckedSaysSo) {
   Engine("Beta")->m_maxResults = 30;  // asked, nothing came back
-  Hint(HINT_CURRENT_SET);
-  for (int column : {Col::kColRank, Col::kColPage, Col::kColPosition})
-    EXPECT_EQ(Cell("Alpha", column), "") << column;
-  EXPECT_EQ(Cell("Alpha", Col::kColStatus), Text(IDS_ENGINE_NOT_CHECKED));
-  EXPECT_EQ(Cell("Beta", Col::kColRank), "0");
-  EXPECT_EQ(Cell("Beta", Col::kColStatus), Text(IDS_ENGINE_NOT_SEARCHED));
+  for (UINT hint : {UINT{HINT_DOC_NEW}, UINT{HINT_CURRENT_SET}}) {
+    SCOPED_TRACE(hint == HINT_DOC_NEW ? "a new document" : "the current term shown");
+    Hint(hint);
+    for (int column : {Col::kColRank, Col::kColPage, Col::kColPosition})
+      EXPECT_EQ(Cell("Alpha", column), "") << column;
+    EXPECT_EQ(Cell("Alpha", Col::kColStatus), Text(IDS_ENGINE_NOT_CHECKED));
+    EXPECT_EQ(Cell("Beta", Col::kColRank), "0");
+    EXPECT_EQ(Cell("Beta", Col::kColStatus), Text(IDS_ENGINE_NOT_SEARCHED));
+  }
 }
 
 // The site address typed in the form: the ranks follow it at once, the way they are when the

@@ -56,7 +56,7 @@ TEST_F(EngineWindowTest, FillShowsEveryEngineOfTheCurrentSet) {
     EXPECT_FALSE(Cell(c.engine, Col::kColCountry).empty());
     EXPECT_FALSE(Cell(c.engine, Col::kColLanguage).empty());
     EXPECT_EQ(Cell(c.engine, Col::kColSubmissions), "0");
-    EXPECT_EQ(Cell(c.engine, Col::kColRank), "0");
+    EXPECT_EQ(Cell(c.engine, Col::kColRank), "") << "never checked: no rank, not even 0";
     EXPECT_EQ(Cell(c.engine, Col::kColSubmitted), "");
     EXPECT_TRUE(m_view->GetCheck(Row(c.engine)));
     EXPECT_EQ(StateOf(c.engine), kRowNormal);
