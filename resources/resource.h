@@ -35,7 +35,7 @@
 // More of something than a document may hold: %1 path, %2 the limit, %3 the file's count
 #define IDP_DOC_TOO_MANY_RECORDS 47600     // engine records in all the search terms
 #define IDP_DOC_TOO_MANY_RESULTS 47601     // results of one engine for one search term
-#define IDP_DOC_TOO_MANY_ALL_RESULTS 47602 // results in the whole document
+#define IDP_DOC_TOO_LARGE 47602 // the memory of the whole document
 #define IDP_DOC_TOO_MANY_ENGINES 47603     // engines named in the engine cache
 #define IDP_DOC_TOO_MANY_FIELDS 47604      // site profile entries
 

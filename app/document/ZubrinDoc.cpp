@@ -10,21 +10,21 @@
 #include "app/document/CrusherFile.h"
 #include "app/document/DamagedFileException.h"
 #include "app/document/KeptDocument.h"
-#include "app/settings/SearchProperties.h"
 #include "app/program/StartupPhases.h"
 #include "app/run/RunControl.h"
 #include "app/run/RunFlags.h"
+#include "app/settings/SearchProperties.h"
 #include "engines/db/EngineDataKey.h"
 #include "engines/db/EnginePrototypes.h"
-#include "engines/sets/EngineSet.h"
 #include "engines/db/ProfileFields.h"
-#include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/db/SearchResult.h"
-#include "framework/files/Archive.h"
+#include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
 #include "framework/app/MessageBox.h"
-#include "framework/exceptions/UserException.h"
 #include "framework/app/WinApp.h"
+#include "framework/exceptions/UserException.h"
+#include "framework/files/Archive.h"
 
 IMPLEMENT_DYNCREATE(CZubrinDoc, CDocument)
 
@@ -494,7 +494,11 @@ void CZubrinDoc::LoadSets(CArchive& ar) {
   if (setCount > most) RefuseFile(ar, IDP_DOC_TOO_MANY_TERMS, most, setCount);
   SetReadLimits limits;
   limits.recordsLeft = kMaxEngineEntries;
-  limits.resultsLeft = kMaxDocumentResults;
+  // Every term holds an entry per engine of the database, whatever its records say.
+  limits.bytesLeft =
+      kMaxDocumentBytes - static_cast<int64_t>(m_engineCache.GetCount()) * kCacheEntryBytes -
+      static_cast<int64_t>(setCount) * m_database.GetCount() * SetReadLimits::kEntryBytes;
+  if (limits.bytesLeft < 0) RefuseFile(ar, IDP_DOC_TOO_LARGE, kMaxDocumentMB, setCount);
   for (UINT i = 0; i < setCount; ++i) {
     // Only the set shown first is needed at once: the others make their clones (one engine each,
     // with its connection state) when the user or a run first turns to them.
@@ -523,7 +527,7 @@ void CZubrinDoc::RefuseSetCount(CArchive& ar, const SetReadLimits& limits) {
     case SetReadLimits::kResultsPerRecord:
       RefuseFile(ar, IDP_DOC_TOO_MANY_RESULTS, SetReadLimits::kMaxResultsPerRecord, count);
     default:
-      RefuseFile(ar, IDP_DOC_TOO_MANY_ALL_RESULTS, kMaxDocumentResults, count);
+      RefuseFile(ar, IDP_DOC_TOO_LARGE, kMaxDocumentMB, count);
   }
 }
 

@@ -13,10 +13,10 @@
 #include "engines/db/EngineList.h"
 #include "engines/sets/EngineManager.h"
 #include "foundation/core/NVList.h"
-#include "framework/threads/CriticalSection.h"
-#include "framework/docview/Document.h"
 #include "framework/collections/MapStringToOb.h"
 #include "framework/core/OleDateTime.h"
+#include "framework/docview/Document.h"
+#include "framework/threads/CriticalSection.h"
 #include "resources/resource.h"
 
 class CCmdUI;
@@ -66,9 +66,15 @@ class CZubrinDoc : public CDocument {
   // against the entries above (records of engines the database lacks cost memory too).
   static constexpr UINT kMaxCacheEntries = kMaxEngineEntries;
   static constexpr UINT kMaxProfileEntries = 10000;  // a site has 75 fields
-  // A hundred thousand checks of the usual fifty results each: beyond any project a user runs,
-  // and about what one process holds.
-  static constexpr UINT kMaxDocumentResults = 5000000;
+  // The memory a document's engines, results and texts may take once every term has its
+  // clones, as the reading weighs them (SetReadLimits): with the program itself, its reports and
+  // a run of a few terms, a process within 1 GB. The largest document the counts allow (500,000
+  // engine entries) fits with three results of each engine; twenty thousand checks of the usual
+  // fifty results each fit too.
+  static constexpr UINT kMaxDocumentMB = 800;
+  static constexpr int64_t kMaxDocumentBytes = int64_t{kMaxDocumentMB} << 20;
+  // An entry of the engine cache, as weighed: the entry, its place in the map and its name.
+  static constexpr int64_t kCacheEntryBytes = sizeof(CEngineCache) + 112;
   // The most search terms a document may have with a database of that many engines.
   static UINT MaxSearchTerms(int engineCount);
   UINT MaxSearchTerms() const { return MaxSearchTerms(m_database.GetCount()); }
@@ -176,7 +182,7 @@ class CZubrinDoc : public CDocument {
   CEngineManager m_manager;
   int32_t m_templateIndex = -1;
   CString m_templateName;
-  CString m_matchedSite;  // not saved: the address the results' match flags are for
+  CString m_matchedSite;           // not saved: the address the results' match flags are for
   bool m_rematchAfterRun = false;  // not saved: the address was edited during a run
 
  protected:

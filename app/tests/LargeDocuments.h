@@ -26,12 +26,13 @@ inline size_t PrivateBytes(HANDLE process = GetCurrentProcess()) {
                                                           : counters.WorkingSetSize;
 }
 
-// One engine record of a set, with results.
-inline void EngineRecord(CArchive& ar, const CString& name, int results) {
-  ar << name << 1 << -1 << 0 << 0 << 0 << 0 << 0 << static_cast<BYTE>(0) << CString();
+// One engine record of a set, with results. The program itself stores no titles.
+inline void EngineRecord(CArchive& ar, const CString& name, int results, int enabled = 1,
+                         const char* title = "title") {
+  ar << name << enabled << -1 << 0 << 0 << 0 << 0 << 0 << static_cast<BYTE>(0) << CString();
   ar << results;
   for (int i = 0; i < results; ++i)
-    ar << CString("title") << i + 1 << 1 << i + 1 << CString("http://r.example/") << 0;
+    ar << CString(title) << i + 1 << 1 << i + 1 << CString("http://r.example/") << 0;
 }
 
 inline void SetRecord(CArchive& ar, int active, const CString& term, int records,

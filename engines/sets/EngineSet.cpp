@@ -8,11 +8,11 @@
 #include "engines/db/EngineList.h"
 #include "engines/db/EnginePrototypes.h"
 #include "engines/db/EngineServices.h"
-#include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"
+#include "engines/sets/RankMatcher.h"
 #include "framework/app/AfxResource.h"
-#include "framework/files/Archive.h"
 #include "framework/app/WinApp.h"
+#include "framework/files/Archive.h"
 
 IMPLEMENT_SERIAL(CEngineSet, CObject, 1)
 
@@ -47,6 +47,9 @@ CLibString ReadText(CArchive& ar) {
 }
 
 }  // namespace
+
+const int64_t SetReadLimits::kEntryBytes = sizeof(CSearchEngine) + 224;
+const int64_t SetReadLimits::kResultBytes = sizeof(CSearchResult) + sizeof(CListNode) + 48;
 
 bool SetReadLimits::Take(int64_t& left, int64_t wanted, Breach what) {
   if (wanted <= 0) return true;
@@ -398,28 +401,47 @@ bool CEngineSet::ReadRecord(CArchive& ar, int version, EngineRecord& record) con
   record.submitCount = ReadInt(ar);
   record.lastVisit = ReadInt(ar);
   ar >> record.submitted;
-  record.response = ReadText(ar);
+  CString response;
+  ar >> response;
+  if (!WeighText(response)) return false;
+  record.response = LibText(response);
   const int results = ReadInt(ar);
   if (m_limits && results > SetReadLimits::kMaxResultsPerRecord) {
     m_limits->breach = SetReadLimits::kResultsPerRecord;
     m_limits->count = results;
     return false;
   }
-  if (m_limits && !m_limits->Take(m_limits->resultsLeft, results, SetReadLimits::kResults))
+  if (m_limits && results > 0 &&
+      !m_limits->Take(m_limits->bytesLeft, results * SetReadLimits::kResultBytes,
+                      SetReadLimits::kMemory))
     return false;
   for (int i = 0; i < results; ++i) {
-    CString title;
+    CString title, text;
     ar >> title;
+    if (!WeighText(title)) return false;
     record.titles.push_back(title);
     CSearchResult result;
     result.m_index = ReadInt(ar);
     result.m_page = ReadInt(ar);
     result.m_position = ReadInt(ar);
-    result.m_text = ReadText(ar);
+    ar >> text;
+    if (!WeighText(text)) return false;
+    result.m_text = LibText(text);
     result.m_matched = static_cast<uint32_t>(ReadInt(ar));
     record.results.push_back(std::move(result));
   }
   return true;
+}
+
+bool CEngineSet::WeighText(const CString& text) const {
+  if (!m_limits || text.IsEmpty()) return true;
+  return m_limits->Take(m_limits->bytesLeft, text.GetLength() + SetReadLimits::kTextBytes,
+                        SetReadLimits::kMemory);
+}
+
+bool CEngineSet::HasEngineNamed(const CLibString& name) const {
+  if (m_records) return m_records->names.count(name.c_str()) > 0;
+  return FindClone(name) != nullptr;
 }
 
 void CEngineSet::RecordToDatabase(const EngineRecord& record, const CSearchEngine* clone) const {
@@ -465,6 +487,10 @@ bool CEngineSet::LoadEngine(CArchive& ar, int version, int index) {
   // A record of an engine the set lacks is still read to its end, so the next one lines up.
   EngineRecord record;
   if (!ReadRecord(ar, version, record)) return false;
+  // A record of an engine the database lacks is kept beside the clones: an entry of its own.
+  if (m_limits && !HasEngineNamed(record.name) &&
+      !m_limits->Take(m_limits->bytesLeft, SetReadLimits::kEntryBytes, SetReadLimits::kMemory))
+    return false;
   if (m_records) {
     RecordToDatabase(record, nullptr);
     m_records->records.push_back(std::move(record));

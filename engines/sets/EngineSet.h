@@ -45,13 +45,24 @@ void SetDocumentSiteSource(DocumentSiteFn function);
 
 // What the sets of one document may still hold while they are read. A file states its own
 // counts, and one that is compressed may state millions behind a few bytes: each count is
-// weighed against what is left before anything is read or kept for it. A count past a limit
-// stops the reading of the set; the reader of the document then refuses the file.
+// weighed against what is left before anything is read or kept for it, and each text as it is
+// read. A count past a limit stops the reading of the set; the reader of the document then
+// refuses the file.
 struct SetReadLimits {
   static constexpr int32_t kMaxResultsPerRecord = kMaxEngineResults;
-  enum Breach { kWithin, kRecords, kResultsPerRecord, kResults };
+  // What the document's engines take in memory once every set has its clones, as the reading
+  // weighs it: an engine entry (the clone, its place in the set, its name, term and site
+  // address), a result besides its texts (the record and its list node), and a text besides
+  // its characters (a buffer of the heap). The figures are a little above what a process
+  // measures, so that what the weighing lets through fits.
+  static const int64_t kEntryBytes;
+  static const int64_t kResultBytes;
+  static constexpr int64_t kTextBytes = 32;
+  enum Breach { kWithin, kRecords, kResultsPerRecord, kMemory };
   int64_t recordsLeft = 0;  // engine records in all the sets still to come
-  int64_t resultsLeft = 0;  // results in all the records still to come
+  // The memory left for what the records add: records of engines the database lacks (an entry
+  // each), results and texts.
+  int64_t bytesLeft = 0;
   Breach breach = kWithin;
   int64_t count = 0;  // the count that passed a limit
   // Takes count items of a budget; false (and the breach noted) when they do not fit.
@@ -164,6 +175,10 @@ class CEngineSet : public CObject {
   CSearchEngine* FindClone(const CLibString& name) const;
   // False when the record's result count passes a limit; the record is then not read on.
   bool ReadRecord(CArchive& ar, int version, EngineRecord& record) const;
+  // Weighs a text just read; false when it passes the memory left.
+  bool WeighText(const CString& text) const;
+  // Whether a record of that name has a clone in this set, made or waiting.
+  bool HasEngineNamed(const CLibString& name) const;
   // What a record says of the engine: to the database's enabled flags, and to its clone.
   void RecordToDatabase(const EngineRecord& record, const CSearchEngine* clone) const;
   static void RecordToClone(const EngineRecord& record, CSearchEngine& clone,

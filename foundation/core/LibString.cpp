@@ -78,7 +78,7 @@ CLibString::CLibString(const CLibString& other) : m_status(other.m_status) {
 }
 
 CLibString::CLibString(CLibString&& other) noexcept
-    : m_status(other.m_status), m_buffer(other.m_buffer), m_capacity(other.m_capacity) {
+    : m_status(other.m_status), m_capacity(other.m_capacity), m_buffer(other.m_buffer) {
   other.m_buffer = nullptr;
   other.m_capacity = 0;
 }
@@ -96,7 +96,8 @@ void CLibString::Free() {
 void CLibString::Assign(const char* text, size_t length, size_t capacity) {
   // The new buffer is filled before the old one goes, so text may point into the old one.
   if (capacity < length + 1) capacity = length + 1;
-  char* buffer = static_cast<char*>(malloc(capacity));
+  if (capacity > kMaxCapacity) capacity = length + 1;
+  char* buffer = capacity <= kMaxCapacity ? static_cast<char*>(malloc(capacity)) : nullptr;
   if (!buffer) {
     Free();
     return;
@@ -105,7 +106,7 @@ void CLibString::Assign(const char* text, size_t length, size_t capacity) {
   buffer[length] = '\0';
   free(m_buffer);
   m_buffer = buffer;
-  m_capacity = capacity;
+  m_capacity = static_cast<uint32_t>(capacity);
 }
 
 void CLibString::FormatNumber(const char* format, long n) {
@@ -251,11 +252,12 @@ bool CLibString::operator<(const CLibString& other) const {
 
 bool CLibString::Grow(size_t size) {
   if (size + 1 <= m_capacity) return true;
+  if (size + 1 > kMaxCapacity) return false;
   char* buffer = static_cast<char*>(realloc(m_buffer, size + 1));
   if (!buffer) return false;
   if (!m_buffer) buffer[0] = '\0';
   m_buffer = buffer;
-  m_capacity = size + 1;
+  m_capacity = static_cast<uint32_t>(size + 1);
   return true;
 }
 
@@ -505,11 +507,12 @@ int CLibString::ReadFromFile(const char* path) {
     return m_status = 5;
   }
   size_t need = static_cast<size_t>(size) + 1;
+  if (need > kMaxCapacity) return m_status = 2;
   if (m_capacity < need) {
     Free();
     m_buffer = static_cast<char*>(malloc(need));
     if (!m_buffer) return m_status = 2;
-    m_capacity = need;
+    m_capacity = static_cast<uint32_t>(need);
   }
   m_buffer[0] = '\0';
   FILE* f = fopen(path, "rb");

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <iosfwd>
 
 class CLibString {
@@ -99,8 +100,11 @@ class CLibString {
   void Assign(const char* text, size_t length, size_t capacity);
   void FormatNumber(const char* format, long n);
 
+  // 32 bits beside the status: a text is never longer than an int counts, and a document holds
+  // millions of these objects.
+  static constexpr size_t kMaxCapacity = 0xFFFFFFFFu;
+  uint32_t m_capacity = 0;
   char* m_buffer = nullptr;
-  size_t m_capacity = 0;
 };
 
 CLibString operator+(const CLibString& a, const CLibString& b);

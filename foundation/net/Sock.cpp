@@ -42,13 +42,8 @@ void CSock::Reset() {
   m_abort = false;
   m_connected = 0;
   m_lastError = 0;
-  m_destination = CInetAddress();
-  m_proxy = CInetAddress();
-  m_proxyUser = CLibString();
-  m_proxyPassword = CLibString();
-  m_peer = CInetAddress();
+  m_ends.reset();
   m_status = 0;
-  m_statusText = CLibString();
   m_sendChunk = kDefaultChunkSize;
   m_recvChunk = kDefaultChunkSize;
   m_callback = nullptr;
@@ -73,7 +68,7 @@ bool CSock::Create(int type, int domain, int protocol) {
 }
 
 bool CSock::Connect(const CInetAddress& address, const CLibString& hostText) {
-  if (HasProxy()) return ConnectDirect(m_proxy);
+  if (HasProxy()) return ConnectDirect(m_ends->proxy);
   if (!address.IsValid() && hostText.GetLength() == 0) {
     OnNoAddress();
     return false;
@@ -88,6 +83,7 @@ bool CSock::ConnectDirect(const CInetAddress& address, const CLibString& hostTex
   if (m_connected || nothing) return false;
 
   if (m_socket == kNoSocket && !Create()) return false;
+  CInetAddress& destination = Ends().destination;
   u_long nonBlocking = 1;
   ioctlsocket(Handle(m_socket), FIONBIO, &nonBlocking);
 
@@ -96,8 +92,8 @@ bool CSock::ConnectDirect(const CInetAddress& address, const CLibString& hostTex
     CLibString dotted = text.NextToken(":");
     long port = 80;
     if (text.GetLength() > 0) {
-      bool digits = text.GetLength() <= 5 && strspn(text.c_str(), "0123456789") ==
-                                                  static_cast<size_t>(text.GetLength());
+      bool digits = text.GetLength() <= 5 &&
+                    strspn(text.c_str(), "0123456789") == static_cast<size_t>(text.GetLength());
       port = digits ? text.ToLong() : -1;
     }
     uint32_t value = 0;
@@ -108,10 +104,10 @@ bool CSock::ConnectDirect(const CInetAddress& address, const CLibString& hostTex
       CloseSocketHandle();
       return false;
     }
-    m_destination.SetAddress(value, static_cast<unsigned>(port));
+    destination.SetAddress(value, static_cast<unsigned>(port));
   } else {
-    m_destination = address;
-    if (m_destination.GetPort() > 65535) {
+    destination = address;
+    if (destination.GetPort() > 65535) {
       // Cut to 16 bits it would name another port.
       m_lastError = WSAEINVAL;
       OnNoAddress();
@@ -123,8 +119,8 @@ bool CSock::ConnectDirect(const CInetAddress& address, const CLibString& hostTex
 
   sockaddr_in sa = {};
   sa.sin_family = AF_INET;
-  sa.sin_addr.s_addr = htonl(m_destination.GetAddress());
-  sa.sin_port = htons(static_cast<u_short>(m_destination.GetPort()));
+  sa.sin_addr.s_addr = htonl(destination.GetAddress());
+  sa.sin_port = htons(static_cast<u_short>(destination.GetPort()));
   int error = 0;
   if (connect(Handle(m_socket), reinterpret_cast<sockaddr*>(&sa), sizeof sa) == SOCKET_ERROR) {
     error = WSAGetLastError();
@@ -515,15 +511,31 @@ int CSock::SetReadLimit(int limit) {
 
 void CSock::SetProxy(const CInetAddress& address, const CLibString& user,
                      const CLibString& password) {
-  m_proxy = address;
-  m_proxyUser = user;
-  m_proxyPassword = password;
+  Endpoints& ends = Ends();
+  ends.proxy = address;
+  ends.proxyUser = user;
+  ends.proxyPassword = password;
 }
 
 void CSock::GetProxy(CInetAddress& address, CLibString& user, CLibString& password) const {
-  address = m_proxy;
-  user = m_proxyUser;
-  password = m_proxyPassword;
+  const Endpoints& ends = Ends();
+  address = ends.proxy;
+  user = ends.proxyUser;
+  password = ends.proxyPassword;
+}
+
+CSock::Endpoints& CSock::Ends() {
+  if (!m_ends) m_ends = std::make_unique<Endpoints>();
+  return *m_ends;
+}
+
+const CSock::Endpoints& CSock::Ends() const {
+  static const Endpoints kNone;
+  return m_ends ? *m_ends : kNone;
+}
+
+void CSock::SetStatusText(const CLibString& text) {
+  if (m_ends || text.GetLength() > 0) Ends().statusText = text;
 }
 
 void CSock::Notify(int code, uintptr_t data) {
@@ -547,8 +559,8 @@ CInetAddress CSock::GetLocalAddress() {
   int size = sizeof sa;
   if (m_socket != kNoSocket &&
       getsockname(Handle(m_socket), reinterpret_cast<sockaddr*>(&sa), &size) == 0)
-    m_destination.SetAddress(ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port));
-  return m_destination;
+    Ends().destination.SetAddress(ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port));
+  return GetDestination();
 }
 
 CInetAddress CSock::GetPeerAddress() {
@@ -556,6 +568,6 @@ CInetAddress CSock::GetPeerAddress() {
   int size = sizeof sa;
   if (m_socket != kNoSocket &&
       getpeername(Handle(m_socket), reinterpret_cast<sockaddr*>(&sa), &size) == 0)
-    m_peer.SetAddress(ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port));
-  return m_peer;
+    Ends().peer.SetAddress(ntohl(sa.sin_addr.s_addr), ntohs(sa.sin_port));
+  return Ends().peer;
 }

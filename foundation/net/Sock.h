@@ -10,9 +10,9 @@
 #include <memory>
 #include <string>
 
+#include "foundation/core/LibString.h"
 #include "foundation/net/BandwidthMeter.h"
 #include "foundation/net/InetAddress.h"
-#include "foundation/core/LibString.h"
 
 class CSock;
 
@@ -123,7 +123,7 @@ class CSock {
 
   void SetProxy(const CInetAddress& address, const CLibString& user, const CLibString& password);
   void GetProxy(CInetAddress& address, CLibString& user, CLibString& password) const;
-  bool HasProxy() const { return m_proxy.IsValid(); }
+  bool HasProxy() const { return m_ends && m_ends->proxy.IsValid(); }
 
   void SetBandwidthMeter(CBandwidthMeter* meter) { m_meter = meter; }
   CBandwidthMeter* GetBandwidthMeter() const { return m_meter; }
@@ -142,13 +142,13 @@ class CSock {
 
   int GetStatus() const { return m_status; }
   void SetStatus(int code) { m_status = code; }
-  CLibString GetStatusText() const { return m_statusText; }
-  void SetStatusText(const CLibString& text) { m_statusText = text; }
+  CLibString GetStatusText() const { return Ends().statusText; }
+  void SetStatusText(const CLibString& text);
 
   // The WinSock error of the last failed connect (10061 refused, ...).
   int GetLastSocketError() const { return m_lastError; }
   uintptr_t GetHandle() const { return m_socket; }
-  const CInetAddress& GetDestination() const { return m_destination; }
+  const CInetAddress& GetDestination() const { return Ends().destination; }
   // getsockname into the destination field (unchanged on failure).
   CInetAddress GetLocalAddress();
   // getpeername into the peer address.
@@ -185,19 +185,13 @@ class CSock {
   void ThrottleReceive();
   void ThrottleSend();
 
-  CInetAddress m_destination;
   int m_lastError = 0;
   uintptr_t m_socket = kNoSocket;
   std::atomic<bool> m_abort{false};
   int m_status = 0;
-  CLibString m_statusText;
-  CInetAddress m_proxy;
-  CLibString m_proxyUser;
-  CLibString m_proxyPassword;
   int m_readLimit = 0;
   CBandwidthMeter* m_meter = nullptr;
   unsigned char m_connected = 0;
-  CInetAddress m_peer;
   int m_timeout = kDefaultTimeout;
   uint64_t m_transferDeadline = 0;  // tick count in milliseconds; 0: no bound
   mutable bool m_transferCut = false;
@@ -209,6 +203,21 @@ class CSock {
   uintptr_t m_user = 0;
 
  private:
+  // The addresses, the proxy and the status text, made when one is first set: a document holds
+  // a socket (an engine) for every engine and search term, and most of them never connect.
+  struct Endpoints {
+    CInetAddress destination;
+    CInetAddress proxy;
+    CLibString proxyUser;
+    CLibString proxyPassword;
+    CInetAddress peer;
+    CLibString statusText;
+  };
+  Endpoints& Ends();
+  // A shared empty one while none is made.
+  const Endpoints& Ends() const;
+  std::unique_ptr<Endpoints> m_ends;
+
   // Bytes read from the connection ahead of the caller. Every socket call is costly (under Wine
   // a round trip to the server), so lines and small reads are served from here and the kernel
   // is asked for as much as it has. Only Recv and ReadUntil take from it.

@@ -302,7 +302,7 @@ void CSockHttpClient::Reset() {
   m_repeatLimit = kDefaultRepeatLimit;
   m_redirectDepth = 0;
   m_redirectLimit = kDefaultRedirectLimit;
-  m_httpVersion = " HTTP/1.0";
+  if (m_exchange) m_exchange->httpVersion = kHttpVersion;
   srand(static_cast<unsigned>(time(nullptr)));
   SetBrowser(rand() % kBrowserCount);
   if (m_defaultBrowser < 0) SetRequestHeader("Connection", "close");
@@ -316,6 +316,16 @@ void CSockHttpClient::SetBrowser(int row) {
   }
   SetRequestHeader("Accept", kBrowserAccept);
   SetRequestHeader("User-Agent", kBrowserAgents[row]);
+}
+
+CSockHttpClient::Exchange& CSockHttpClient::Used() const {
+  if (!m_exchange) m_exchange = std::make_unique<Exchange>();
+  return *m_exchange;
+}
+
+const CSockHttpClient::Exchange& CSockHttpClient::Held() const {
+  static const Exchange kNone;
+  return m_exchange ? *m_exchange : kNone;
 }
 
 const CUrl& CSockHttpClient::NoUrl() {
@@ -337,11 +347,12 @@ CNVList& CSockHttpClient::RequestHeaders() const {
   if (m_defaultBrowser >= 0) {
     const int row = m_defaultBrowser;
     m_defaultBrowser = -1;
-    m_requestHeaders.SetAt("Accept", kBrowserAccept);
-    m_requestHeaders.SetAt("User-Agent", kBrowserAgents[row]);
-    m_requestHeaders.SetAt("Connection", "close");
+    CNVList& headers = Used().requestHeaders;
+    headers.SetAt("Accept", kBrowserAccept);
+    headers.SetAt("User-Agent", kBrowserAgents[row]);
+    headers.SetAt("Connection", "close");
   }
-  return m_requestHeaders;
+  return Used().requestHeaders;
 }
 
 void CSockHttpClient::PickRandomBrowser() {
@@ -357,13 +368,13 @@ CLibString CSockHttpClient::GetRequestHeader(const CLibString& name) const {
 }
 
 CLibString CSockHttpClient::GetResponseHeader(const CLibString& lowerName) const {
-  return m_responseHeaders.GetValue(lowerName);
+  return GetResponseHeaders().GetValue(lowerName);
 }
 
 void CSockHttpClient::CopyHeadersFrom(const CSockHttpClient& other) {
   static const char* const kCopied[] = {"Accept", "User-Agent", "Connection"};
   for (const char* name : kCopied) SetRequestHeader(name, other.GetRequestHeader(name));
-  m_httpVersion = other.m_httpVersion;
+  SetHttpVersion(other.GetHttpVersion());
 }
 
 // ---- hooks that carry the target ----
@@ -427,8 +438,8 @@ bool CSockHttpClient::RequestOnce(int method, const CLibString& url, CUrl* parse
     // Never on the wire and never looked up: a page must not be able to spend the process's
     // budget of failed name look-ups with addresses that no HTTP server can answer.
     m_status = 0;
-    m_statusText = CLibString();
-    m_responseHeaders.RemoveAll();
+    SetStatusText(CLibString());
+    ForgetResponseHeaders();
     return false;
   }
   // The same URL over and over is a loop of the caller's (or of a server's redirects).
@@ -443,8 +454,8 @@ bool CSockHttpClient::RequestOnce(int method, const CLibString& url, CUrl* parse
   }
 
   m_status = 0;
-  m_statusText = CLibString();
-  m_responseHeaders.RemoveAll();
+  SetStatusText(CLibString());
+  ForgetResponseHeaders();
 
   if (m_redirectDepth == 0) PreviousUrl() = std::move(CurrentUrl());
   CurrentUrl() = std::move(target);
@@ -549,17 +560,17 @@ CLibString CSockHttpClient::BuildRequestLine(int method, int usePort, CLibString
     // server wait for bytes that never come.
     SetRequestHeader("Content-Length", CLibString(body.GetLength()));
     OnPostRequest(requestTarget);
-    return "POST " + requestTarget + m_httpVersion;
+    return "POST " + requestTarget + GetHttpVersion();
   }
   SetRequestHeader("Content-Type", CLibString());
   SetRequestHeader("Content-Length", CLibString());
   if (query.GetLength() > 0) requestTarget += "?" + EscapeControls(query);
   if (method == kHttpHead) {
     OnHeadRequest(requestTarget);
-    return "HEAD " + requestTarget + m_httpVersion;
+    return "HEAD " + requestTarget + GetHttpVersion();
   }
   OnGetRequest(requestTarget);
-  return "GET " + requestTarget + m_httpVersion;
+  return "GET " + requestTarget + GetHttpVersion();
 }
 
 bool CSockHttpClient::SendRequest(const CLibString& requestLine, const CLibString& body) {
@@ -573,9 +584,11 @@ bool CSockHttpClient::SendRequest(const CLibString& requestLine, const CLibStrin
   CNVList proxyHeaders;
   if (!direct) {
     proxyHeaders = RequestHeaders();
-    if (m_proxyUser.GetLength() > 0)
-      proxyHeaders.SetAt("Proxy-Authorization",
-                         "Basic " + PaddedBase64(m_proxyUser + ":" + m_proxyPassword));
+    CInetAddress proxy;
+    CLibString user, password;
+    GetProxy(proxy, user, password);
+    if (user.GetLength() > 0)
+      proxyHeaders.SetAt("Proxy-Authorization", "Basic " + PaddedBase64(user + ":" + password));
     CLibString connection = proxyHeaders.GetValue("Connection");
     if (connection.GetLength() > 0) {
       proxyHeaders.SetAt("Proxy-Connection", connection);
@@ -595,7 +608,7 @@ bool CSockHttpClient::SendRequest(const CLibString& requestLine, const CLibStrin
 }
 
 bool CSockHttpClient::ReadAnswer(int method, CLibString& location) {
-  m_responseHeaders.RemoveAll();
+  ForgetResponseHeaders();
   ReadResponseHead();
   if (m_status == 0 || !HasUsableLength()) {
     // No valid head (nothing came, a line too long or broken, a head without end, not HTTP, a
@@ -610,7 +623,7 @@ bool CSockHttpClient::ReadAnswer(int method, CLibString& location) {
   if (m_status >= 400) return false;
 
   OnResponseLine("");
-  SetCookies(m_responseHeaders, CurrentUrl());
+  SetCookies(GetResponseHeaders(), CurrentUrl());
   CLibString redirect = GetResponseHeader("location");
   if (redirect.GetLength() == 0 || method == kHttpHead) return true;
   // Only web addresses are followed; a mail or script address, or one refused outright, leaves
@@ -628,7 +641,7 @@ bool CSockHttpClient::ReadAnswer(int method, CLibString& location) {
 
 bool CSockHttpClient::HasUsableLength() const {
   static const CLibString kName("content-length");
-  const CLibString* text = FindValue(m_responseHeaders, kName);
+  const CLibString* text = FindValue(GetResponseHeaders(), kName);
   long length = 0;
   return !text || ParseLength(*text, length);
 }
@@ -637,7 +650,7 @@ bool CSockHttpClient::BothKeepAlive() const {
   static const CLibString kOurs("Connection");
   static const CLibString kTheirs("connection");
   const CLibString* ours = FindValue(RequestHeaders(), kOurs);
-  const CLibString* theirs = FindValue(m_responseHeaders, kTheirs);
+  const CLibString* theirs = FindValue(GetResponseHeaders(), kTheirs);
   return ours && theirs && EqualsNoCase(*ours, "keep-alive") && EqualsNoCase(*theirs, "keep-alive");
 }
 
@@ -739,7 +752,7 @@ CLibString CSockHttpClient::GetPage(const CLibString& url, int port,
     text.ReadFromFile(LocalPath(url).c_str());
     bool read = text.m_status == 0;
     m_status = read ? 200 : 404;
-    m_statusText = read ? "OK" : "Not Found";
+    SetStatusText(read ? "OK" : "Not Found");
   } else if (IsWebScheme(scheme)) {
     text = FetchPage(kHttpGet, url, target, port, interfaceAddress);
   }
@@ -766,7 +779,7 @@ CLibString CSockHttpClient::FetchPage(int method, const CLibString& url, CUrl& t
   CLibString text;
   if (RequestFrom(method, url, &target, port, interfaceAddress) && m_status < 400) {
     const CLibString* accept = FindValue(RequestHeaders(), kAccept);
-    const CLibString* type = FindValue(m_responseHeaders, kContentType);
+    const CLibString* type = FindValue(GetResponseHeaders(), kContentType);
     if (Accepts(accept ? *accept : CLibString(), MediaType(type ? *type : CLibString())))
       ReadBody(text);
     CloseUnlessKeepAlive();
@@ -790,14 +803,14 @@ long CSockHttpClient::DownloadFile(const CLibString& url, const CLibString& file
     int mark = name.FindChar('?');
     if (mark > 0) name.Truncate(mark - 1);
     // The caller's own name; inside a download folder it must stay inside.
-    if (m_downloadFolder.GetLength() > 0 && !StaysInFolder(name)) name = CLibString();
+    if (GetDownloadFolder().GetLength() > 0 && !StaysInFolder(name)) name = CLibString();
   } else {
     // A name from the server is reduced to one plain file name.
     name = PlainFileName(asked.GetFile());
     if (name.GetLength() == 0) name = "index.html";
   }
   if (name.GetLength() > 0) {
-    CLibString path = m_downloadFolder + name;
+    CLibString path = GetDownloadFolder() + name;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file != INVALID_HANDLE_VALUE) {

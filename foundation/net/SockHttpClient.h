@@ -75,15 +75,15 @@ class CSockHttpClient : public CSock {
   void PickRandomBrowser();
 
   // Written after the request target; the leading blank is part of it (" HTTP/1.0").
-  void SetHttpVersion(const CLibString& version) { m_httpVersion = version; }
-  const CLibString& GetHttpVersion() const { return m_httpVersion; }
+  void SetHttpVersion(const CLibString& version) { Used().httpVersion = version; }
+  const CLibString& GetHttpVersion() const { return Held().httpVersion; }
 
   // An empty value keeps the header from being sent.
   void SetRequestHeader(const CLibString& name, const CLibString& value);
   CLibString GetRequestHeader(const CLibString& name) const;
   CNVList& GetRequestHeaders() { return RequestHeaders(); }
   // Names in lower case; "set-cookie0", "set-cookie1"... for the Set-Cookie lines in order.
-  const CNVList& GetResponseHeaders() const { return m_responseHeaders; }
+  const CNVList& GetResponseHeaders() const { return Held().responseHeaders; }
   CLibString GetResponseHeader(const CLibString& lowerName) const;
   // Takes the other client's "Accept", "User-Agent" and "Connection" and its version text.
   void CopyHeadersFrom(const CSockHttpClient& other);
@@ -139,8 +139,8 @@ class CSockHttpClient : public CSock {
   void SetCurrentUrl(const CUrl& url) { CurrentUrl() = url; }
   const CUrl& GetPreviousUrl() const { return m_previousUrl ? *m_previousUrl : NoUrl(); }
 
-  void SetDownloadFolder(const CLibString& folder) { m_downloadFolder = folder; }
-  const CLibString& GetDownloadFolder() const { return m_downloadFolder; }
+  void SetDownloadFolder(const CLibString& folder) { Used().downloadFolder = folder; }
+  const CLibString& GetDownloadFolder() const { return Held().downloadFolder; }
   void SetSendCookies(bool send) { m_sendCookies = send ? 1 : 0; }
   bool GetSendCookies() const { return m_sendCookies != 0; }
   void SetRedirectLimit(int limit) { m_redirectLimit = limit; }
@@ -171,7 +171,6 @@ class CSockHttpClient : public CSock {
   // The request headers, with the default ones put in first if they still wait.
   CNVList& RequestHeaders() const;
 
-  CNVList m_responseHeaders;
   // The addresses of the request last sent and of the one before. Made at the first request: an
   // engine entry that never runs has neither (two addresses were a sixth of an entry).
   CUrl& CurrentUrl();
@@ -179,20 +178,41 @@ class CSockHttpClient : public CSock {
   static const CUrl& NoUrl();
   std::unique_ptr<CUrl> m_url;
   std::unique_ptr<CUrl> m_previousUrl;
-  CLibString m_downloadFolder;
   int m_repeatCount = 0;
   int m_repeatLimit = kDefaultRepeatLimit;
   unsigned char m_sendCookies = 1;
   int m_redirectDepth = 0;
   int m_redirectLimit = kDefaultRedirectLimit;
-  CLibString m_httpVersion;
 
  private:
-  // The request headers. The defaults (the browser's "Accept" and "User-Agent" lines of row
+  static constexpr const char* kHttpVersion = " HTTP/1.0";
+  // The headers, texts and buffers of requests and answers, made at the first request or
+  // setting: a document holds a client (an engine) for every engine and search term, and most
+  // of them never send a request.
+  struct Exchange {
+    CNVList requestHeaders;
+    CNVList responseHeaders;
+    CLibString downloadFolder;
+    CLibString httpVersion{kHttpVersion};
+    // A line of a response head, and a header's name, kept from line to line.
+    std::string line;
+    std::string headerName;
+    // Where a body is gathered before it becomes text; kept from request to request, since
+    // under Wine every large allocation and release costs as much as the whole transfer.
+    std::string gathered;
+  };
+  Exchange& Used() const;
+  // A shared one with the defaults while none is made.
+  const Exchange& Held() const;
+  void ForgetResponseHeaders() {
+    if (m_exchange) m_exchange->responseHeaders.RemoveAll();
+  }
+  mutable std::unique_ptr<Exchange> m_exchange;
+
+  // The defaults of the request headers (the browser's "Accept" and "User-Agent" lines of row
   // m_defaultBrowser, and "Connection: close") go in only when the list is first used: most
   // engine entries of a document never send a request, and three headers were a large part of
   // an entry's memory. -1: the list holds them (or what was set over them).
-  mutable CNVList m_requestHeaders;
   mutable int m_defaultBrowser = 0;
 
   // Request, with the first URL already resolved against the current one by the caller
@@ -253,10 +273,4 @@ class CSockHttpClient : public CSock {
   bool m_bodyPending = false;
   bool m_bodyBroken = false;
   int m_setCookieCount = 0;
-  // A line of a response head, and a header's name, kept from line to line.
-  std::string m_line;
-  std::string m_headerName;
-  // Where a body is gathered before it becomes text; kept from request to request, since under
-  // Wine every large allocation and release costs as much as the whole transfer.
-  std::string m_gathered;
 };

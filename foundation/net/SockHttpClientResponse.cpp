@@ -5,10 +5,10 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
-#include <cctype>
 #include <memory>
 #include <new>
 #include <string>
@@ -39,7 +39,7 @@ int CSockHttpClient::ReadResponseHead() {
   for (int interim = 0;; ++interim) {
     OnIdle();
     m_status = 0;
-    m_statusText = CLibString();
+    SetStatusText(CLibString());
     bool whole = ReadHeadLines(true, count);
     if (!whole) m_status = 0;
     if (m_status != 100 || !m_connected) break;
@@ -58,8 +58,9 @@ bool CSockHttpClient::ReadHeadLines(bool statusWanted, int& count) {
   bool whole = true;
   // The line and the name are texts kept from line to line, and a header is taken apart in
   // place: a head is read for every request, and each copy of a piece is an allocation.
-  string& line = m_line;
-  string& name = m_headerName;
+  Exchange& exchange = Used();
+  string& line = exchange.line;
+  string& name = exchange.headerName;
   while (m_connected) {
     ReadLine(line);
     // Not a protocol line, a line cut off by the time-out, or a head without end: the
@@ -97,9 +98,9 @@ bool CSockHttpClient::ReadHeadLines(bool statusWanted, int& count) {
     while (end > start && IsBlankChar(line[end - 1])) --end;
     // The value's end is marked in the line itself (nothing of it is read any more).
     line.resize(end);
-    m_responseHeaders.SetAt(CLibString(name.c_str()), CLibString(line.c_str() + start));
+    exchange.responseHeaders.SetAt(CLibString(name.c_str()), CLibString(line.c_str() + start));
   }
-  count = static_cast<int>(m_responseHeaders.GetCount());
+  count = static_cast<int>(exchange.responseHeaders.GetCount());
   return whole;
 }
 
@@ -115,7 +116,7 @@ void CSockHttpClient::ParseStatusLine(const string& text) {
   for (char c : code) valid = valid && c >= '0' && c <= '9';
   if (valid && code[0] >= '1') {
     m_status = atoi(code.c_str());
-    m_statusText = reason.c_str();
+    SetStatusText(reason.c_str());
   }
 }
 
@@ -131,7 +132,7 @@ long CSockHttpClient::ReadBodyToFile(void* file) {
 bool CSockHttpClient::BodyFraming(long& expected, bool& hasLength, bool& chunked) {
   static const CLibString kLength("content-length");
   static const CLibString kEncoding("transfer-encoding");
-  const CLibString* lengthText = FindValue(m_responseHeaders, kLength);
+  const CLibString* lengthText = FindValue(GetResponseHeaders(), kLength);
   hasLength = lengthText != nullptr;
   expected = 0;
   if (hasLength && !ParseLength(*lengthText, expected)) {
@@ -139,7 +140,7 @@ bool CSockHttpClient::BodyFraming(long& expected, bool& hasLength, bool& chunked
     m_bodyBroken = true;
     return false;
   }
-  const CLibString* encoding = FindValue(m_responseHeaders, kEncoding);
+  const CLibString* encoding = FindValue(GetResponseHeaders(), kEncoding);
   chunked = encoding && ContainsNoCase(encoding->c_str(), "chunked");
   // A chunked body carries its own framing; a length beside it means nothing.
   if (chunked) {
@@ -176,7 +177,7 @@ long CSockHttpClient::ReadBodyInto(CLibString* text, void* file) {
   }
   // The text is gathered apart and appended once: appending to a long text piece by piece
   // measures it again each time.
-  string& gathered = m_gathered;
+  string& gathered = Used().gathered;
   gathered.clear();
   if (text && expected > 0)
     gathered.reserve(static_cast<size_t>(
@@ -263,23 +264,23 @@ long CSockHttpClient::ReadBodyInto(CLibString* text, void* file) {
 }
 
 char* CSockHttpClient::GatherRoom(size_t count) {
-  size_t at = m_gathered.size();
+  string& gathered = Used().gathered;
+  size_t at = gathered.size();
   try {
-    m_gathered.resize(at + count);
+    gathered.resize(at + count);
   } catch (const std::bad_alloc&) {
     return nullptr;
   }
-  return &m_gathered[at];
+  return &gathered[at];
 }
 
 bool CSockHttpClient::StorePiece(void* file, const char* data, int count) {
   if (!file) {
-    m_gathered.append(data, static_cast<size_t>(count));
+    Used().gathered.append(data, static_cast<size_t>(count));
     return true;
   }
   DWORD written = 0;
-  return WriteFile(static_cast<HANDLE>(file), data, static_cast<DWORD>(count), &written,
-                   nullptr) &&
+  return WriteFile(static_cast<HANDLE>(file), data, static_cast<DWORD>(count), &written, nullptr) &&
          written == static_cast<DWORD>(count);
 }
 
@@ -301,4 +302,3 @@ int CSockHttpClient::NextChunk(long& size) {
   m_status = status;
   return whole ? 0 : -1;
 }
-

@@ -205,10 +205,10 @@ CLibString CSockSmtpClient::FormatMessage() const {
 void CSockSmtpClient::Goodbye() {
   // The refusal stays the status: it is what the caller needs to know.
   int status = m_status;
-  CLibString text = m_statusText;
+  CLibString text = GetStatusText();
   if (m_connected && SendLine("QUIT") > 0) ReadReply();
   m_status = status;
-  m_statusText = text;
+  SetStatusText(text);
 }
 
 bool CSockSmtpClient::Quit() {
@@ -258,7 +258,7 @@ int CSockSmtpClient::ReadReply() {
     if (line.size() == 3 || line[3] != '-') break;
   }
   m_status = code;
-  m_statusText = collected.c_str();
+  SetStatusText(collected.c_str());
   OnReply();
   return code;
 }

@@ -89,13 +89,14 @@ class ZBProForeignFilesTest : public ::testing::Test {
     return Read(document.substr(0, document.rfind('.')) + ".log");
   }
 
-  // "/auto /r2 /csv" on the document, watched: a run past the bounds of memory or time is ended
-  // here, so that a fault costs the machine no more than the bound.
-  Outcome Run(const std::string& document) {
+  // "/auto /r2 /csv" (or the switches given) on the document, watched: a run past the bounds of
+  // memory or time is ended here, so that a fault costs the machine no more than the bound.
+  Outcome Run(const std::string& document, const std::string& switches = "/auto /r2 /csv",
+              size_t memoryBound = kMemoryBound, DWORD timeBound = kTimeBound) {
     Outcome outcome;
     ProcessDriver program;
-    if (!program.Start(File("ZBPro.exe"), "/auto /r2 /csv \"" + document + "\"")) return outcome;
-    for (DWORD waited = 0; waited < kTimeBound; waited += 100) {
+    if (!program.Start(File("ZBPro.exe"), switches + " \"" + document + "\"")) return outcome;
+    for (DWORD waited = 0; waited < timeBound; waited += 100) {
       if (program.WaitForExit(100)) {
         outcome.ended = true;
         outcome.exitCode = program.ExitCode();
@@ -103,7 +104,7 @@ class ZBProForeignFilesTest : public ::testing::Test {
       }
       size_t bytes = largedoc::PrivateBytes(program.Handle());
       if (bytes > outcome.peakBytes) outcome.peakBytes = bytes;
-      if (bytes > kMemoryBound) break;
+      if (bytes > memoryBound) break;
       if (!program.TopWindows("#32770").empty()) {
         outcome.sawBox = true;
         break;
@@ -173,6 +174,52 @@ TEST_F(ZBProForeignFilesTest, LargeDocumentsRunWithinBoundsOrAreRefusedNamingThe
       kept += doc.m_manager.GetNext(position)->GetKeptRecords().size();
     EXPECT_EQ(kept, static_cast<size_t>(table.records) * c.sets);
   }
+}
+
+// The largest document the limits let through: 500,000 engine entries (5,000 search terms of
+// 100 engines, every engine switched on) with three results each, about as much as a document
+// may take in memory. Run unattended with every report and the CSV export, ZBPro stays within
+// 1 GB. The first term is checked; the 99 engines besides Alpha Search have no search address.
+TEST_F(ZBProForeignFilesTest, TheLargestDocumentRunsWithEveryReportWithinAGigabyte) {
+  // Alpha Search of the fixtures, and 99 engines without a search address.
+  std::string engines = Read(File("engines.dat"));
+  const size_t beta = engines.find("[Beta Seek]");
+  ASSERT_NE(beta, std::string::npos);
+  engines.resize(beta);
+  const int kEngines = 100;
+  const UINT kTerms = CZubrinDoc::kMaxEngineEntries / kEngines;
+  for (int i = 1; i < kEngines; ++i)
+    engines += "[Spare Engine " + std::to_string(i) + "]\nenabled=1\ncountry=USA\n" +
+               "homepage=http://127.0.0.1:1/spare" + std::to_string(i) + "/\n\n";
+  Write(File("engines.dat"), engines);
+  {
+    CZubrinDoc doc;
+    doc.OnNewDocument();
+    ASSERT_EQ(doc.m_database.GetCount(), kEngines);
+  }
+  largedoc::Case c{"the largest document"};
+  c.sets = kTerms;
+  c.set = [](CArchive& ar, UINT set) {
+    largedoc::SetRecord(ar, set == 0 ? 1 : 0, largedoc::NumberedTerm(set), kEngines,
+                        [](CArchive& out, int i) {
+                          CString name = "Alpha Search";
+                          if (i > 0) name.Format("Spare Engine %d", i);
+                          largedoc::EngineRecord(out, name, 3, 1, "");
+                        });
+  };
+  const std::string document = File("largest.zbp");
+  ASSERT_TRUE(largedoc::Write(document, c));
+  Outcome outcome = Run(document, "/auto /r1 /r2 /r3 /r4 /r5 /r6 /r7 /csv", 1u << 30, 600000);
+  EXPECT_TRUE(outcome.ended) << ::testing::PrintToString(outcome);
+  EXPECT_FALSE(outcome.sawBox);
+  EXPECT_EQ(outcome.exitCode, 0u) << Log(document);
+  EXPECT_LT(outcome.peakBytes, size_t{1} << 30);
+  EXPECT_GT(outcome.peakBytes, 0u) << "the run's memory was not watched";
+  printf("peak %zu MB\n", outcome.peakBytes >> 20);
+  const std::string csv = Read(File("largest.csv"));
+  EXPECT_GE(std::count(csv.begin(), csv.end(), '\n'),
+            static_cast<std::ptrdiff_t>(CZubrinDoc::kMaxEngineEntries))
+      << "a line per engine entry";
 }
 
 // Data files of the program that are huge: the start and the run stay within the bounds.

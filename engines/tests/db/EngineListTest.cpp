@@ -282,7 +282,9 @@ TEST_F(EngineListTest, HugeFilesLoadWithinBounds) {
     WriteFile(path, c.content);
     EXPECT_EQ(list.LoadEnginesFile(path.c_str(), kKey, nullptr), c.engines);
     EXPECT_EQ(list.IsDamaged(), c.damaged);
-    if (c.damaged) EXPECT_EQ(list.GetDamage(), CEngineList::kTooManyEngines);
+    if (c.damaged) {
+      EXPECT_EQ(list.GetDamage(), CEngineList::kTooManyEngines);
+    }
     list.Free();
     EngineKeyList.RemoveAll();
   }

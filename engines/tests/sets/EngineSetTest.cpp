@@ -3,6 +3,7 @@
 // document, and the set record in the framework's archive (round trip, byte layout, the older
 // record version, records of engines the set lacks, the progress steps).
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -10,12 +11,12 @@
 
 #include "engines/db/EngineKeys.h"
 #include "engines/db/EngineList.h"
-#include "engines/sets/EngineManager.h"
 #include "engines/db/EnginePrototypes.h"
 #include "engines/db/EngineServices.h"
+#include "engines/db/SearchEngine.h"
+#include "engines/sets/EngineManager.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
-#include "engines/db/SearchEngine.h"
 #include "engines/tests/EngineTestSupport.h"
 #include "framework/files/Archive.h"
 #include "framework/files/File.h"
@@ -495,12 +496,13 @@ TEST_F(EngineSetTest, ATruncatedRecordThrowsTheArchiveError) {
   EXPECT_STREQ(loaded.GetName(), "term");
 }
 
-// A set record with one engine record per entry of results: (engine, stated result count,
-// results actually written), then the bytes of nothing but the end.
-std::string SetBytes(int32_t records, const std::vector<std::pair<int32_t, int32_t>>& results) {
+// A set record with one engine record of the engine per entry of results: (stated result
+// count, results actually written), then the bytes of nothing but the end.
+std::string SetBytes(int32_t records, const std::vector<std::pair<int32_t, int32_t>>& results,
+                     const char* engine = "Gamma") {
   std::string bytes = Le32(2) + Le32(1) + Text("term") + Le32(records);
   for (const auto& [stated, written] : results) {
-    bytes += Text("Gamma") + Le32(1) + Le32(-1) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) +
+    bytes += Text(engine) + Le32(1) + Le32(-1) + Le32(0) + Le32(0) + Le32(0) + Le32(0) + Le32(0) +
              std::string(1, '\0') + Text("");
     bytes += Le32(stated);
     for (int32_t i = 0; i < written; ++i)
@@ -509,35 +511,48 @@ std::string SetBytes(int32_t records, const std::vector<std::pair<int32_t, int32
   return bytes;
 }
 
-// Every count a set record states is weighed before anything is read for it: a count past the
-// most a record takes, or past what the document may still hold, stops the reading at once
-// (nothing read for it, no end of file met) and says which limit and count; counts within
-// the limits are read whole. Both kinds of set, clones made at once or waiting.
+// Every count a set record states is weighed before anything is read for it, and every text as
+// it is read: a count past the most a record takes, or past what the document may still hold
+// (records, or memory for results, texts and records of engines the database lacks), stops the
+// reading at once (nothing read for it, no end of file met) and says which limit and count;
+// counts within the limits are read whole. Both kinds of set, clones made at once or waiting.
 TEST_F(EngineSetTest, CountsPastTheReadLimitsStopTheReadingBeforeItTakesThem) {
   const int32_t most = SetReadLimits::kMaxResultsPerRecord;
+  const int64_t result = SetReadLimits::kResultBytes;
+  const int64_t text =
+      static_cast<int64_t>(strlen("http://r.example/")) + SetReadLimits::kTextBytes;
+  const int64_t entry = SetReadLimits::kEntryBytes;
+  const int64_t plenty = int64_t{1} << 40;
   struct Case {
     const char* what;
     std::string bytes;
-    int64_t recordsLeft, resultsLeft;
+    int64_t recordsLeft, bytesLeft;
     SetReadLimits::Breach breach;
     int64_t count;
     size_t results;  // read into the set when within the limits
+    size_t kept;     // records of engines the database lacks
   } cases[] = {
-      {"within", SetBytes(1, {{3, 3}}), 10, 10, SetReadLimits::kWithin, 0, 3},
-      {"the most results of a record", SetBytes(1, {{most, most}}), 10, 1 << 20,
-       SetReadLimits::kWithin, 0, static_cast<size_t>(most)},
-      {"2^31-1 records", SetBytes(0x7FFFFFFF, {}), 500000, 1 << 20, SetReadLimits::kRecords,
-       0x7FFFFFFF, 0},
-      {"one record more than the document has left", SetBytes(11, {}), 10, 10,
-       SetReadLimits::kRecords, 11, 0},
-      {"2^31-1 results", SetBytes(1, {{0x7FFFFFFF, 0}}), 10, 1 << 20,
-       SetReadLimits::kResultsPerRecord, 0x7FFFFFFF, 0},
-      {"one result more than a record takes", SetBytes(1, {{most + 1, 0}}), 10, 1 << 20,
-       SetReadLimits::kResultsPerRecord, most + 1, 0},
-      {"results past what the document has left", SetBytes(2, {{3, 3}, {8, 0}}), 10, 10,
-       SetReadLimits::kResults, 8, 3},
-      {"negative counts read nothing", SetBytes(1, {{-5, 0}}) + Le32(0), 10, 10,
-       SetReadLimits::kWithin, 0, 0},
+      {"within", SetBytes(1, {{3, 3}}), 10, 3 * (result + text), SetReadLimits::kWithin, 0, 3, 0},
+      {"the most results of a record", SetBytes(1, {{most, most}}), 10, plenty,
+       SetReadLimits::kWithin, 0, static_cast<size_t>(most), 0},
+      {"2^31-1 records", SetBytes(0x7FFFFFFF, {}), 500000, plenty, SetReadLimits::kRecords,
+       0x7FFFFFFF, 0, 0},
+      {"one record more than the document has left", SetBytes(11, {}), 10, plenty,
+       SetReadLimits::kRecords, 11, 0, 0},
+      {"2^31-1 results", SetBytes(1, {{0x7FFFFFFF, 0}}), 10, plenty,
+       SetReadLimits::kResultsPerRecord, 0x7FFFFFFF, 0, 0},
+      {"one result more than a record takes", SetBytes(1, {{most + 1, 0}}), 10, plenty,
+       SetReadLimits::kResultsPerRecord, most + 1, 0, 0},
+      {"results past the memory the document has left", SetBytes(2, {{3, 3}, {8, 0}}), 10,
+       3 * (result + text) + 8 * result - 1, SetReadLimits::kMemory, 8 * result, 3, 0},
+      {"a text past the memory the document has left", SetBytes(1, {{3, 3}}), 10,
+       3 * (result + text) - 1, SetReadLimits::kMemory, text, 0, 0},
+      {"a record of an engine the database lacks", SetBytes(1, {{0, 0}}, "Omega"), 10, entry,
+       SetReadLimits::kWithin, 0, 0, 1},
+      {"a record of an engine the database lacks, past the memory left",
+       SetBytes(1, {{0, 0}}, "Omega"), 10, entry - 1, SetReadLimits::kMemory, entry, 0, 0},
+      {"negative counts read nothing", SetBytes(1, {{-5, 0}}) + Le32(0), 10, 0,
+       SetReadLimits::kWithin, 0, 0, 0},
   };
   for (bool waiting : {false, true}) {
     for (const Case& c : cases) {
@@ -549,7 +564,7 @@ TEST_F(EngineSetTest, CountsPastTheReadLimitsStopTheReadingBeforeItTakesThem) {
       CEngineSet& loaded = waiting ? set : atOnce;
       SetReadLimits limits;
       limits.recordsLeft = c.recordsLeft;
-      limits.resultsLeft = c.resultsLeft;
+      limits.bytesLeft = c.bytesLeft;
       loaded.UseReadLimits(&limits);
       CFile in(file.c_str(), CFile::modeRead);
       CArchive ar(&in, CArchive::load);
@@ -558,23 +573,23 @@ TEST_F(EngineSetTest, CountsPastTheReadLimitsStopTheReadingBeforeItTakesThem) {
       EXPECT_EQ(limits.breach, c.breach);
       EXPECT_EQ(limits.count, c.count);
       EXPECT_EQ(static_cast<size_t>(loaded.FindEngine("Gamma")->GetResultCount()), c.results);
+      EXPECT_EQ(loaded.GetKeptRecords().size(), c.kept);
     }
   }
 }
 
 // Everything a set's reading gives an engine, as one line to compare.
 std::string Describe(const CSearchEngine& engine) {
-  std::string text = std::string(engine.m_name.c_str()) + " enabled=" +
-                     std::to_string(engine.m_enabled) + " rank=" +
-                     std::to_string(engine.m_previousRank) + " max=" +
-                     std::to_string(engine.m_maxResults) + " url=" + engine.m_urlToFind.c_str() +
-                     " keywords=" + engine.m_keywords.c_str() + " dates=" +
-                     std::to_string(engine.m_firstSubmitDate) + "," +
-                     std::to_string(engine.m_lastSubmitDate) + "," +
-                     std::to_string(engine.m_lastVisitDate) + " count=" +
-                     std::to_string(engine.m_submitCount) + " submitted=" +
-                     std::to_string(engine.m_submitted) + " reply=" +
-                     engine.m_responseText.c_str();
+  std::string text =
+      std::string(engine.m_name.c_str()) + " enabled=" + std::to_string(engine.m_enabled) +
+      " rank=" + std::to_string(engine.m_previousRank) +
+      " max=" + std::to_string(engine.m_maxResults) + " url=" + engine.m_urlToFind.c_str() +
+      " keywords=" + engine.m_keywords.c_str() +
+      " dates=" + std::to_string(engine.m_firstSubmitDate) + "," +
+      std::to_string(engine.m_lastSubmitDate) + "," + std::to_string(engine.m_lastVisitDate) +
+      " count=" + std::to_string(engine.m_submitCount) +
+      " submitted=" + std::to_string(engine.m_submitted) +
+      " reply=" + engine.m_responseText.c_str();
   for (const CSearchResult* result : Results(engine))
     text += " [" + std::to_string(result->m_index) + "/" + std::to_string(result->m_page) + "/" +
             std::to_string(result->m_position) + " " + result->m_text.c_str() + " " +
@@ -618,11 +633,10 @@ TEST_F(EngineSetTest, ASetWhoseClonesWaitEndsUpAsIfReadAtOnce) {
     CFile out(v1.c_str(), CFile::modeCreate | CFile::modeWrite);
     CArchive ar(&out, CArchive::store);
     ar << 1 << 0 << CString("old term") << 2;
-    ar << CString("alpha") << 0 << CString("http://old.site/") << 100 << 200 << 5 << 300
-       << BYTE(7) << CString("reply") << 1 << CString("title") << 0 << 0 << 0
-       << CString("http://old.site/") << 1;
-    ar << CString("Retired") << 1 << CString("") << 0 << 0 << 0 << 0 << BYTE(0) << CString("")
-       << 0;
+    ar << CString("alpha") << 0 << CString("http://old.site/") << 100 << 200 << 5 << 300 << BYTE(7)
+       << CString("reply") << 1 << CString("title") << 0 << 0 << 0 << CString("http://old.site/")
+       << 1;
+    ar << CString("Retired") << 1 << CString("") << 0 << 0 << 0 << 0 << BYTE(0) << CString("") << 0;
     ar.Close();
   }
   for (const std::string& file : {v2, v1}) {
