@@ -15,6 +15,7 @@
 #include "app/program/ZubrinAppLog.h"
 #include "app/document/ZubrinDoc.h"
 #include "app/run/RunCommands.h"
+#include "app/run/RunControl.h"
 #include "app/update/UpdateProgramFile.h"
 #include "engines/db/EngineServices.h"
 #include "foundation/net/Socklet.h"
@@ -161,6 +162,12 @@ CZubrinApp::~CZubrinApp() { FreeGlobals(); }
 bool CZubrinApp::Automated() {
   const NQCommandLineInfo* commandLine = GetCommandLineInfo();
   return commandLine && commandLine->m_bAutomated;
+}
+
+BOOL CZubrinApp::OnIdle(LONG lCount) {
+  BOOL more = CWinApp::OnIdle(lCount);
+  CRunControl::FreeSpentOfActiveRun();
+  return more;
 }
 
 BOOL CZubrinApp::InitInstance() {

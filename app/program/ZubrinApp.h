@@ -31,7 +31,6 @@ struct ZubrinAppWindows {
   void (*showTipOfTheDay)(const char* tipsFile) = nullptr;
 };
 
-
 class CZubrinApp : public CWinApp {
  public:
   explicit CZubrinApp(const ZubrinAppWindows& windows);
@@ -39,6 +38,9 @@ class CZubrinApp : public CWinApp {
 
   BOOL InitInstance() override;
   int ExitInstance() override;
+  // The message loop's idle time: besides the base work, the copies of engines that a check has
+  // done with are freed here, where no handler can still hold one.
+  BOOL OnIdle(LONG lCount) override;
 
   // Context help of a control: its popup topic; answers TRUE.
   BOOL OnContextHelp(const HELPINFO* info);

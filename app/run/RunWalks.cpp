@@ -2,16 +2,16 @@
 // ends the run.
 #include <algorithm>
 
-#include "app/program/NQCommandLineInfo.h"
 #include "app/document/ZubrinDoc.h"
+#include "app/program/NQCommandLineInfo.h"
 #include "app/run/RunCommands.h"
 #include "app/run/RunControl.h"
 #include "app/run/RunFlags.h"
 #include "app/run/RunRules.h"
 #include "app/run/UpdateBroadcast.h"
+#include "engines/db/SearchEngine.h"
 #include "engines/sets/EngineManager.h"
 #include "engines/sets/EngineSet.h"
-#include "engines/db/SearchEngine.h"
 
 using runflags::Write;
 
@@ -113,8 +113,8 @@ void CRunControl::WalkSelected(const std::vector<CString>& names, WorkerMode mod
 bool CRunControl::EngineStep(CSearchEngine* engine, CEngineSet* set, WorkerMode mode, int& limit) {
   std::shared_ptr<CBandwidthMeter> meter = GetMeter();
   engine->SetBandwidthMeter(meter.get());
-  int threshold = runrules::WorkerWaitThreshold(limit, m_settings.maxThreads,
-                                                m_settings.connectionManagement);
+  int threshold =
+      runrules::WorkerWaitThreshold(limit, m_settings.maxThreads, m_settings.connectionManagement);
   if (!m_workers.WaitForWorkers(threshold)) {
     m_waitFailed = true;  // ends the run instead of waiting on a wait that cannot work
     return false;
@@ -131,6 +131,7 @@ bool CRunControl::EngineStep(CSearchEngine* engine, CEngineSet* set, WorkerMode 
     StartWorker(engine, set, mode, false);
     return true;
   }
+  SpendEnded();
   CSearchEngine* fresh = RecloneForQuery(set, engine);
   if (!StartWorker(fresh, set, mode, false) && fresh != engine) {
     m_cutLock.Lock();
@@ -151,6 +152,38 @@ CSearchEngine* CRunControl::RecloneForQuery(CEngineSet* set, CSearchEngine* engi
   return fresh;
 }
 
+void CRunControl::SpendEnded() {
+  m_cutLock.Lock();
+  auto kept = m_replaced.begin();
+  for (const Replaced& replaced : m_replaced) {
+    if (m_endedWhole.erase(replaced.fresh) > 0)
+      m_spent.push_back(replaced.old);
+    else
+      *kept++ = replaced;
+  }
+  m_replaced.erase(kept, m_replaced.end());
+  m_cutLock.Unlock();
+}
+
+void CRunControl::FreeSpent() {
+  m_cutLock.Lock();
+  std::vector<CSearchEngine*> spent;
+  spent.swap(m_spent);
+  m_cutLock.Unlock();
+  for (CSearchEngine* engine : spent) delete engine;
+}
+
+void CRunControl::FreeSpentOfActiveRun() {
+  if (CRunControl* run = s_active.load()) run->FreeSpent();
+}
+
+size_t CRunControl::HeldCopies() {
+  m_cutLock.Lock();
+  const size_t held = m_replaced.size() + m_spent.size() + m_retired.size();
+  m_cutLock.Unlock();
+  return held;
+}
+
 void CRunControl::SettleReplaced() {
   m_setsLock.Lock();
   m_cutLock.Lock();
@@ -158,7 +191,7 @@ void CRunControl::SettleReplaced() {
     // With a failed wait a worker may still use its fresh clone: it keeps its place.
     bool cut = !m_waitFailed && m_cutQueries.count(replaced.fresh) > 0;
     if (!cut) {
-      m_retired.push_back(replaced.old);
+      m_spent.push_back(replaced.old);
       continue;
     }
     CSearchEngine* out = replaced.set->PutBack(replaced.old);
@@ -167,6 +200,7 @@ void CRunControl::SettleReplaced() {
   m_replaced.clear();
   m_aborted.clear();
   m_cutQueries.clear();
+  m_endedWhole.clear();
   m_cutLock.Unlock();
   m_setsLock.Unlock();
 }
@@ -174,6 +208,7 @@ void CRunControl::SettleReplaced() {
 void CRunControl::FreeRetired() {
   for (CSearchEngine* engine : m_retired) delete engine;
   m_retired.clear();
+  FreeSpent();
 }
 
 void CRunControl::FinishWalk(bool copySite) {

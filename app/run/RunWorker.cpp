@@ -1,17 +1,17 @@
 // The workers of a run: starting one per engine, the body that drives the engine, the events
 // it raises and the resubmission policy it asks.
-#include "app/program/NQCommandLineInfo.h"
-#include "app/settings/ProxySettings.h"
 #include "app/document/ZubrinDoc.h"
+#include "app/program/NQCommandLineInfo.h"
 #include "app/run/RunCommands.h"
 #include "app/run/RunControl.h"
 #include "app/run/RunRules.h"
 #include "app/run/UpdateBroadcast.h"
+#include "app/settings/ProxySettings.h"
+#include "engines/db/SearchEngine.h"
+#include "engines/db/SearchResult.h"
 #include "engines/sets/EngineManager.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
-#include "engines/db/SearchEngine.h"
-#include "engines/db/SearchResult.h"
 #include "foundation/core/Date.h"
 
 namespace {
@@ -111,7 +111,10 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
 
 void CRunControl::QueryReturned(CSearchEngine& engine) {
   m_cutLock.Lock();
-  if (m_aborted.count(&engine)) m_cutQueries.insert(&engine);
+  if (m_aborted.count(&engine))
+    m_cutQueries.insert(&engine);
+  else
+    m_endedWhole.insert(&engine);
   m_cutLock.Unlock();
 }
 

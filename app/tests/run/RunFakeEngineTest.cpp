@@ -8,16 +8,16 @@
 #include <string>
 #include <utility>
 
-#include "app/settings/SearchProperties.h"
 #include "app/document/ZubrinDoc.h"
 #include "app/run/RunControl.h"
+#include "app/settings/SearchProperties.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RunTestSupport.h"
 #include "engines/db/EngineServices.h"
-#include "engines/sets/EngineSet.h"
-#include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/db/SearchResult.h"
+#include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
 #include "foundation/net/Socklet.h"
 #include "foundation/tests/net/NetTestSupport.h"
 #include "tests/fakeengine/EngineFixtures.h"
@@ -232,7 +232,6 @@ TEST_F(RunFakeEngineTest, SubmitWithCheckSubmitsWhereDue) {
   for (const auto& request : fake.RequestsTo("alpha")) adds += request.Path() == "/alpha/addurl";
   EXPECT_EQ(adds, 1);
 
-
   EXPECT_EQ(window.CountCode(kEngineSubmitStart), 1);
   EXPECT_EQ(doc->m_submitAuto, 1);
 }
@@ -314,6 +313,8 @@ TEST_F(StoppedRunTest, EnginesTheStopCutShortKeepTheirRanksAndTheNextRunShowsTru
   // The second run finds Alpha higher; it is stopped while Beta pauses after its first page.
   SetRanks(5, 13, 22);
   CheckAllAndStop();
+  // The window's idle time frees the copies the run has done with, not those it put back.
+  CRunControl::FreeSpentOfActiveRun();
   EXPECT_EQ(State(set, "Alpha Search"), (Kept{5, 7})) << "a finished engine shows its new rank";
   EXPECT_EQ(State(set, "Beta Seek"), (Kept{13, -1})) << "cut short: as before the run";
   EXPECT_EQ(State(set, "Delta Web"), (Kept{22, -1})) << "never started: as before the run";
@@ -335,6 +336,21 @@ TEST_F(StoppedRunTest, EnginesTheStopCutShortKeepTheirRanksAndTheNextRunShowsTru
   CEngineSet* read = reopened->m_currentSet;
   EXPECT_EQ(State(read, "Beta Seek"), (Kept{13, -1}));
   EXPECT_EQ(State(read, "Delta Web"), (Kept{22, -1}));
+}
+
+// A check starts each engine on a fresh copy and keeps the one it replaced for a stop to put
+// back. Once the check has ended whole, the window's next idle time frees those copies instead
+// of the next run: a check of every term would otherwise hold the document twice.
+TEST_F(StoppedRunTest, AWholeCheckLetsGoOfThePreviousCopiesAtTheNextIdleTime) {
+  CheckAll();
+  CheckAll();
+  CRunControl& run = doc->GetRunControl();
+  EXPECT_EQ(run.HeldCopies(), 3u) << "one copy of each engine checked, until the idle time";
+  CRunControl::FreeSpentOfActiveRun();
+  EXPECT_EQ(run.HeldCopies(), 0u);
+  CEngineSet* set = doc->m_currentSet;
+  EXPECT_EQ(State(set, "Alpha Search"), (Kept{7, 7}));
+  EXPECT_EQ(State(set, "Delta Web"), (Kept{22, 22}));
 }
 
 // A submission to selected engines leaves their results and previous ranks alone.
