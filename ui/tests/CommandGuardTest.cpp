@@ -53,6 +53,7 @@
 #include "toolkit/usertools/WgUserTool.h"
 #include "ui/MainFrame.h"
 #include "ui/Panes.h"
+#include "ui/tests/ProgramWindow.h"
 #include "ui/RunWindows.h"
 #include "ui/SupportMail.h"
 #include "ui/dialogs/AboutBox2.h"
@@ -252,8 +253,6 @@ class CommandGuardTest : public ::testing::Test {
     Close();
     SetSelectionTemplates(new NQSelectionTemplates);
     ZubrinAppWindows windows;
-    windows.frameClass = RUNTIME_CLASS(CMainFrame);
-    windows.viewClass = SearchFormClass();
     windows.showAbout = [] {
       CAboutBox2 about(AfxGetMainWnd());
       about.DoModal();
@@ -262,14 +261,9 @@ class CommandGuardTest : public ::testing::Test {
       CTkTipOfTheDay tip(file, AfxGetMainWnd());
       tip.DoModal();
     };
-    app_ = std::make_unique<CZubrinApp>(windows);
-    app_->AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CZubrinDoc),
-                                                RUNTIME_CLASS(CMainFrame), SearchFormClass()));
-    app_->OnFileNew();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
+    frame_ = uitest::OpenProgramWindow(app_, windows);
     ASSERT_NE(frame_, nullptr);
     hFrame_ = frame_->m_hWnd;
-    frame_->SetWindowPos(nullptr, 0, 0, 900, 650, SWP_NOZORDER | SWP_SHOWWINDOW);
     runViews_.SetMainWindow(hFrame_);
   }
 

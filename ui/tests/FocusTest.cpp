@@ -29,6 +29,7 @@
 #include "toolkit/controls/TkFlatComboBox.h"
 #include "ui/MainFrame.h"
 #include "ui/Panes.h"
+#include "ui/tests/ProgramWindow.h"
 
 namespace {
 
@@ -43,45 +44,20 @@ std::string Text(HWND wnd) {
   return text;
 }
 
-class MainWindowFocusTest : public ::testing::Test {
+class MainWindowFocusTest : public uitest::ProgramWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(language_.Loaded()) << "ZBResENU.dll is not beside the test";
     GetSearchProperties().m_nBannersOn = 0;
     GetSearchProperties().m_nKeywordAlert = 0;
-    apptest::WriteBytes(folder_.File("engines.dat"),
-                        "[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n\n");
-    SetEngineDataFolder(folder_.Path().c_str());
     AfxSetMessageBoxHandler(QuietBox);
     SetEngineMessageBox(QuietEngineBox);
     SetSelectionTemplates(new NQSelectionTemplates);
-    ZubrinAppWindows windows;
-    windows.frameClass = RUNTIME_CLASS(CMainFrame);
-    windows.viewClass = SearchFormClass();
-    app_ = std::make_unique<CZubrinApp>(windows);
-    app_->AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CZubrinDoc),
-                                                RUNTIME_CLASS(CMainFrame), SearchFormClass()));
-    app_->OnFileNew();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    hFrame_ = frame_->m_hWnd;
-    frame_->SetWindowPos(nullptr, 0, 0, 900, 650, SWP_NOZORDER | SWP_SHOWWINDOW);
-
-    CZubrinDoc* doc = Doc();
-    ASSERT_NE(doc, nullptr);
-    doc->m_siteUrl = "http://www.zb-testsite.com/";
-    doc->m_currentSet = nullptr;
-    doc->m_manager.RemoveAll();
-    auto* set = new CEngineSet(&doc->m_database, 1, CString("alpha term"));
-    doc->m_manager.AddSet(set);
-    doc->m_currentSet = set;
-    doc->UpdateAllViews(nullptr, 110);  // the form and the lists show the document
+    OpenWith("[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n\n", {"alpha term"});
+    if (HasFatalFailure()) return;
     if (!frame_->IsSearchTermPaneShown())
       ::SendMessageA(hFrame_, WM_COMMAND, ID_VIEW_SEARCHTERMS, 0);
-    doc->SetModifiedFlag(FALSE);
-    zbtest::MouseClickAt(zbtest::CaptionPointOf(hFrame_));
-    ASSERT_TRUE(Pump([this] { return ::GetForegroundWindow() == hFrame_; }))
-        << "the main window did not become the active window";
+    Doc()->SetModifiedFlag(FALSE);
+    Activate();
   }
   void TearDown() override {
     zbtest::MouseMoveTo({5, 5});
@@ -96,17 +72,6 @@ class MainWindowFocusTest : public ::testing::Test {
     SetEngineDataFolder("");
     zbtest::PumpFor(50);
   }
-  CZubrinDoc* Doc() {
-    return frame_ ? dynamic_cast<CZubrinDoc*>(frame_->GetActiveDocument()) : nullptr;
-  }
-  // The program's own route for each message: PreTranslateMessage (accelerators, the bars'
-  // tips), then the window.
-  bool Pump(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-    return zbtest::PumpUntil(done, timeoutMs,
-                             [this](MSG* msg) { return app_->PreTranslateMessage(msg) != FALSE; });
-  }
-  void PumpFor(DWORD ms) { Pump(nullptr, ms); }
-  HWND FormField(int id) { return ::GetDlgItem(frame_->GetSearchFormPane()->m_hWnd, id); }
   void Click(HWND wnd, POINT at) {
     zbtest::MouseClickAt(at);
     ASSERT_TRUE(Pump([&] { return ::GetFocus() == wnd || ::IsChild(wnd, ::GetFocus()); }))
@@ -120,12 +85,6 @@ class MainWindowFocusTest : public ::testing::Test {
     ::ClientToScreen(bar->m_hWnd, &pt);
     return pt;
   }
-
-  apptest::LanguageModuleScope language_;
-  apptest::TempFolder folder_;
-  std::unique_ptr<CZubrinApp> app_;
-  CMainFrame* frame_ = nullptr;
-  HWND hFrame_ = nullptr;
 };
 
 // Search term, then the engine list, then Site address; something takes the activation or

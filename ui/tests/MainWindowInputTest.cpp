@@ -42,6 +42,7 @@
 #include "toolkit/menus/TkMenuItemData.h"
 #include "ui/MainFrame.h"
 #include "ui/Panes.h"
+#include "ui/tests/ProgramWindow.h"
 #include "ui/RunWindows.h"
 #include "ui/tests/project/ProjectDriver.h"
 #include "ui/views/SearchEngineView.h"
@@ -100,54 +101,29 @@ BOOL WINAPI NoteHelp(HWND, LPCSTR, UINT command, ULONG_PTR) {
 }
 bool NoReport(const char*) { return true; }
 
-class MainWindowInputTest : public ::testing::Test {
+class MainWindowInputTest : public uitest::ProgramWindowTest {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(language_.Loaded()) << "ZBResENU.dll is not beside the test";
     GetSearchProperties().m_nBannersOn = 0;
     GetSearchProperties().m_nKeywordAlert = 0;
     // The columns as they start, whatever an earlier window of the test stored.
     GetSearchProperties().m_strColWidths = CSearchProperties::kDefaultColWidths;
-    apptest::WriteBytes(folder_.File("engines.dat"),
-                        "[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n\n[Gamma]\nenabled=1\n\n");
-    SetEngineDataFolder(folder_.Path().c_str());
     g_boxes = 0;
     AfxSetMessageBoxHandler(AnswerYes);
     SetEngineMessageBox(QuietEngineBox);
     SetSelectionTemplates(new NQSelectionTemplates);
     g_helpCommands.clear();
     CZubrinApp::SetHelpCall(NoteHelp);
-    ZubrinAppWindows windows;
-    windows.frameClass = RUNTIME_CLASS(CMainFrame);
-    windows.viewClass = SearchFormClass();
-    app_ = std::make_unique<CZubrinApp>(windows);
-    app_->AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CZubrinDoc),
-                                                RUNTIME_CLASS(CMainFrame), SearchFormClass()));
-    app_->OnFileNew();
-    frame_ = dynamic_cast<CMainFrame*>(app_->m_pMainWnd);
-    ASSERT_NE(frame_, nullptr);
-    hFrame_ = frame_->m_hWnd;
-    frame_->SetWindowPos(nullptr, 0, 0, 900, 650, SWP_NOZORDER | SWP_SHOWWINDOW);
-
-    CZubrinDoc* doc = Doc();
-    ASSERT_NE(doc, nullptr);
-    doc->m_siteUrl = "http://www.zb-testsite.com/";
+    OpenWith("[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n\n[Gamma]\nenabled=1\n\n",
+             {"alpha term", "beta term", "gamma term"});
+    if (HasFatalFailure()) return;
     // Two clicks into the engine list in a row are a double click, which writes the Detail
     // report: it goes to the test's own folder and is not shown.
-    doc->m_reportsDir = folder_.Path().c_str();
+    Doc()->m_reportsDir = folder_.Path().c_str();
     SetReportOpener(NoReport);
-    doc->m_currentSet = nullptr;
-    doc->m_manager.RemoveAll();
-    for (const char* term : {"alpha term", "beta term", "gamma term"}) {
-      auto* set = new CEngineSet(&doc->m_database, 1, CString(term));
-      doc->m_manager.AddSet(set);
-      if (!doc->m_currentSet) doc->m_currentSet = set;
-    }
-    doc->UpdateAllViews(nullptr, 110);
-    doc->SetModifiedFlag(FALSE);
-    zbtest::MouseClickAt(zbtest::CaptionPointOf(hFrame_));
-    ASSERT_TRUE(Pump([this] { return ::GetForegroundWindow() == hFrame_; }))
-        << "the main window did not become the active window";
+    Doc()->SetModifiedFlag(FALSE);
+    Activate();
+    if (HasFatalFailure()) return;
     g_commands.clear();
     g_frameProc = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hFrame_, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(FrameProc)));
@@ -178,15 +154,6 @@ class MainWindowInputTest : public ::testing::Test {
     SetEngineDataFolder("");
     zbtest::PumpFor(50);
   }
-  CZubrinDoc* Doc() {
-    return frame_ ? dynamic_cast<CZubrinDoc*>(frame_->GetActiveDocument()) : nullptr;
-  }
-  bool Pump(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
-    return zbtest::PumpUntil(done, timeoutMs,
-                             [this](MSG* msg) { return app_->PreTranslateMessage(msg) != FALSE; });
-  }
-  void PumpFor(DWORD ms) { Pump(nullptr, ms); }
-  HWND FormField(int id) { return ::GetDlgItem(frame_->GetSearchFormPane()->m_hWnd, id); }
   HWND Terms() { return frame_->GetSearchTermPane()->m_hWnd; }
   HWND Engines() { return frame_->GetEngineViewPane()->m_hWnd; }
   // A click on the window (a list: on its first row), until it has the keyboard.
@@ -232,12 +199,6 @@ class MainWindowInputTest : public ::testing::Test {
     zbtest::PressKey(vk, false, control);
     return true;
   }
-
-  apptest::LanguageModuleScope language_;
-  apptest::TempFolder folder_;
-  std::unique_ptr<CZubrinApp> app_;
-  CMainFrame* frame_ = nullptr;
-  HWND hFrame_ = nullptr;
 };
 
 // The menu items that show a shortcut, with the shortcut, from every popup of the main menu.

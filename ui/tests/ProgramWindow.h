@@ -1,0 +1,91 @@
+// The main window as ZBPro opens it, for the tests of the whole window: the program's
+// application object with the document template of the frame, the search form and the document,
+// a new document, and the frame shown at 900 x 650.
+#pragma once
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/document/ZubrinDoc.h"
+#include "app/program/ZubrinApp.h"
+#include "app/tests/AppTestSupport.h"
+#include "engines/sets/EngineSet.h"
+#include "framework/docview/DocTemplate.h"
+#include "resources/resource.h"
+#include "tests/support/RealInput.h"
+#include "ui/MainFrame.h"
+#include "ui/Panes.h"
+
+namespace uitest {
+
+// Opens the window with the given hooks of the application (the frame and view classes are the
+// program's); the frame, or null when none opened.
+inline CMainFrame* OpenProgramWindow(std::unique_ptr<CZubrinApp>& app,
+                                     ZubrinAppWindows windows = {}) {
+  windows.frameClass = RUNTIME_CLASS(CMainFrame);
+  windows.viewClass = SearchFormClass();
+  app = std::make_unique<CZubrinApp>(windows);
+  app->AddDocTemplate(new CSingleDocTemplate(IDR_MAINFRAME, RUNTIME_CLASS(CZubrinDoc),
+                                             RUNTIME_CLASS(CMainFrame), SearchFormClass()));
+  app->OnFileNew();
+  auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+  if (frame) frame->SetWindowPos(nullptr, 0, 0, 900, 650, SWP_NOZORDER | SWP_SHOWWINDOW);
+  return frame;
+}
+
+// A fixture whose tests drive the open window through real input: the window, its document
+// with a site and the given search terms (the first one current), made the active window by a
+// click on its caption.
+class ProgramWindowTest : public ::testing::Test {
+ protected:
+  // engines.dat of the test's folder holds the engines given as its sections.
+  void OpenWith(const std::string& engines, const std::vector<const char*>& terms) {
+    ASSERT_TRUE(language_.Loaded()) << "ZBResENU.dll is not beside the test";
+    apptest::WriteBytes(folder_.File("engines.dat"), engines);
+    SetEngineDataFolder(folder_.Path().c_str());
+    frame_ = OpenProgramWindow(app_);
+    ASSERT_NE(frame_, nullptr);
+    hFrame_ = frame_->m_hWnd;
+    CZubrinDoc* doc = Doc();
+    ASSERT_NE(doc, nullptr);
+    doc->m_siteUrl = "http://www.zb-testsite.com/";
+    doc->m_currentSet = nullptr;
+    doc->m_manager.RemoveAll();
+    for (const char* term : terms) {
+      auto* set = new CEngineSet(&doc->m_database, 1, CString(term));
+      doc->m_manager.AddSet(set);
+      if (!doc->m_currentSet) doc->m_currentSet = set;
+    }
+    doc->UpdateAllViews(nullptr, 110);  // the form and the lists show the document
+  }
+  // Makes the window the active one by a click on its caption.
+  void Activate() {
+    zbtest::MouseClickAt(zbtest::CaptionPointOf(hFrame_));
+    ASSERT_TRUE(Pump([this] { return ::GetForegroundWindow() == hFrame_; }))
+        << "the main window did not become the active window";
+  }
+
+  CZubrinDoc* Doc() {
+    return frame_ ? dynamic_cast<CZubrinDoc*>(frame_->GetActiveDocument()) : nullptr;
+  }
+  // The program's own route for each message: PreTranslateMessage (accelerators, the bars'
+  // tips), then the window.
+  bool Pump(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+    return zbtest::PumpUntil(done, timeoutMs,
+                             [this](MSG* msg) { return app_->PreTranslateMessage(msg) != FALSE; });
+  }
+  void PumpFor(DWORD ms) { Pump(nullptr, ms); }
+  HWND FormField(int id) { return ::GetDlgItem(frame_->GetSearchFormPane()->m_hWnd, id); }
+
+  apptest::LanguageModuleScope language_;
+  apptest::TempFolder folder_;
+  std::unique_ptr<CZubrinApp> app_;
+  CMainFrame* frame_ = nullptr;
+  HWND hFrame_ = nullptr;
+};
+
+}  // namespace uitest
