@@ -26,6 +26,7 @@
 #include "reports/ReportPage.h"
 #include "reports/ReportHtml.h"
 #include "reports/ReportMatching.h"
+#include "reports/ResultsReport.h"
 #include "reports/StatReports.h"
 #include "reports/SubmittalReport.h"
 #include "reports/SummaryReport.h"
@@ -299,9 +300,19 @@ CString CEngineReports::WriteResultsReport(CSearchEngine* engine, CString& path)
       }
     });
   }
+  const CString fileName = MakeReportFileName(engine->GetName(), "_Results");
   // The stored answer is a page of the engine's server: its markup stays, its script goes.
-  std::string text = latest->m_responseText.GetLength() > 0
-                         ? reporthtml::SanitizeHtml(latest->m_responseText.c_str())
-                         : std::string(LoadResourceString(IDS_REPORT_NO_SUBMIT_RESULT).c_str());
-  return Done(WriteReportText(MakeReportFileName(engine->GetName(), "_Results"), text), path);
+  if (latest->m_responseText.GetLength() > 0)
+    return Done(WriteReportText(fileName, reporthtml::SanitizeHtml(latest->m_responseText.c_str())),
+                path);
+  // Without an answer the page says why, in the frame of every other report.
+  CResultsReport report(m_programInfo);
+  report.m_submitted = latestDay >= 0;
+  PrepareReport(report);
+  SetHeaderAndFooter(report);
+  report.AddEngine(engine);
+  char title[512];
+  snprintf(title, sizeof title, LoadResourceString(IDS_REPORT_RESULTS_PAGE).c_str(),
+           engine->GetName().c_str());
+  return FinishPage(report.Finish(), title, fileName, path);
 }

@@ -181,6 +181,9 @@
 #define IDS_REPORT_MAIL_FAILED 3093       // the report was not sent
 #define IDS_REPORT_MAIL_UNADDRESSED 3094  // the report went to the mail program without a recipient
 #define IDS_REPORT_OPEN_FAILED 3095       // (path) no program opened the written report
+#define IDS_REPORT_RESULTS_TITLE 3096     // title bar of the Results report without an answer
+#define IDS_REPORT_NOT_SUBMITTED 3097     // Results report: nothing was submitted to the engine yet
+#define IDS_REPORT_RESULTS_PAGE 3098      // page title of that Results report (%s: engine)
 #define IDS_SUMMARY_HITS_FEW 3442
 #define IDS_SUMMARY_HITS_SOME 3443
 #define IDS_SUMMARY_HITS_MANY 3444

@@ -58,6 +58,15 @@ const KindCase kKinds[] = {
      [](CEngineReports& r, FixtureDocument& f, CString& p) {
        return r.WriteResultsReport(Engine(f.First(), "Alpha"), p);
      }},
+    // Never submitted to, and submitted to without a kept answer: full pages that say so.
+    {"results-not-submitted.htm",
+     [](CEngineReports& r, FixtureDocument& f, CString& p) {
+       return r.WriteResultsReport(Engine(f.First(), "Gamma"), p);
+     }},
+    {"results-no-answer.htm",
+     [](CEngineReports& r, FixtureDocument& f, CString& p) {
+       return r.WriteResultsReport(Engine(f.First(), FixtureDocument::kBeta), p);
+     }},
     {"summary.htm", [](CEngineReports& r, FixtureDocument&, CString& p) { return r.WriteSummaryReport(p); }},
     {"keyword.htm", [](CEngineReports& r, FixtureDocument&, CString& p) { return r.WriteKeywordReport(p); }},
     {"keywordstat.htm",
