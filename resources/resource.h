@@ -76,6 +76,10 @@
 #define IDS_ARCHIVE_DISKETTE 534      // caption of the archive layer's diskette prompts
 #define IDS_ARCHIVE_NEW_DISKETTE 535  // asks for a new, formatted diskette
 #define IDS_ARCHIVE_INSERT_DISKETTE 536  // asks for diskette number %d
+#define IDS_UPDATE_REFUSED 537        // files the update leaves as they are; a line each follows
+#define IDS_UPDATE_REFUSED_SIZE 538   // (file, size as listed) no update is that large
+#define IDS_UPDATE_REFUSED_NAME 539   // (file) the name reaches outside the program folder
+#define IDS_UPDATE_REFUSED_MORE 540   // (count) more such files not named
 #define IDC_CONFIRM_WHATSNEW 550
 #define IDC_CONFIRM_TOTAL 551
 #define IDC_UPDATE_RATE 552

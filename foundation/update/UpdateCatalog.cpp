@@ -62,14 +62,14 @@ UpdateCatalog ParseUpdateCatalog(const std::string& text) {
   for (long i = 0; i < count; ++i) {
     std::string name = ini.GetString("File List", Numbered("File", i), "");
     if (!ArqIsSafeName(name)) {
-      if (!name.empty()) catalog.refused.push_back(name);
+      if (!name.empty()) catalog.refused.push_back({name, RefusedEntry::kUnsafeName, {}, {}});
       continue;
     }
-    auto same = std::find_if(catalog.entries.begin(), catalog.entries.end(),
-                             [&](const CatalogueEntry& e) { return SameName(e.name, name); });
-    if (same != catalog.entries.end()) catalog.entries.erase(same);
-    if (!IsSaneSize(ini.GetString(name, "Size", ""))) {
-      catalog.refused.push_back(name);
+    std::erase_if(catalog.entries, [&](const CatalogueEntry& e) { return SameName(e.name, name); });
+    std::erase_if(catalog.refused, [&](const RefusedEntry& e) { return SameName(e.name, name); });
+    std::string size = ini.GetString(name, "Size", "");
+    if (!IsSaneSize(size)) {
+      catalog.refused.push_back({name, RefusedEntry::kAbsurdSize, size, ReadEntry(ini, name)});
       continue;
     }
     catalog.entries.push_back(ReadEntry(ini, name));

@@ -29,6 +29,18 @@ struct CatalogueEntry {
   bool IsOptional() const { return isResource == 1; }
 };
 
+// A listed file the catalogue's reader left out, and why: the update program tells the user.
+struct RefusedEntry {
+  enum Reason {
+    kUnsafeName,  // the name could reach outside the program folder, or is no file name
+    kAbsurdSize,  // the "Size" is one no archive of the program has
+  };
+  std::string name;  // as listed
+  Reason reason = kUnsafeName;
+  std::string sizeText;  // kAbsurdSize: the "Size" value as listed
+  CatalogueEntry entry;  // kAbsurdSize: the rest of the entry, for the update decision
+};
+
 struct UpdateCatalog {
   static constexpr long kMaxFiles = 1000;
   static constexpr long kMaxServers = 64;
@@ -41,7 +53,9 @@ struct UpdateCatalog {
   static constexpr long kMaxUnlistedArchiveBytes = kMaxArchiveBytes;
 
   std::vector<CatalogueEntry> entries;  // in listing order; a name listed twice: the later one
-  std::vector<std::string> refused;     // listed names refused as unsafe or with absurd sizes
+  // Listed names refused as unsafe or with absurd sizes; a name listed again later counts as
+  // that later listing says.
+  std::vector<RefusedEntry> refused;
   bool hasServerList = false;
   std::vector<std::string> servers;  // "Server0" .. "Server<Count-1>", defaults filled in
 };

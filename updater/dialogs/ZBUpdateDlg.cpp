@@ -93,7 +93,8 @@ void CZBUpdateDlg::StartWorker() {
       // Posted: the user-interface thread may be busy, and stopping must never wait for it.
       [animation] {
         if (animation) ::PostMessageA(animation, ACM_STOP, 0, 0);
-      });
+      },
+      [](const std::vector<RefusedEntry>& files) { ShowUpdateText(RefusedFilesText(files)); });
   m_worker = std::make_unique<CUpdateWorker>(m_settings, m_servers, *m_ui);
   // A framework thread: the confirmation dialog runs modally on it.
   m_thread = AfxBeginThread(WorkerMain, m_worker.get(), THREAD_PRIORITY_NORMAL, 0,
@@ -109,8 +110,49 @@ void CZBUpdateDlg::StartWorker() {
 // Called on the worker thread. The box has no owner: owning the dialog of another thread would
 // tie the two threads' input together while the dialog keeps taking the worker's messages.
 void CZBUpdateDlg::ShowUpdateMessage(int stringId) {
-  ::MessageBoxA(nullptr, AfxLoadString(stringId).c_str(),
-                AfxLoadString(IDS_UPDATE_CAPTION).c_str(), MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+  ShowUpdateText(AfxLoadString(stringId));
+}
+
+void CZBUpdateDlg::ShowUpdateText(const std::string& text) {
+  ::MessageBoxA(nullptr, text.c_str(), AfxLoadString(IDS_UPDATE_CAPTION).c_str(),
+                MB_OK | MB_ICONINFORMATION | MB_SETFOREGROUND);
+}
+
+namespace {
+
+// The catalogue's own texts, shortened: a hostile list must not make the box larger than the
+// screen.
+std::string Shortened(const std::string& text) {
+  const size_t kMost = 80;
+  return text.size() <= kMost ? text : text.substr(0, kMost) + "...";
+}
+
+}  // namespace
+
+std::string CZBUpdateDlg::RefusedFilesText(const std::vector<RefusedEntry>& files) {
+  // A catalogue may list many such names; the box names the first few and counts the rest.
+  const size_t kNamed = 10;
+  std::string text = AfxLoadString(IDS_UPDATE_REFUSED) + "\n";
+  char line[512];
+  for (size_t i = 0; i < files.size() && i < kNamed; ++i) {
+    const RefusedEntry& file = files[i];
+    std::string name = Shortened(file.name);
+    if (file.reason == RefusedEntry::kAbsurdSize)
+      std::snprintf(line, sizeof line, AfxLoadString(IDS_UPDATE_REFUSED_SIZE).c_str(),
+                    name.c_str(), Shortened(file.sizeText).c_str());
+    else
+      std::snprintf(line, sizeof line, AfxLoadString(IDS_UPDATE_REFUSED_NAME).c_str(),
+                    name.c_str());
+    text += "\n";
+    text += line;
+  }
+  if (files.size() > kNamed) {
+    std::snprintf(line, sizeof line, AfxLoadString(IDS_UPDATE_REFUSED_MORE).c_str(),
+                  static_cast<int>(files.size() - kNamed));
+    text += "\n";
+    text += line;
+  }
+  return text;
 }
 
 void CZBUpdateDlg::OnCancel() {

@@ -28,6 +28,8 @@ class CZBUpdateDlg : public CDialog {
   // The texts the rate and time-left lines show.
   static std::string RateLine(uint32_t bytesPerSecond);
   static std::string TimeLeftLine(uint32_t secondsLeft);
+  // The message that names the files the catalogue lists but the update leaves as they are.
+  static std::string RefusedFilesText(const std::vector<RefusedEntry>& files);
 
   CAnimateCtrl m_animate;
   CProgressCtrl m_progress;
@@ -50,6 +52,7 @@ class CZBUpdateDlg : public CDialog {
   static UINT WorkerMain(LPVOID param);
   void SetItemText(int id, const std::string& text);
   void ShowUpdateMessage(int stringId);
+  static void ShowUpdateText(const std::string& text);
 
   UpdateSettings m_settings;
   ServerStore& m_servers;

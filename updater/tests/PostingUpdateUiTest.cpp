@@ -34,12 +34,14 @@ TEST(PostingUpdateUi, EveryCallBecomesAMessageForTheDialog) {
       CreateWindowExA(0, "STATIC", "", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ASSERT_NE(window, nullptr);
   int shown = 0;
+  size_t refused = 0;
   CPostingUpdateUi ui(
       window,
       [](const CFileInfoTable&, const std::vector<std::string>& names) {
         return names.size() == 1;
       },
-      [&](int id) { shown = id; });
+      [&](int id) { shown = id; }, nullptr,
+      [&](const std::vector<RefusedEntry>& files) { refused = files.size(); });
   ui.PostStatus(IDS_UPD_FETCHING);
   ui.ShowHost("127.0.0.1:8080");
   std::string path = "C:\\app\\tool.dll";
@@ -68,6 +70,8 @@ TEST(PostingUpdateUi, EveryCallBecomesAMessageForTheDialog) {
   EXPECT_TRUE(ui.ConfirmUpdates(CFileInfoTable(), {"tool.dll"}));
   ui.ShowMessage(IDS_UPD_INSTALLED);
   EXPECT_EQ(shown, IDS_UPD_INSTALLED);
+  ui.ShowRefused({RefusedEntry{"tool.dll", RefusedEntry::kAbsurdSize, "-1", {}}});
+  EXPECT_EQ(refused, 1u);
   DestroyWindow(window);
 }
 

@@ -345,6 +345,37 @@ TEST_F(UpdateDialogTest, ConfirmedUpdateInstallsAndStartsTheMainProgramWithTheDo
   EXPECT_EQ(relaunchDocument, "C:\\my sites\\shop.zbp");
 }
 
+// A catalogue whose only new file is listed with a size no update has (2 GB): nothing is
+// offered or fetched, and the user is told which file was not updated and why before the
+// dialog ends.
+TEST_F(UpdateDialogTest, AFileListedTooLargeIsNamedInsteadOfAPlainEnd) {
+  std::string text = zbtest::MakeCatalogue(
+      {{"tool.dll", "2.10.301.0", 1234567, "/zubrin/latest/tool.arq", 0, ""},
+       {"readme.txt", "0.0.0.0", 300, "/zubrin/latest/readme.arq", 0, ""}},
+      {server.Host()});
+  const std::string listed = "Size=1234567\r\n";
+  text.replace(text.find(listed), listed.size(), "Size=2147483648\r\n");
+  server.PublishCatalogue(text);
+  UpdateSessionResult result;
+  {
+    User user(kInstall);
+    result = Run("/update /launch");
+    user.Stop();
+    EXPECT_EQ(user.problems, std::vector<std::string>{});
+    EXPECT_TRUE(user.rows.empty()) << "nothing was offered";
+    ASSERT_EQ(user.messages.size(), 1u) << testing::PrintToString(user.messages);
+    const std::string& told = user.messages[0];
+    EXPECT_TRUE(Mentions(user.messages, IDS_UPDATE_REFUSED)) << told;
+    EXPECT_NE(told.find("tool.dll: "), std::string::npos) << told;
+    EXPECT_NE(told.find("2147483648"), std::string::npos) << told;
+    EXPECT_EQ(told.find("readme.txt"), std::string::npos) << told;
+  }
+  EXPECT_EQ(server.RequestsFor("/zubrin/latest/tool.arq"), 0);
+  EXPECT_EQ(ReadFileText(app.File("tool.dll")), oldDll);
+  EXPECT_EQ(app.CountFiles(), 2);
+  EXPECT_TRUE(result.relaunched);
+}
+
 // The runs that must leave the program folder as it was: the user says no, cancels at one step
 // or another, or a file is held open so it cannot be replaced. The dialog still ends and the
 // main program is still started again with its document.
@@ -511,6 +542,38 @@ TEST(UpdateDialogLines, RateAndTimeLeftInTheModuleUnits) {
         TimeCase{60, "About 0 h 2 min left"}, TimeCase{3599, "About 0 h 60 min left"},
         TimeCase{7260, "About 2 h 2 min left"}})
     EXPECT_EQ(CZBUpdateDlg::TimeLeftLine(c.seconds), c.line) << c.seconds;
+  AfxSetResourceHandle(nullptr);
+  FreeLibrary(language);
+}
+
+// The refusal message names each file with its reason, shortens what a hostile catalogue makes
+// long, and counts what it does not name.
+TEST(UpdateDialogLines, RefusedFilesAreNamedWithTheirReasons) {
+  HINSTANCE language = AfxLoadResourceModule("ZBResENU.dll");
+  ASSERT_NE(language, nullptr);
+  AfxSetResourceHandle(language);
+  auto sized = [](const std::string& name, const std::string& size) {
+    return RefusedEntry{name, RefusedEntry::kAbsurdSize, size, {}};
+  };
+  const std::string intro = AfxLoadString(IDS_UPDATE_REFUSED);
+  EXPECT_EQ(CZBUpdateDlg::RefusedFilesText(
+                {sized("ZBPro.exe", "2147483648"),
+                 RefusedEntry{"..\\..\\Windows\\evil.exe", RefusedEntry::kUnsafeName, {}, {}}}),
+            intro +
+                "\n\nZBPro.exe: its download is listed with a size of 2147483648 bytes, which no "
+                "update of ZBPro has."
+                "\n..\\..\\Windows\\evil.exe: the name points outside the ZBPro folder.");
+  std::vector<RefusedEntry> many;
+  for (int i = 0; i < 12; ++i) many.push_back(sized("file" + std::to_string(i) + ".dll", "-1"));
+  many[0].name = std::string(300, 'x');
+  many[0].sizeText = std::string(300, '9');
+  std::string text = CZBUpdateDlg::RefusedFilesText(many);
+  EXPECT_NE(text.find(std::string(80, 'x') + "...: "), std::string::npos) << text;
+  EXPECT_EQ(text.find(std::string(81, 'x')), std::string::npos) << text;
+  EXPECT_NE(text.find(std::string(80, '9') + "... bytes"), std::string::npos) << text;
+  EXPECT_NE(text.find("file9.dll"), std::string::npos) << text;
+  EXPECT_EQ(text.find("file10.dll"), std::string::npos) << text;
+  EXPECT_EQ(text.substr(text.rfind('\n')), "\n... and 2 more.") << text;
   AfxSetResourceHandle(nullptr);
   FreeLibrary(language);
 }

@@ -50,12 +50,22 @@ class FakeUi : public UpdateUi {
     return confirm;
   }
   void ShowMessage(int id) override { messages.push_back(id); }
+  // "name: size as listed" for a refused size, "name: name" for a refused name.
+  void ShowRefused(const std::vector<RefusedEntry>& files) override {
+    std::string text;
+    for (const RefusedEntry& file : files)
+      text += (text.empty() ? "" : ", ") + file.name + ": " +
+              (file.reason == RefusedEntry::kAbsurdSize ? file.sizeText : std::string("name"));
+    refused.push_back(text);
+    // The user hears of them before anything is offered.
+    if (!confirmed.empty()) refused.push_back("after the confirmation");
+  }
   void StopAnimation() override {}
   void Finish() override { finished = true; }
 
   std::vector<int> statuses, progress, messages;
   std::vector<uint32_t> timesLeft;
-  std::vector<std::string> files, hosts, confirmed;
+  std::vector<std::string> files, hosts, confirmed, refused;
   bool confirm = true;
   bool finished = false;
   std::function<void(int)> onStatus, onProgress;
@@ -326,28 +336,83 @@ TEST_F(UpdateWorkerTest, DownloadsStopAtTheirSizeBound) {
 }
 
 // A size no archive of the program has (a download would run up to it, gigabytes into the
-// program's disk) refuses that entry: it is neither offered nor fetched; the rest of the
-// update goes on.
-TEST_F(UpdateWorkerTest, AnEntryWithAnAbsurdSizeIsNeitherOfferedNorFetched) {
+// program's disk) refuses that entry: it is neither offered nor fetched, the user is told which
+// file and why before anything is offered, and the rest of the update goes on. A file that is
+// up to date is not worth a word, whatever its listed size.
+TEST_F(UpdateWorkerTest, AnEntryWithAnAbsurdSizeIsNamedButNeitherOfferedNorFetched) {
   const std::string tooLarge = std::to_string(UpdateCatalog::kMaxArchiveBytes + 1);
-  for (const std::string& size : {std::string("99999999999"), std::string("-1"), tooLarge}) {
+  struct Case {
+    std::string size;
+    bool toolIsNew;
+  } cases[] = {{"2147483648", true}, {"99999999999", true}, {"-1", true}, {tooLarge, true},
+               {"2147483648", false}};
+  for (const Case& c : cases) {
     ui = FakeUi();
-    CopyFileA((ModuleFolder() + "zbtest_versioned.dll").c_str(), app.File("tool.dll").c_str(),
-              FALSE);
+    CopyFileA((ModuleFolder() + (c.toolIsNew ? "zbtest_versioned.dll" : "zbtest_updated.dll"))
+                  .c_str(),
+              app.File("tool.dll").c_str(), FALSE);
     WriteFileText(app.File("readme.txt"), "old readme\r\n");
     SetOldTime(app.File("readme.txt"));
     std::string text = zbtest::MakeCatalogue(Files(), {server.Host()});
     std::string listed = "Size=" + std::to_string(toolArq.size()) + "\r\n";
-    text.replace(text.find(listed), listed.size(), "Size=" + size + "\r\n");
+    text.replace(text.find(listed), listed.size(), "Size=" + c.size + "\r\n");
     server.PublishCatalogue(text);
     int before = server.RequestsFor("/zubrin/latest/tool.arq");
     Run();
-    EXPECT_EQ(ui.confirmed, std::vector<std::string>{"readme.txt"}) << size;
-    EXPECT_EQ(server.RequestsFor("/zubrin/latest/tool.arq"), before) << size;
-    EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_INSTALLED}) << size;
-    EXPECT_EQ(ReadFileText(app.File("tool.dll")), oldDll) << size;
-    EXPECT_EQ(ReadFileText(app.File("readme.txt")), "new readme\r\n") << size;
+    EXPECT_EQ(ui.refused,
+              c.toolIsNew ? std::vector<std::string>{"tool.dll: " + c.size}
+                          : std::vector<std::string>{})
+        << c.size;
+    EXPECT_EQ(ui.confirmed, std::vector<std::string>{"readme.txt"}) << c.size;
+    EXPECT_EQ(server.RequestsFor("/zubrin/latest/tool.arq"), before) << c.size;
+    EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_INSTALLED}) << c.size;
+    EXPECT_EQ(ReadFileText(app.File("tool.dll")), c.toolIsNew ? oldDll : newDll) << c.size;
+    EXPECT_EQ(ReadFileText(app.File("readme.txt")), "new readme\r\n") << c.size;
   }
+}
+
+// When the refused file is the only one due, nothing is offered or fetched, and the run does
+// not end on its plain last status without a word: the user was told which file and why.
+// Names that would reach outside the program folder are named the same way.
+TEST_F(UpdateWorkerTest, AnUpdateThatRefusesAllItsFilesSaysSo) {
+  struct Case {
+    const char* what;
+    std::string from, to;  // what the catalogue's text has in place of what
+    std::string told;
+  } cases[] = {
+      {"absurd size", "Size=" + std::to_string(toolArq.size()) + "\r\n", "Size=2147483648\r\n",
+       "tool.dll: 2147483648"},
+      {"name outside the folder", "File0=tool.dll\r\n", "File0=..\\..\\tool.dll\r\n",
+       "..\\..\\tool.dll: name"},
+  };
+  for (const Case& c : cases) {
+    ui = FakeUi();
+    SetOldTime(app.File("readme.txt"));
+    std::vector<zbtest::UpdateFileSpec> files = Files();
+    files[1].dateTime = "";  // readme.txt is up to date
+    std::string text = zbtest::MakeCatalogue(files, {server.Host()});
+    ASSERT_NE(text.find(c.from), std::string::npos) << c.what;
+    text.replace(text.find(c.from), c.from.size(), c.to);
+    server.PublishCatalogue(text);
+    server.ClearRequests();
+    Run();
+    EXPECT_TRUE(ui.finished) << c.what;
+    EXPECT_EQ(ui.refused, std::vector<std::string>{c.told}) << c.what;
+    EXPECT_TRUE(ui.confirmed.empty()) << c.what;
+    EXPECT_TRUE(ui.messages.empty()) << c.what;
+    EXPECT_EQ(ui.statuses, (std::vector<int>{IDS_UPD_FETCHING, IDS_UPD_READING, IDS_UPD_DONE,
+                                             IDS_UPD_READY}))
+        << c.what;
+    EXPECT_EQ(server.RequestsFor("/zubrin/latest/tool.arq"), 0) << c.what;
+    EXPECT_TRUE(Untouched()) << c.what;
+  }
+  // A cancel while the catalogue is read leaves the user unasked and untold.
+  ui = FakeUi();
+  ui.onStatus = [&](int id) {
+    if (id == IDS_UPD_READING) cancel();
+  };
+  Run();
+  EXPECT_TRUE(ui.refused.empty());
 }
 
 // An archive of a few dozen bytes whose member unpacks to 48 MiB is refused by the test, from

@@ -13,11 +13,12 @@ std::string TakePostedText(LPARAM lParam) {
 }
 
 CPostingUpdateUi::CPostingUpdateUi(HWND dialog, ConfirmFunction confirm, MessageFunction message,
-                                   std::function<void()> stopAnimation)
+                                   std::function<void()> stopAnimation, RefusedFunction refused)
     : m_dialog(dialog),
       m_confirm(std::move(confirm)),
       m_message(std::move(message)),
-      m_stopAnimation(std::move(stopAnimation)) {}
+      m_stopAnimation(std::move(stopAnimation)),
+      m_refused(std::move(refused)) {}
 
 void CPostingUpdateUi::PostStatus(int stringId) {
   PostMessageA(m_dialog, WM_UPD_STATUS, static_cast<WPARAM>(stringId), 0);
@@ -59,6 +60,11 @@ bool CPostingUpdateUi::ConfirmUpdates(const CFileInfoTable& table,
 void CPostingUpdateUi::ShowMessage(int stringId) {
   MessageBeep(MB_ICONINFORMATION);
   if (m_message) m_message(stringId);
+}
+
+void CPostingUpdateUi::ShowRefused(const std::vector<RefusedEntry>& files) {
+  MessageBeep(MB_ICONINFORMATION);
+  if (m_refused) m_refused(files);
 }
 
 void CPostingUpdateUi::StopAnimation() {

@@ -32,9 +32,11 @@ class CPostingUpdateUi : public UpdateUi {
   using ConfirmFunction =
       std::function<bool(const CFileInfoTable&, const std::vector<std::string>&)>;
   using MessageFunction = std::function<void(int stringId)>;
+  using RefusedFunction = std::function<void(const std::vector<RefusedEntry>& files)>;
 
   CPostingUpdateUi(HWND dialog, ConfirmFunction confirm, MessageFunction message,
-                   std::function<void()> stopAnimation = nullptr);
+                   std::function<void()> stopAnimation = nullptr,
+                   RefusedFunction refused = nullptr);
 
   void PostStatus(int stringId) override;
   void SetStatusOnly(int stringId) override;
@@ -44,6 +46,7 @@ class CPostingUpdateUi : public UpdateUi {
   void ShowHost(const std::string& host) override;
   bool ConfirmUpdates(const CFileInfoTable& table, const std::vector<std::string>& names) override;
   void ShowMessage(int stringId) override;
+  void ShowRefused(const std::vector<RefusedEntry>& files) override;
   void StopAnimation() override;
   void Finish() override;
 
@@ -53,4 +56,5 @@ class CPostingUpdateUi : public UpdateUi {
   ConfirmFunction m_confirm;
   MessageFunction m_message;
   std::function<void()> m_stopAnimation;
+  RefusedFunction m_refused;
 };

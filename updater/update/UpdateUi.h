@@ -28,6 +28,9 @@ class UpdateUi {
                               const std::vector<std::string>& names) = 0;
   // A message box with a string id.
   virtual void ShowMessage(int stringId) = 0;
+  // A message box naming the files the catalogue lists that this run leaves as they are, each
+  // with the reason.
+  virtual void ShowRefused(const std::vector<RefusedEntry>& files) = 0;
   virtual void StopAnimation() = 0;
   // The worker is done; the dialog may end.
   virtual void Finish() = 0;

@@ -29,6 +29,9 @@ void CUpdateWorker::Run() {
 void CUpdateWorker::RunAfterCatalogue() {
   m_ui.PostStatus(IDS_UPD_READING);
   ReadCatalogue();
+  // A file the catalogue lists but this run will not fetch is named before anything else is
+  // asked, so the user never takes the end of the run for a whole update.
+  if (!m_cancel && !m_refused.empty()) m_ui.ShowRefused(m_refused);
   bool deleteArchives = false;
   if (!m_cancel && SelectUpdates() && m_ui.ConfirmUpdates(m_table, m_selected)) {
     m_ui.PostStatus(IDS_UPD_DOWNLOADING);
@@ -70,6 +73,7 @@ void CUpdateWorker::RunAfterCatalogue() {
 void CUpdateWorker::FreeCatalogue() {
   m_table.clear();
   m_selected.clear();
+  m_refused.clear();
 }
 
 // ---- catalogue ----
@@ -119,6 +123,15 @@ bool CUpdateWorker::ReadCatalogue() {
   UpdateCatalog parsed;
   bool ok = ReadCatalogueFile(path, m_settings.programFolder, m_table, &parsed);
   DeleteFileA(path.c_str());
+  m_refused.clear();
+  for (RefusedEntry& refused : parsed.refused) {
+    // A size refused for a file that is up to date changes nothing; a name that could reach
+    // outside the program folder says the catalogue itself is not to be trusted.
+    if (refused.reason == RefusedEntry::kAbsurdSize &&
+        !CFileInfo(refused.entry, m_settings.programFolder).NeedsUpdate())
+      continue;
+    m_refused.push_back(std::move(refused));
+  }
   // A catalogue without a server list leaves the stored one alone.
   if (ok && parsed.hasServerList) ServerRotation::CopyServerList(m_servers, parsed.servers);
   return ok;

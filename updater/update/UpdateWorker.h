@@ -52,11 +52,14 @@ class CUpdateWorker {
   bool TestArchives();
   bool InstallArchives();
   void DeleteArchives();
-  // Deletes every catalogue entry and the selection.
+  // Deletes every catalogue entry, the selection and the refusals.
   void FreeCatalogue();
 
   const CFileInfoTable& Table() const { return m_table; }
   const std::vector<std::string>& Selected() const { return m_selected; }
+  // What ReadCatalogue left out that the user must hear of: every name that could reach outside
+  // the program folder, and every file due for an update whose listed size no archive has.
+  const std::vector<RefusedEntry>& Refused() const { return m_refused; }
   std::string StagingFolder() const { return m_settings.programFolder + kStagingFolder; }
   std::string ArchivePath(const CFileInfo& entry) const;
   uint64_t RunTotal() const { return m_runTotal; }
@@ -101,6 +104,7 @@ class CUpdateWorker {
   std::string m_host;
   CFileInfoTable m_table;
   std::vector<std::string> m_selected;
+  std::vector<RefusedEntry> m_refused;
   uint64_t m_runTotal = 0;
   uint64_t m_bytesDone = 0;
   uint32_t m_lastCount = 0;

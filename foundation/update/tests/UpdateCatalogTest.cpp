@@ -60,7 +60,8 @@ TEST(UpdateCatalog, ReadsEntriesWithTheirDefaults) {
   EXPECT_EQ(dat.RemoteVersionText(), "12/24/2026 10:30:00");
   EXPECT_EQ(dat.size, 12);
   ASSERT_EQ(c.refused.size(), 1u);
-  EXPECT_EQ(c.refused[0], "..\\..\\Windows\\evil.exe");
+  EXPECT_EQ(c.refused[0].name, "..\\..\\Windows\\evil.exe");
+  EXPECT_EQ(c.refused[0].reason, RefusedEntry::kUnsafeName);
   ASSERT_TRUE(c.hasServerList);
   ASSERT_EQ(c.servers.size(), 2u);
   EXPECT_EQ(c.servers[0], "127.0.0.1:8080");
@@ -172,10 +173,29 @@ TEST(UpdateCatalog, AnEntryWithAnAbsurdSizeIsRefused) {
     EXPECT_EQ(catalog.entries.back().name, "small.dll") << c.size;
     if (c.taken) {
       EXPECT_EQ(ArchiveDownloadLimit(catalog.entries[0]), c.limit) << c.size;
+      EXPECT_TRUE(catalog.refused.empty()) << c.size;
     } else {
-      EXPECT_EQ(catalog.refused, std::vector<std::string>{"big.exe"}) << c.size;
+      // The refusal keeps what the user is told and what decides whether the file is due.
+      ASSERT_EQ(catalog.refused.size(), 1u) << c.size;
+      const RefusedEntry& refused = catalog.refused[0];
+      EXPECT_EQ(refused.name, "big.exe") << c.size;
+      EXPECT_EQ(refused.reason, RefusedEntry::kAbsurdSize) << c.size;
+      EXPECT_EQ(refused.sizeText, c.size) << c.size;
+      EXPECT_EQ(refused.entry.httpPath, "/zubrin/latest/big.arq") << c.size;
     }
   }
+}
+
+// A name listed twice reads the same section both times: it is refused once, and the user is
+// told of it once.
+TEST(UpdateCatalog, ANameListedTwiceIsRefusedOnce) {
+  UpdateCatalog catalog = ParseUpdateCatalog(
+      "[File List]\nCount=3\nFile0=big.exe\nFile1=small.dll\nFile2=BIG.EXE\n"
+      "[big.exe]\nSize=99999999999\n[small.dll]\nSize=10\n");
+  ASSERT_EQ(catalog.refused.size(), 1u);
+  EXPECT_EQ(catalog.refused[0].name, "BIG.EXE");
+  ASSERT_EQ(catalog.entries.size(), 1u);
+  EXPECT_EQ(catalog.entries[0].name, "small.dll");
 }
 
 TEST(UpdateCatalog, EngineDataFiles) {
