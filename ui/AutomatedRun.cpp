@@ -7,7 +7,7 @@
 #include "engines/sets/EngineSet.h"
 #include "framework/threads/WinThread.h"
 #include "framework/wnd/Wnd.h"
-#include "reports/ReportCommands.h"
+#include "reports/commands/ReportCommands.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "app/services/AppServices.h"
 #include "app/program/NQCommandLineInfo.h"
 #include "app/document/ZubrinDoc.h"
-#include "reports/ResultsCsv.h"
+#include "reports/csv/ResultsCsv.h"
 #include "framework/threads/WinThread.h"
 #include "framework/wnd/MessageMap.h"
 #include "framework/wnd/WindowDc.h"

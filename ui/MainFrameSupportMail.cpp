@@ -7,7 +7,7 @@
 #include "engines/sets/EngineManager.h"
 #include "engines/sets/EngineSet.h"
 #include "framework/app/MessageBox.h"
-#include "reports/MapiMail.h"
+#include "reports/mail/MapiMail.h"
 #include "resources/resource.h"
 #include "ui/MainFrame.h"
 #include "ui/Panes.h"

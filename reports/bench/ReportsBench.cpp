@@ -25,8 +25,8 @@
 #include "engines/sets/EngineSet.h"
 #include "engines/db/SearchEngine.h"
 #include "framework/app/MessageBox.h"
-#include "reports/EngineReports.h"
-#include "reports/ResultsCsv.h"
+#include "reports/commands/EngineReports.h"
+#include "reports/csv/ResultsCsv.h"
 
 namespace {
 

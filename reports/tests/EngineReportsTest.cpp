@@ -1,4 +1,4 @@
-#include "reports/EngineReports.h"
+#include "reports/commands/EngineReports.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include "framework/app/MessageBox.h"
 #include "engines/sets/RankMatcher.h"
 #include "foundation/core/Date.h"
-#include "reports/EngineRows.h"
-#include "reports/ReportCommands.h"
+#include "reports/commands/EngineRows.h"
+#include "reports/commands/ReportCommands.h"
 #include "reports/tests/ReportFixture.h"
 
 using namespace reporttest;

@@ -1,6 +1,6 @@
 // Report mail through the stand-in mail library (tests/mapistub), which this test program loads
 // in place of the system's: it records what MAPISendMail was given and answers as told.
-#include "reports/MapiMail.h"
+#include "reports/mail/MapiMail.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 
 #include "app/program/NQCommandLineInfo.h"
 #include "framework/app/MessageBox.h"
-#include "reports/EngineReports.h"
-#include "reports/ReportCommands.h"
+#include "reports/commands/EngineReports.h"
+#include "reports/commands/ReportCommands.h"
 #include "reports/tests/ReportFixture.h"
 
 using namespace reporttest;

@@ -1,4 +1,4 @@
-#include "reports/ReportHtml.h"
+#include "reports/html/ReportHtml.h"
 
 #include <gtest/gtest.h>
 

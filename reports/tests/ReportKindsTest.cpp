@@ -13,9 +13,9 @@
 #include "app/settings/SearchProperties.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/db/SearchResult.h"
-#include "reports/EngineReports.h"
-#include "reports/Report.h"
-#include "reports/SummaryReport.h"
+#include "reports/commands/EngineReports.h"
+#include "reports/kinds/Report.h"
+#include "reports/kinds/SummaryReport.h"
 #include "reports/tests/ReportFixture.h"
 
 using namespace reporttest;

@@ -1,4 +1,4 @@
-#include "reports/ReportTable.h"
+#include "reports/html/ReportTable.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 
 #include "foundation/html/HtmlDocument.h"
 #include "foundation/html/HtmlTags.h"
-#include "reports/ReportPage.h"
+#include "reports/html/ReportPage.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "reports/ResultsCsv.h"
+#include "reports/csv/ResultsCsv.h"
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,7 @@
 
 #include "app/program/NQCommandLineInfo.h"
 #include "foundation/core/Date.h"
-#include "reports/EngineReports.h"
+#include "reports/commands/EngineReports.h"
 #include "reports/tests/ReportFixture.h"
 
 using namespace reporttest;

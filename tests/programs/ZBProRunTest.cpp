@@ -21,7 +21,7 @@
 #include "foundation/net/Socklet.h"
 #include "framework/app/MessageBox.h"
 #include "framework/core/String.h"
-#include "reports/EngineReports.h"
+#include "reports/commands/EngineReports.h"
 #include "tests/fakeengine/EngineFixtures.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
 #include "tests/programs/ProgramFiles.h"

@@ -20,7 +20,7 @@
 #include "app/document/ZubrinDoc.h"
 #include "app/tests/AppTestSupport.h"
 #include "engines/db/EngineServices.h"
-#include "reports/ReportCommands.h"
+#include "reports/commands/ReportCommands.h"
 #include "toolkit/frame/WindowPlacement.h"
 #include "framework/app/MessageBox.h"
 #include "framework/app/WinApp.h"

@@ -35,7 +35,7 @@
 #include "framework/app/MessageBox.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/View.h"
-#include "reports/ReportCommands.h"
+#include "reports/commands/ReportCommands.h"
 #include "resources/resource.h"
 #include "resources/ids/ToolkitWidgetsIds.h"
 #include "tests/support/RealInput.h"

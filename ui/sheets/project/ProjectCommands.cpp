@@ -2,7 +2,7 @@
 // mailing shows before it sends.
 #include "app/document/ZubrinDoc.h"
 #include "framework/threads/WinThread.h"
-#include "reports/MapiMail.h"
+#include "reports/mail/MapiMail.h"
 #include "resources/resource.h"
 #include "ui/MainFrame.h"
 #include "ui/sheets/project/ZubSheet.h"

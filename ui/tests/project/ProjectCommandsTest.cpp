@@ -15,7 +15,7 @@
 #include "framework/app/WinApp.h"
 #include "framework/wnd/CmdUI.h"
 #include "framework/docview/DocTemplate.h"
-#include "reports/MapiMail.h"
+#include "reports/mail/MapiMail.h"
 #include "resources/resource.h"
 #include "toolkit/menus/TkMenuItemData.h"
 #include "ui/MainFrame.h"

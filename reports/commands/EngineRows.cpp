@@ -1,4 +1,4 @@
-#include "reports/EngineRows.h"
+#include "reports/commands/EngineRows.h"
 
 #include <atomic>
 

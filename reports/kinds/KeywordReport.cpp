@@ -1,9 +1,9 @@
-#include "reports/KeywordReport.h"
+#include "reports/kinds/KeywordReport.h"
 
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/html/HtmlTags.h"
-#include "reports/ReportHtml.h"
+#include "reports/html/ReportHtml.h"
 #include "engines/sets/RankMatcher.h"
 #include "resources/resource.h"
 

@@ -1,4 +1,4 @@
-#include "reports/ReportFileBuffer.h"
+#include "reports/html/ReportFileBuffer.h"
 
 bool WriteAllToFile(HANDLE file, const char* data, size_t size) {
   DWORD done = 0;

@@ -1,4 +1,4 @@
-#include "reports/MapiMail.h"
+#include "reports/mail/MapiMail.h"
 
 #include <atomic>
 
@@ -6,7 +6,7 @@
 #include "app/document/ZubrinDoc.h"
 #include "engines/db/EngineServices.h"
 #include "framework/app/MessageBox.h"
-#include "reports/EngineReports.h"
+#include "reports/commands/EngineReports.h"
 #include "resources/resource.h"
 
 namespace {

@@ -1,9 +1,9 @@
-#include "reports/ResultsReport.h"
+#include "reports/kinds/ResultsReport.h"
 
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/html/HtmlTags.h"
-#include "reports/ReportHtml.h"
+#include "reports/html/ReportHtml.h"
 #include "resources/resource.h"
 
 using namespace reportrows;

@@ -5,7 +5,7 @@
 #include <cstdint>
 
 #include "foundation/html/HtmlTable.h"
-#include "reports/Report.h"
+#include "reports/kinds/Report.h"
 
 class CSubmittalReport : public CReport {
  public:

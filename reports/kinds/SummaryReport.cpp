@@ -1,4 +1,4 @@
-#include "reports/SummaryReport.h"
+#include "reports/kinds/SummaryReport.h"
 
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"

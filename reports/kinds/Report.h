@@ -11,7 +11,7 @@
 #include "foundation/html/HtmlTable.h"
 #include "foundation/core/LibString.h"
 #include "foundation/core/NVList.h"
-#include "reports/ReportTable.h"
+#include "reports/html/ReportTable.h"
 
 class CSearchEngine;
 class CHtmlFont;

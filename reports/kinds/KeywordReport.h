@@ -10,7 +10,7 @@
 
 #include "foundation/html/HtmlTable.h"
 #include "foundation/core/NVList.h"
-#include "reports/Report.h"
+#include "reports/kinds/Report.h"
 
 class CKeywordReport : public CReport {
  public:

@@ -1,10 +1,10 @@
-#include "reports/DetailReport.h"
+#include "reports/kinds/DetailReport.h"
 
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/html/HtmlTable.h"
 #include "foundation/html/HtmlTags.h"
-#include "reports/ReportHtml.h"
+#include "reports/html/ReportHtml.h"
 #include "engines/sets/RankMatcher.h"
 #include "resources/resource.h"
 

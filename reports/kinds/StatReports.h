@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "foundation/html/HtmlTable.h"
-#include "reports/Report.h"
+#include "reports/kinds/Report.h"
 
 struct KeywordStatCounts {
   int topRank = 0, firstPage = 0, movedUp = 0, movedDown = 0, noChange = 0, newListings = 0,

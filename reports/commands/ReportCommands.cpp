@@ -1,4 +1,4 @@
-#include "reports/ReportCommands.h"
+#include "reports/commands/ReportCommands.h"
 
 #include <windows.h>
 
@@ -11,9 +11,9 @@
 #include "foundation/os/UrlLink.h"
 #include "framework/app/MessageBox.h"
 #include "framework/gdi/WaitCursor.h"
-#include "reports/EngineReports.h"
-#include "reports/MapiMail.h"
-#include "reports/ResultsCsv.h"
+#include "reports/commands/EngineReports.h"
+#include "reports/mail/MapiMail.h"
+#include "reports/csv/ResultsCsv.h"
 #include "resources/resource.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reports/SubmittalReport.h"
+#include "reports/kinds/SubmittalReport.h"
 
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"

@@ -1,4 +1,4 @@
-#include "reports/StatReports.h"
+#include "reports/kinds/StatReports.h"
 
 #include "engines/db/EngineServices.h"
 #include "foundation/html/HtmlTags.h"

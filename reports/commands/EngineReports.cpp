@@ -1,4 +1,4 @@
-#include "reports/EngineReports.h"
+#include "reports/commands/EngineReports.h"
 
 #include <windows.h>
 
@@ -19,17 +19,17 @@
 #include "foundation/html/HtmlDocument.h"
 #include "foundation/html/HtmlTags.h"
 #include "foundation/core/Date.h"
-#include "reports/DetailReport.h"
-#include "reports/EngineRows.h"
-#include "reports/KeywordReport.h"
-#include "reports/ReportFileBuffer.h"
-#include "reports/ReportPage.h"
-#include "reports/ReportHtml.h"
-#include "reports/ReportMatching.h"
-#include "reports/ResultsReport.h"
-#include "reports/StatReports.h"
-#include "reports/SubmittalReport.h"
-#include "reports/SummaryReport.h"
+#include "reports/kinds/DetailReport.h"
+#include "reports/commands/EngineRows.h"
+#include "reports/kinds/KeywordReport.h"
+#include "reports/html/ReportFileBuffer.h"
+#include "reports/html/ReportPage.h"
+#include "reports/html/ReportHtml.h"
+#include "reports/commands/ReportMatching.h"
+#include "reports/kinds/ResultsReport.h"
+#include "reports/kinds/StatReports.h"
+#include "reports/kinds/SubmittalReport.h"
+#include "reports/kinds/SummaryReport.h"
 #include "resources/resource.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "reports/ReportMatching.h"
+#include "reports/commands/ReportMatching.h"
 
 #include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"

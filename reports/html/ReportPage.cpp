@@ -1,4 +1,4 @@
-#include "reports/ReportPage.h"
+#include "reports/html/ReportPage.h"
 
 #include <ostream>
 

@@ -3,7 +3,7 @@
 // saying that nothing was submitted to the engine yet, or that its answer was not kept.
 #pragma once
 
-#include "reports/Report.h"
+#include "reports/kinds/Report.h"
 
 class CResultsReport : public CReport {
  public:

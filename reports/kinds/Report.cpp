@@ -1,4 +1,4 @@
-#include "reports/Report.h"
+#include "reports/kinds/Report.h"
 
 #include <windows.h>
 
@@ -8,7 +8,7 @@
 #include "engines/db/SearchEngine.h"
 #include "foundation/html/HtmlTable.h"
 #include "foundation/html/HtmlTags.h"
-#include "reports/ReportHtml.h"
+#include "reports/html/ReportHtml.h"
 #include "resources/resource.h"
 #include "foundation/core/MakerSite.h"
 

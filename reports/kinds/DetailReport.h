@@ -2,7 +2,7 @@
 // search term highlighted.
 #pragma once
 
-#include "reports/Report.h"
+#include "reports/kinds/Report.h"
 
 
 class CDetailReport : public CReport {

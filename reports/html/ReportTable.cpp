@@ -1,4 +1,4 @@
-#include "reports/ReportTable.h"
+#include "reports/html/ReportTable.h"
 
 #include <new>
 #include <ostream>

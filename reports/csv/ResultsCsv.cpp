@@ -1,4 +1,4 @@
-#include "reports/ResultsCsv.h"
+#include "reports/csv/ResultsCsv.h"
 
 #include <windows.h>
 
@@ -14,9 +14,9 @@
 #include "engines/sets/EngineSet.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/core/Date.h"
-#include "reports/EngineReports.h"
-#include "reports/ReportFileBuffer.h"
-#include "reports/ReportMatching.h"
+#include "reports/commands/EngineReports.h"
+#include "reports/html/ReportFileBuffer.h"
+#include "reports/commands/ReportMatching.h"
 #include "resources/resource.h"
 
 namespace {
