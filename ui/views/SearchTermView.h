@@ -83,6 +83,7 @@ class CSearchTermView : public CListViewEx {
   void OnUpdateTermPaste(CCmdUI* pCmdUI);
   int SelectedRow() const;
   DECLARE_MESSAGE_MAP()
+  friend class CTermAdder;  // adds terms for the import, the paste and AddPendingTerms
 
   CStringList m_pending;            // texts waiting to become terms
   BOOL m_bSelecting = FALSE;        // the view moves the selection itself (allowed in a run)
