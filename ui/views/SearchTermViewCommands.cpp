@@ -187,6 +187,7 @@ void CSearchTermView::OnUpdateTermPaste(CCmdUI* pCmdUI) {
 void CSearchTermView::OnTermAdd() {
   CZubrinDoc* doc = GetDocument();
   if (!CanChangeTerms()) return;
+  CommitRename();
   if (static_cast<UINT>(doc->m_manager.GetCount()) >= doc->MaxSearchTerms()) {
     doc->TellLimit(IDS_TOO_MANY_TERMS, doc->MaxSearchTerms());
     return;
@@ -220,6 +221,7 @@ void CSearchTermView::OnTermEdit() {
 void CSearchTermView::OnTermDelete() {
   int row = SelectedRow();
   if (row < 0 || !CanChangeTerms() || GetListCtrl().GetItemCount() < 2) return;
+  CommitRename();
   ::MessageBeep(MB_ICONQUESTION);
   if (AfxMessageBox(IDS_TERMS_DELETE_ASK, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   RemoveRowSet(row);
@@ -228,6 +230,7 @@ void CSearchTermView::OnTermDelete() {
 void CSearchTermView::OnTermClearAll() {
   CZubrinDoc* doc = GetDocument();
   if (!CanChangeTerms() || GetListCtrl().GetItemCount() < 2) return;
+  CommitRename();
   ::MessageBeep(MB_ICONQUESTION);
   if (AfxMessageBox(IDS_TERMS_CLEAR_ASK, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   doc->m_currentSet = doc->m_manager.CreateFirstSet(&doc->m_database);
@@ -245,6 +248,7 @@ void CSearchTermView::OnTermMoveDown() { MoveTerm(SelectedRow(), SelectedRow() +
 // The term in row `from` trades places with its neighbour in row `to`, in the list and in the
 // document's order of sets; it keeps its text, check box and set, and stays selected.
 void CSearchTermView::MoveTerm(int from, int to) {
+  CommitRename();
   CZubrinDoc* doc = GetDocument();
   CEngineSet* moving = GetRowSet(from);
   CEngineSet* other = GetRowSet(to);
@@ -265,6 +269,7 @@ void CSearchTermView::MoveTerm(int from, int to) {
 
 void CSearchTermView::AddPendingTerms() {
   if (!GetDocument()) return;
+  CommitRename();
   CTermAdder adder(*this);
   while (!m_pending.IsEmpty()) {
     if (!adder.Add(m_pending.RemoveHead())) m_pending.RemoveAll();
@@ -286,6 +291,7 @@ bool CSearchTermView::ImportTermsFrom(const CString& path) {
     return false;
   }
   CWaitCursor wait;
+  CommitRename();
   // Read a block at a time and added line by line: the reading stops once the document holds
   // the most terms, so the memory taken is bounded by that limit, not by the file.
   CTermAdder adder(*this);
@@ -304,6 +310,7 @@ bool CSearchTermView::ImportTermsFrom(const CString& path) {
 bool CSearchTermView::ExportTermsTo(const CString& path) {
   CZubrinDoc* doc = GetDocument();
   if (!doc) return false;
+  CommitRename();
   if (PathExists(path)) {
     CString question;
     question.Format(LoadResString(IDS_TERMS_EXPORT_REPLACE), path.GetString());
@@ -330,6 +337,7 @@ bool CSearchTermView::ExportTermsTo(const CString& path) {
 
 void CSearchTermView::OnTermImport() {
   if (!CanChangeTerms()) return;
+  CommitRename();
   CString title = LoadResString(IDS_TERMS_IMPORT_TITLE);
   CFileDialog dialog(TRUE, nullptr, nullptr,
                      OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, kTextFilter, this);
@@ -339,6 +347,7 @@ void CSearchTermView::OnTermImport() {
 
 void CSearchTermView::OnTermExport() {
   if (!CanChangeTerms()) return;
+  CommitRename();
   CString title = LoadResString(IDS_TERMS_EXPORT_TITLE);
   // The overwrite question is ours (ExportTermsTo), so the dialog does not ask it as well.
   CFileDialog dialog(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, kTextFilter,
@@ -357,6 +366,7 @@ void CSearchTermView::OnTermPaste() {
     }
   }
   ::CloseClipboard();
+  CommitRename();
   CTermAdder adder(*this);
   CTermAdder::Lines lines(adder);
   if (lines.Feed(text.data(), text.size())) lines.Finish();
@@ -384,6 +394,7 @@ bool CSearchTermView::AddKeywordTerms(const CString& keywords) {
 
 void CSearchTermView::OnTermImportPage() {
   if (!CanChangeTerms()) return;
+  CommitRename();
   CImportProperties dialog(this);
   dialog.m_strCaption = LoadResString(IDS_IMPORT_TERMS_CAPTION);
   if (dialog.DoModal() == IDOK) AddKeywordTerms(dialog.m_strKeywords);
