@@ -62,6 +62,8 @@ class CMainFrame : public CTkFrameWnd {
   BOOL PreCreateWindow(CREATESTRUCTA& cs) override;
   void OnUpdateFrameTitle(BOOL bAddToTitle) override;
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+  // A command from the menus, the keys or the toolbars ends a search term's rename first.
+  BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
   // The menus' shortcut keys, each in the pane it belongs to (ui/MainFrameKeys.cpp).
   BOOL PreTranslateMessage(MSG* pMsg) override;
 
@@ -133,6 +135,9 @@ class CMainFrame : public CTkFrameWnd {
   void OnFocusSearchTerm();
   void OnFocusSite();
   void OnUpdateTermCommand(CCmdUI* pCmdUI);
+  // Ends a search term's rename that is open, keeping what was typed: whatever comes next
+  // (a move, a new document, a run, a save) finds the term renamed and its row in place.
+  void CommitTermRename();
   // Term and engine commands go to their pane; TRUE when nID is one of them.
   BOOL RouteToPane(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo,
                    BOOL* pHandled);

@@ -335,6 +335,8 @@ void CMainFrame::OnClose() {
     CWgUserTool::StopWaiting();
     return;
   }
+  // A rename still open is part of the document the save question is about.
+  CommitTermRename();
   CZubrinDoc* doc = GetZubrinDoc();
   // A close during a run asks about the changes first: a Cancel leaves the run going, any
   // other answer stops the run, and its end closes the window as answered. (Nobody answers
@@ -375,5 +377,6 @@ void CMainFrame::OnDropFiles(HDROP hDropInfo) {
   ::DragFinish(hDropInfo);
   // Not while File > Open is off: during a run, the update check or a document being set up.
   if (path.IsEmpty() || !AfxIsCommandEnabled(this, ID_FILE_OPEN)) return;
+  CommitTermRename();
   if (CWinApp* app = AfxGetApp()) app->OpenDocumentFile(path);
 }

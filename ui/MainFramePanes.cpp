@@ -8,6 +8,7 @@
 #include "framework/wnd/MessageMap.h"
 #include "resources/resource.h"
 #include "ui/Panes.h"
+#include "ui/views/SearchTermView.h"
 
 namespace {
 
@@ -104,6 +105,22 @@ void CMainFrame::OnUpdateTermCommand(CCmdUI* pCmdUI) {
   CZubrinDoc* doc = GetZubrinDoc();
   bool running = doc && ::InterlockedCompareExchange(&doc->m_running, 0, 0) != 0;
   pCmdUI->Enable(!running && CZubrinDoc::s_busy == 0);
+}
+
+void CMainFrame::CommitTermRename() {
+  CWnd* terms = GetSearchTermPane();
+  if (terms && terms->m_hWnd && terms->IsKindOf(RUNTIME_CLASS(CSearchTermView)))
+    static_cast<CSearchTermView*>(terms)->CommitRename();
+}
+
+// The list's rename ends when the keyboard leaves it, but a menu, a shortcut key or a toolbar
+// button takes no keyboard: their commands end it here, before the command changes or reads the
+// terms. (A control's own notices, such as the rename's edit sends, are no commands.)
+BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
+  const UINT id = LOWORD(wParam);
+  const bool command = lParam == 0 || HIWORD(wParam) == BN_CLICKED;
+  if (command && id != 0) CommitTermRename();
+  return CTkFrameWnd::OnCommand(wParam, lParam);
 }
 
 BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) {

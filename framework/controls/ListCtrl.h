@@ -1,5 +1,8 @@
 // CListCtrl: the common controls' list view ("SysListView32").
 #pragma once
+#include <cstring>
+#include <string>
+
 #include "framework/core/String.h"
 #include "framework/gdi/ImageList.h"
 #include "framework/wnd/Wnd.h"
@@ -29,14 +32,20 @@ class CListCtrl : public CWnd {
     item.pszText = const_cast<LPSTR>(lpszText);
     return static_cast<BOOL>(SendMessage(LVM_SETITEMTEXTA, nItem, reinterpret_cast<LPARAM>(&item)));
   }
+  // The whole text, however long: the buffer grows until the text fits in it with room to
+  // spare, and it is ended here, since a list does not end every text it had to cut.
   CString GetItemText(int nItem, int nSubItem) const {
-    char buf[1024] = "";
-    LVITEMA item = {};
-    item.iSubItem = nSubItem;
-    item.pszText = buf;
-    item.cchTextMax = sizeof buf;
-    SendMessage(LVM_GETITEMTEXTA, nItem, reinterpret_cast<LPARAM>(&item));
-    return CString(buf);
+    std::string buf;
+    for (size_t size = 1024;; size *= 2) {
+      buf.assign(size, '\0');
+      LVITEMA item = {};
+      item.iSubItem = nSubItem;
+      item.pszText = buf.data();
+      item.cchTextMax = static_cast<int>(size);
+      SendMessage(LVM_GETITEMTEXTA, nItem, reinterpret_cast<LPARAM>(&item));
+      buf[size - 1] = '\0';
+      if (std::strlen(buf.c_str()) + 1 < size) return CString(buf.c_str());
+    }
   }
   BOOL SetItemData(int nItem, DWORD_PTR data) {
     LVITEMA item = {};

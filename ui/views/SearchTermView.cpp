@@ -120,9 +120,12 @@ void CSearchTermView::FillTerms() {
   CWaitCursor wait;
   CListCtrl& list = GetListCtrl();
   m_bFilling = TRUE;
-  // Sets the view remembered may be gone with the old contents.
+  // Sets the view remembered may be gone with the old contents; so is the term of a rename
+  // still open, which is closed without taking effect.
   m_pAddedSet = nullptr;
   m_pBeforeAddSet = nullptr;
+  m_pRenameSet = nullptr;
+  EndRename(false);
   SetRedraw(FALSE);
   list.DeleteAllItems();
   int row = 0;
@@ -194,8 +197,10 @@ void CSearchTermView::OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult) {
   }
 }
 
-void CSearchTermView::OnBeginLabelEdit(NMHDR*, LRESULT* pResult) {
+void CSearchTermView::OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
+  auto* info = reinterpret_cast<NMLVDISPINFOA*>(pNMHDR);
   *pResult = CanChangeTerms() ? FALSE : TRUE;
+  m_pRenameSet = *pResult ? nullptr : GetRowSet(info->item.iItem);
   // A longer term would make a document that cannot be opened again.
   if (HWND edit = ListView_GetEditControl(GetListCtrl().m_hWnd))
     ::SendMessageA(edit, EM_LIMITTEXT, CZubrinDoc::kMaxSearchTermLength, 0);
@@ -205,16 +210,26 @@ void CSearchTermView::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
   auto* info = reinterpret_cast<NMLVDISPINFOA*>(pNMHDR);
   *pResult = FALSE;
   CZubrinDoc* doc = GetDocument();
-  CEngineSet* set = GetRowSet(info->item.iItem);
+  // The rename belongs to the term it was opened on, whichever row that term stands in now (the
+  // control only knows the row); a term that has left the document takes nothing.
+  CEngineSet* set = m_pRenameSet;
+  m_pRenameSet = nullptr;
   const bool added = set && set == m_pAddedSet;
   m_pAddedSet = nullptr;
-  if (!doc || !set) return;
-  if (info->item.pszText) {
+  if (!doc || !set || !doc->m_manager.Find(set)) return;
+  // A run reads the names on its own threads: none changes under it.
+  if (info->item.pszText && !doc->m_running) {
     set->m_name = info->item.pszText;
     if (set == doc->m_currentSet)
       BroadcastUpdate(HINT_TERM_RENAMED, reinterpret_cast<LPARAM>(static_cast<CObject*>(this)));
     MarkModified();
-    *pResult = TRUE;
+    // The control writes the text into the row the edit was opened in; when the term stands
+    // elsewhere now, that row keeps its own term's name and the term's row gets the text.
+    const int row = FindSetRow(set);
+    if (row == info->item.iItem)
+      *pResult = TRUE;
+    else if (row >= 0)
+      GetListCtrl().SetItemText(row, 0, set->m_name);
   }
   // A term that was added and left empty is not kept: it would only make an empty query.
   CString name = set->m_name;
@@ -234,10 +249,16 @@ LRESULT CSearchTermView::OnDropEmptyTerm(WPARAM, LPARAM lParam) {
   CString name = set->m_name;
   name.Trim();
   if (!name.IsEmpty()) return 0;
-  // The term that was current before the add is current again.
+  // The term that was current before the add is current again, unless the user has moved on to
+  // another term meanwhile.
   CEngineSet* before = m_pBeforeAddSet;
   m_pBeforeAddSet = nullptr;
-  RemoveRowSet(row, before && before != set && doc->m_manager.Find(before) ? before : nullptr);
+  CEngineSet* next = nullptr;
+  if (set != doc->m_currentSet)
+    next = doc->m_currentSet;
+  else if (before && before != set && doc->m_manager.Find(before))
+    next = before;
+  RemoveRowSet(row, next);
   return 0;
 }
 
@@ -249,6 +270,7 @@ void CSearchTermView::RemoveRowSet(int item, CEngineSet* nextCurrent) {
   if (!doc || !set || doc->m_manager.GetCount() < 2) return;
   CEngineSet* previous = nextCurrent ? nextCurrent : doc->m_manager.GetPrevSet(set);
   if (m_pAddedSet == set) m_pAddedSet = nullptr;
+  if (m_pRenameSet == set) m_pRenameSet = nullptr;
   m_bFilling = TRUE;
   GetListCtrl().DeleteItem(item);
   m_bFilling = FALSE;
@@ -258,6 +280,16 @@ void CSearchTermView::RemoveRowSet(int item, CEngineSet* nextCurrent) {
   BroadcastUpdate(HINT_CURRENT_SET, reinterpret_cast<LPARAM>(static_cast<CObject*>(this)));
   SelectCurrentSet();
 }
+
+// The control ends its edit on the keys a user ends it with: Return keeps the text, Escape
+// takes it back.
+void CSearchTermView::EndRename(bool keep) {
+  if (!m_hWnd) return;
+  if (HWND edit = reinterpret_cast<HWND>(SendMessage(LVM_GETEDITCONTROL)))
+    ::SendMessageA(edit, WM_KEYDOWN, keep ? VK_RETURN : VK_ESCAPE, 0);
+}
+
+void CSearchTermView::CommitRename() { EndRename(true); }
 
 // ---- hints ----
 

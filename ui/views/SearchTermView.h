@@ -39,6 +39,10 @@ class CSearchTermView : public CListViewEx {
   CEngineSet* GetRowSet(int item) const;
   int FindSetRow(const CEngineSet* set) const;
 
+  // Ends a rename that is open in the list, keeping what was typed, as a click elsewhere does.
+  // Anything that changes the list or the document's terms, or reads them, calls it first.
+  void CommitRename();
+
  protected:
   // ---- the list and the document (SearchTermView.cpp) ----
   int OnCreate(LPCREATESTRUCT lpcs);
@@ -58,6 +62,7 @@ class CSearchTermView : public CListViewEx {
   void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
   void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
   void RemoveRowSet(int item, CEngineSet* nextCurrent = nullptr);
+  void EndRename(bool keep);
   LRESULT OnDropEmptyTerm(WPARAM, LPARAM lParam);
   LRESULT OnTermsBroadcast(WPARAM wParam, LPARAM lParam);
 
@@ -83,10 +88,13 @@ class CSearchTermView : public CListViewEx {
   void OnUpdateTermPaste(CCmdUI* pCmdUI);
   int SelectedRow() const;
   DECLARE_MESSAGE_MAP()
+  friend class CTermAdder;  // adds terms for the import, the paste and AddPendingTerms
 
   CStringList m_pending;            // texts waiting to become terms
   BOOL m_bSelecting = FALSE;        // the view moves the selection itself (allowed in a run)
   BOOL m_bFilling = FALSE;          // rows are being rebuilt from the document
   CEngineSet* m_pAddedSet = nullptr;  // the term just added, until its first edit ends
   CEngineSet* m_pBeforeAddSet = nullptr;  // the term that was current before that add
+  // The term an open rename belongs to: the rename goes to it wherever its row has moved.
+  CEngineSet* m_pRenameSet = nullptr;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "app/services/AppServices.h"
 #include "app/document/ZubrinDoc.h"
@@ -20,6 +21,7 @@
 #include "ui/views/SearchForm.h"
 #include "ui/views/SearchFormHints.h"
 #include "ui/views/SearchTermView.h"
+#include "ui/views/TermLines.h"
 #include "ui/views/ViewShared.h"
 
 BEGIN_MESSAGE_MAP(CSearchTermView, CListViewEx)
@@ -60,7 +62,6 @@ END_MESSAGE_MAP()
 namespace {
 
 const char kTextFilter[] = "Text File (*.txt)|*.txt|All Files (*.*)|*.*||";
-const size_t kMaxTermLine = 1023;
 
 void TellFileFailure(UINT messageId, const CString& path) {
   CString text;
@@ -75,21 +76,88 @@ std::string TermKey(const CString& term) {
   return key.GetString();
 }
 
-// Cuts the text at line feeds into the list (the carriage returns go with the trimming).
-void SplitLines(const std::string& text, CStringList& out) {
-  size_t start = 0;
-  while (start <= text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    // An overlong line is cut, not split into several terms.
-    if (line.size() > kMaxTermLine) line.resize(kMaxTermLine);
-    out.AddTail(CString(line.c_str()));
-    start = end + 1;
-  }
+// Tells the user how many texts one rule left out (the text's %1), with the rule's limit (%2).
+void TellLeftOut(UINT messageId, int count, int limit = 0) {
+  CString text = LoadResString(messageId);
+  text.Replace("%1", std::to_string(count).c_str());
+  text.Replace("%2", std::to_string(limit).c_str());
+  AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
 }
 
 }  // namespace
+
+// Adds texts as new active terms after the others, one at a time, with the list's redraw off
+// meanwhile; once all are given, tells the user once of each kind of text left out. Terms past
+// the limits would make a document that cannot be opened again.
+class CTermAdder {
+ public:
+  explicit CTermAdder(CSearchTermView& view) : m_view(view), m_doc(view.GetDocument()) {
+    m_view.SetRedraw(FALSE);
+    // A term already in the list (or earlier in what is added) would only be checked twice;
+    // the engines do not tell capitals from small letters, so neither does this test.
+    for (POSITION pos = m_doc->m_manager.GetHeadPosition(); pos;)
+      m_known.insert(TermKey(m_doc->m_manager.GetNext(pos)->m_name));
+  }
+
+  // One text: its leading blanks and trailing line ends and tabs go; an empty one or one
+  // beginning with "#" is skipped. `tooLong` says that the text is only the start of a longer
+  // one. False once the document holds the most terms: no more are added.
+  bool Add(CString text, bool tooLong = false) {
+    text.TrimLeft();
+    text.TrimRight("\r\n\t");
+    if (text.IsEmpty() || text[0] == '#') return true;
+    if (tooLong || text.GetLength() > CZubrinDoc::kMaxSearchTermLength) {
+      ++m_tooLong;
+      return true;
+    }
+    if (!m_known.insert(TermKey(text)).second) {
+      ++m_duplicates;
+      return true;
+    }
+    if (static_cast<UINT>(m_doc->m_manager.GetCount()) >= m_doc->MaxSearchTerms()) {
+      m_tooMany = true;
+      return false;
+    }
+    auto* set = new CEngineSet(&m_doc->m_database, 1, text);
+    m_doc->m_manager.AddSet(set);
+    CListCtrl& list = m_view.GetListCtrl();
+    int row = list.GetItemCount();
+    m_view.m_bFilling = TRUE;
+    list.InsertItem(row, text);
+    m_view.SetRow(row, set);
+    m_view.m_bFilling = FALSE;
+    m_view.MarkModified();
+    return true;
+  }
+
+  void Finish() {
+    m_view.SetRedraw(TRUE);
+    m_view.Invalidate();
+    if (m_duplicates > 0) TellLeftOut(IDS_TERMS_DUPLICATES_SKIPPED, m_duplicates);
+    if (m_tooLong > 0)
+      TellLeftOut(IDS_TERMS_TOO_LONG_SKIPPED, m_tooLong, CZubrinDoc::kMaxSearchTermLength);
+    if (m_tooMany) m_doc->TellLimit(IDS_TOO_MANY_TERMS, m_doc->MaxSearchTerms());
+  }
+
+  // Cuts the text into lines, each one a text to add, until the document holds the most terms.
+  // The text may come in pieces; Finish ends it.
+  class Lines : public CTermLineSplitter {
+   public:
+    explicit Lines(CTermAdder& adder)
+        : CTermLineSplitter(CZubrinDoc::kMaxSearchTermLength,
+                            [&adder](const std::string& line, bool tooLong) {
+                              return adder.Add(CString(line.c_str()), tooLong);
+                            }) {}
+  };
+
+ private:
+  CSearchTermView& m_view;
+  CZubrinDoc* m_doc;
+  std::set<std::string> m_known;
+  int m_duplicates = 0;
+  int m_tooLong = 0;
+  bool m_tooMany = false;
+};
 
 // ---- enabling ----
 
@@ -119,6 +187,7 @@ void CSearchTermView::OnUpdateTermPaste(CCmdUI* pCmdUI) {
 void CSearchTermView::OnTermAdd() {
   CZubrinDoc* doc = GetDocument();
   if (!CanChangeTerms()) return;
+  CommitRename();
   if (static_cast<UINT>(doc->m_manager.GetCount()) >= doc->MaxSearchTerms()) {
     doc->TellLimit(IDS_TOO_MANY_TERMS, doc->MaxSearchTerms());
     return;
@@ -152,6 +221,7 @@ void CSearchTermView::OnTermEdit() {
 void CSearchTermView::OnTermDelete() {
   int row = SelectedRow();
   if (row < 0 || !CanChangeTerms() || GetListCtrl().GetItemCount() < 2) return;
+  CommitRename();
   ::MessageBeep(MB_ICONQUESTION);
   if (AfxMessageBox(IDS_TERMS_DELETE_ASK, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   RemoveRowSet(row);
@@ -160,6 +230,7 @@ void CSearchTermView::OnTermDelete() {
 void CSearchTermView::OnTermClearAll() {
   CZubrinDoc* doc = GetDocument();
   if (!CanChangeTerms() || GetListCtrl().GetItemCount() < 2) return;
+  CommitRename();
   ::MessageBeep(MB_ICONQUESTION);
   if (AfxMessageBox(IDS_TERMS_CLEAR_ASK, MB_YESNO | MB_ICONQUESTION) != IDYES) return;
   doc->m_currentSet = doc->m_manager.CreateFirstSet(&doc->m_database);
@@ -177,6 +248,7 @@ void CSearchTermView::OnTermMoveDown() { MoveTerm(SelectedRow(), SelectedRow() +
 // The term in row `from` trades places with its neighbour in row `to`, in the list and in the
 // document's order of sets; it keeps its text, check box and set, and stays selected.
 void CSearchTermView::MoveTerm(int from, int to) {
+  CommitRename();
   CZubrinDoc* doc = GetDocument();
   CEngineSet* moving = GetRowSet(from);
   CEngineSet* other = GetRowSet(to);
@@ -196,55 +268,13 @@ void CSearchTermView::MoveTerm(int from, int to) {
 // ---- import, export, paste ----
 
 void CSearchTermView::AddPendingTerms() {
-  CZubrinDoc* doc = GetDocument();
-  if (!doc) return;
-  CListCtrl& list = GetListCtrl();
-  SetRedraw(FALSE);
-  // Terms past the limits would make a document that cannot be opened again: they are left
-  // out, and the user is told once of each limit.
-  bool tooLong = false, tooMany = false;
-  // A term already in the list (or earlier in what is added) would only be checked twice; the
-  // engines do not tell capitals from small letters, so neither does this test.
-  std::set<std::string> known;
-  for (POSITION pos = doc->m_manager.GetHeadPosition(); pos;)
-    known.insert(TermKey(doc->m_manager.GetNext(pos)->m_name));
-  int duplicates = 0;
+  if (!GetDocument()) return;
+  CommitRename();
+  CTermAdder adder(*this);
   while (!m_pending.IsEmpty()) {
-    CString text = m_pending.RemoveHead();
-    text.TrimLeft();
-    text.TrimRight("\r\n\t");
-    if (text.IsEmpty() || text[0] == '#') continue;
-    if (text.GetLength() > CZubrinDoc::kMaxSearchTermLength) {
-      tooLong = true;
-      continue;
-    }
-    if (!known.insert(TermKey(text)).second) {
-      ++duplicates;
-      continue;
-    }
-    if (static_cast<UINT>(doc->m_manager.GetCount()) >= doc->MaxSearchTerms()) {
-      tooMany = true;
-      m_pending.RemoveAll();
-      break;
-    }
-    auto* set = new CEngineSet(&doc->m_database, 1, text);
-    doc->m_manager.AddSet(set);
-    int row = list.GetItemCount();
-    m_bFilling = TRUE;
-    list.InsertItem(row, text);
-    SetRow(row, set);
-    m_bFilling = FALSE;
-    MarkModified();
+    if (!adder.Add(m_pending.RemoveHead())) m_pending.RemoveAll();
   }
-  SetRedraw(TRUE);
-  Invalidate();
-  if (duplicates > 0) {
-    CString text = LoadResString(IDS_TERMS_DUPLICATES_SKIPPED);
-    text.Replace("%1", std::to_string(duplicates).c_str());
-    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
-  }
-  if (tooLong) doc->TellLimit(IDS_TERM_TOO_LONG, CZubrinDoc::kMaxSearchTermLength);
-  if (tooMany) doc->TellLimit(IDS_TOO_MANY_TERMS, doc->MaxSearchTerms());
+  adder.Finish();
 }
 
 void CSearchTermView::AddTerms(const CStringList& texts) {
@@ -261,19 +291,26 @@ bool CSearchTermView::ImportTermsFrom(const CString& path) {
     return false;
   }
   CWaitCursor wait;
-  std::string content;
-  char buffer[4096];
+  CommitRename();
+  // Read a block at a time and added line by line: the reading stops once the document holds
+  // the most terms, so the memory taken is bounded by that limit, not by the file.
+  CTermAdder adder(*this);
+  CTermAdder::Lines lines(adder);
+  std::vector<char> buffer(64 * 1024);
   size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) content.append(buffer, got);
+  bool more = true;
+  while (more && (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
+    more = lines.Feed(buffer.data(), got);
   std::fclose(file);
-  SplitLines(content, m_pending);
-  AddPendingTerms();
+  if (more) lines.Finish();
+  adder.Finish();
   return true;
 }
 
 bool CSearchTermView::ExportTermsTo(const CString& path) {
   CZubrinDoc* doc = GetDocument();
   if (!doc) return false;
+  CommitRename();
   if (PathExists(path)) {
     CString question;
     question.Format(LoadResString(IDS_TERMS_EXPORT_REPLACE), path.GetString());
@@ -300,6 +337,7 @@ bool CSearchTermView::ExportTermsTo(const CString& path) {
 
 void CSearchTermView::OnTermImport() {
   if (!CanChangeTerms()) return;
+  CommitRename();
   CString title = LoadResString(IDS_TERMS_IMPORT_TITLE);
   CFileDialog dialog(TRUE, nullptr, nullptr,
                      OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, kTextFilter, this);
@@ -309,6 +347,7 @@ void CSearchTermView::OnTermImport() {
 
 void CSearchTermView::OnTermExport() {
   if (!CanChangeTerms()) return;
+  CommitRename();
   CString title = LoadResString(IDS_TERMS_EXPORT_TITLE);
   // The overwrite question is ours (ExportTermsTo), so the dialog does not ask it as well.
   CFileDialog dialog(FALSE, "txt", nullptr, OFN_HIDEREADONLY | OFN_PATHMUSTEXIST, kTextFilter,
@@ -327,8 +366,11 @@ void CSearchTermView::OnTermPaste() {
     }
   }
   ::CloseClipboard();
-  SplitLines(text, m_pending);
-  AddPendingTerms();
+  CommitRename();
+  CTermAdder adder(*this);
+  CTermAdder::Lines lines(adder);
+  if (lines.Feed(text.data(), text.size())) lines.Finish();
+  adder.Finish();
 }
 
 bool CSearchTermView::AddKeywordTerms(const CString& keywords) {
@@ -352,6 +394,7 @@ bool CSearchTermView::AddKeywordTerms(const CString& keywords) {
 
 void CSearchTermView::OnTermImportPage() {
   if (!CanChangeTerms()) return;
+  CommitRename();
   CImportProperties dialog(this);
   dialog.m_strCaption = LoadResString(IDS_IMPORT_TERMS_CAPTION);
   if (dialog.DoModal() == IDOK) AddKeywordTerms(dialog.m_strKeywords);

@@ -2,6 +2,8 @@
 // the command user interface on a toolbar and a status bar.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "framework/controls/AnimateCtrl.h"
 #include "framework/controls/Button.h"
 #include "framework/controls/ComboBox.h"
@@ -64,6 +66,12 @@ TEST_F(ControlsTest, ListsKeepTheirItems) {
   EXPECT_STREQ(view.GetItemText(0, 0), "site");
   EXPECT_STREQ(view.GetItemText(0, 1), "7");
   EXPECT_EQ(view.GetItemData(0), 99u);
+  // Texts as long as a buffer or longer come whole, and end where they end.
+  for (size_t length : {1023u, 1024u, 1025u, 5000u}) {
+    const std::string longText(length, 'w');
+    view.SetItemText(0, 1, longText.c_str());
+    EXPECT_EQ(std::string(view.GetItemText(0, 1)), longText) << length;
+  }
   CHeaderCtrl header;
   ASSERT_TRUE(header.SubclassWindow(view.GetHeaderCtrl()));
   EXPECT_EQ(header.GetItemCount(), 2);

@@ -5,7 +5,10 @@
 // framework's box handler.
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "app/run/RunCommands.h"
 #include "app/run/UpdateBroadcast.h"
@@ -280,6 +283,7 @@ TEST_F(SearchTermViewTest, ImportAddsTheFilesLines) {
     Terms added;
   } cases[] = {
       {"one\r\n  two words\r\n#comment\r\n\r\nthree\t\r\n", {"one", "two words", "three"}},
+      {"one\n  two words\n#comment\n\nthree\t\n", {"one", "two words", "three"}},
       {"last line without end", {"last line without end"}},
       {"\n\n# only comments\n", {}},
   };
@@ -296,6 +300,105 @@ TEST_F(SearchTermViewTest, ImportAddsTheFilesLines) {
     EXPECT_EQ(CurrentIndex(), 0);
     EXPECT_EQ(Doc()->IsModified() != FALSE, !c.added.empty());
   }
+}
+
+// A file of many read blocks comes in whole: each line once, in order, also the lines that
+// straddle two blocks.
+TEST_F(SearchTermViewTest, ImportReadsAFileOfManyBlocksWhole) {
+  SetTerms({"alpha"}, 0);
+  Terms expected = {"alpha"};
+  std::string content;
+  for (int i = 0; content.size() < 300 * 1024; ++i) {
+    std::string term = "term number " + std::to_string(i) + std::string(i % 97, 'x');
+    content += term + (i % 2 ? "\r\n" : "\n");
+    expected.push_back(term);
+  }
+  ASSERT_LT(expected.size(), Doc()->MaxSearchTerms());
+  const std::string path = m_folder.File("blocks.txt");
+  apptest::WriteBytes(path, content);
+  EXPECT_TRUE(m_terms->ImportTermsFrom(path.c_str()));
+  EXPECT_EQ(DocTerms(), expected);
+  EXPECT_EQ(RowTexts(), expected);
+  EXPECT_TRUE(AskedBoxes().texts.empty());
+}
+
+// A line longer than a search term may be is left out, however long it is, and the user is told
+// how many were, once; a line of the longest length comes in whole. Paste keeps the same rule.
+TEST_F(SearchTermViewTest, ImportLeavesOutLinesLongerThanATermAndSaysHowMany) {
+  const int most = CZubrinDoc::kMaxSearchTermLength;
+  SetTerms({"alpha"}, 0);
+  const std::string longest(most, 'a'), longestWithEnds(most, 'c'), longestIndented(most, 'd');
+  std::string content = "first\r\n";
+  content += std::string(10 * 1024 * 1024, 'x') + "\r\n";
+  content += longest + "\r\n";
+  content += std::string(most + 1, 'b') + "\n";
+  content += longestWithEnds + "\t\r\n";
+  content += "   " + longestIndented + "\n";
+  content += "#" + std::string(5000, 'e') + "\n";
+  content += "last";
+  const std::string path = m_folder.File("long.txt");
+  apptest::WriteBytes(path, content);
+  EXPECT_TRUE(m_terms->ImportTermsFrom(path.c_str()));
+  const Terms expected = {"alpha", "first", longest, longestWithEnds, longestIndented, "last"};
+  EXPECT_EQ(DocTerms(), expected);
+  EXPECT_EQ(RowTexts(), expected);
+  ASSERT_EQ(AskedBoxes().texts.size(), 1u);
+  const std::string& box = AskedBoxes().texts[0];
+  EXPECT_NE(box.find(std::to_string(most)), std::string::npos) << box;
+  EXPECT_NE(box.find(": 2."), std::string::npos) << box;
+
+  SetTerms({"alpha"}, 0);
+  AskedBoxes() = Boxes();
+  const std::string text = "short\r\n" + std::string(2000, 'z') + "\r\n";
+  ASSERT_TRUE(::OpenClipboard(m_hFrame));
+  ::EmptyClipboard();
+  HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, text.size() + 1);
+  memcpy(::GlobalLock(data), text.c_str(), text.size() + 1);
+  ::GlobalUnlock(data);
+  ::SetClipboardData(CF_TEXT, data);
+  ::CloseClipboard();
+  Command(m_terms, ID_TERM_PASTE);
+  EXPECT_EQ(DocTerms(), (Terms{"alpha", "short"}));
+  ASSERT_EQ(AskedBoxes().texts.size(), 1u);
+  EXPECT_NE(AskedBoxes().texts[0].find(": 1."), std::string::npos) << AskedBoxes().texts[0];
+}
+
+// The import reads no further than it needs: once the document holds the most terms it stops
+// reading, so a file of millions of lines takes no more memory than the most terms do. The file
+// here is a pipe that would give two million lines, whose writer counts what the import took.
+TEST_F(SearchTermViewTest, ImportStopsReadingOnceTheDocumentHoldsTheMostTerms) {
+  SetTerms({"alpha"}, 0);
+  const UINT most = Doc()->MaxSearchTerms();
+  const std::string name = "\\\\.\\pipe\\zbterms-" + std::to_string(::GetCurrentProcessId());
+  HANDLE pipe = ::CreateNamedPipeA(name.c_str(), PIPE_ACCESS_OUTBOUND, PIPE_TYPE_BYTE | PIPE_WAIT,
+                                   1, 4096, 4096, 0, nullptr);
+  ASSERT_NE(pipe, INVALID_HANDLE_VALUE);
+  const int lines = 2000000;
+  std::atomic<long long> written{0};
+  std::thread writer([&] {
+    if (!::ConnectNamedPipe(pipe, nullptr) && ::GetLastError() != ERROR_PIPE_CONNECTED) return;
+    std::string block;
+    for (int i = 0; i < lines;) {
+      block.clear();
+      for (int k = 0; k < 1000 && i < lines; ++k, ++i) block += "term " + std::to_string(i) + "\r\n";
+      DWORD put = 0;
+      if (!::WriteFile(pipe, block.data(), static_cast<DWORD>(block.size()), &put, nullptr)) break;
+      written += put;
+    }
+    ::DisconnectNamedPipe(pipe);
+  });
+  const bool imported = m_terms->ImportTermsFrom(name.c_str());
+  // A writer still waiting for its reader is let go.
+  HANDLE poke = ::CreateFileA(name.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (poke != INVALID_HANDLE_VALUE) ::CloseHandle(poke);
+  writer.join();
+  ::CloseHandle(pipe);
+  ASSERT_TRUE(imported);
+  EXPECT_EQ(static_cast<UINT>(Doc()->m_manager.GetCount()), most);
+  EXPECT_EQ(DocTerms().back(), "term " + std::to_string(most - 2));
+  ASSERT_EQ(AskedBoxes().texts.size(), 1u);
+  EXPECT_NE(AskedBoxes().texts[0].find(std::to_string(most)), std::string::npos);
+  EXPECT_LT(written.load(), 1024 * 1024) << "the import read on past the most terms";
 }
 
 // A term already in the list, or twice in the file, is added once: the others are skipped
