@@ -315,7 +315,18 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
   for (size_t i = 0; i < lineIndex; ++i) line = changed.find('\n', line) + 1;
   ASSERT_NE(changed[line], '#');
   ASSERT_NE(changed[line], '\n');
+  const std::string encoded = changed;
   changed[line + 4] = '!';
+  // The same key line, and Alpha Search's header, with a letter changed to another that Base64
+  // has: the line no longer passes its check.
+  auto flipped = [&](size_t at) {
+    std::string text = encoded;
+    text[at] = text[at] == 'A' ? 'B' : 'A';
+    return text;
+  };
+  size_t header = 0;
+  for (size_t i = 0; i + 2 < lineIndex; ++i) header = encoded.find('\n', header) + 1;
+  ASSERT_NE(encoded[header], '[') << "the header is encoded";
   std::string tooMany = engines + "\n";
   for (int i = 0; i <= CEngineList::kMaxEngines; ++i)
     tooMany += "[Spare " + std::to_string(i) + "]\nenabled=1\n\n";
@@ -327,6 +338,10 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
       {"cut at 1000 bytes", engines.substr(0, 1000), "damaged"},
       {"empty", "", "no engines"},
       {"an encoded line with a byte changed to '!'", changed,
+       "is neither an encoded line nor a plain one"},
+      {"an encoded line with a letter changed", flipped(line + 4),
+       "is neither an encoded line nor a plain one"},
+      {"an encoded header with a letter changed", flipped(header + 2),
        "is neither an encoded line nor a plain one"},
       {"10,001 engines", tooMany, "more than 10000 engines"},
   };
@@ -351,6 +366,51 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     EXPECT_FALSE(Exists(File("history.csv")));
   }
   Write(File("engines.dat"), engines);
+}
+
+// An empty line ends a section, and the lines after it up to the next header belong to no
+// section: an encoded file whose Alpha Search is switched off, followed after its empty line by
+// keys that would switch it on, is sound. The run checks the other engine and leaves Alpha
+// Search out.
+TEST_F(ZBProForeignFilesTest, KeysAfterASectionsEmptyLineBelongToNoSection) {
+  std::string readable = zbtest::FixtureForPort("engines.src.dat", fake_.Port());
+  const size_t alpha = readable.find("[Alpha Search]\nenabled=1\n");
+  ASSERT_NE(alpha, std::string::npos);
+  readable.replace(alpha, 25, "[Alpha Search]\nenabled=0\n");
+  const size_t end = readable.find("\n\n", alpha) + 2;
+  readable.insert(end, "enabled=1\nstartmarker1=<li>\n\n");
+  Write(File("engines.dat"),
+        zbtest::ScrambleEngineData(readable, BuildEngineDataKey().c_str()));
+
+  zbtest::FakeScenario onePage;
+  onePage.rank = 2;
+  onePage.totalResults = 5;
+  fake_.SetScenario("beta", onePage);
+  largedoc::Case c{"Alpha Search and Beta Seek"};
+  c.records = 2;
+  c.record = [](CArchive& ar, int i) {
+    largedoc::EngineRecord(ar, i == 0 ? "Alpha Search" : "Beta Seek", 0);
+  };
+  const std::string document = File("sections.zbp");
+  DeleteFileA(File("sections.log").c_str());
+  ASSERT_TRUE(largedoc::Write(document, c));
+  Outcome outcome = Run(document);
+  EXPECT_TRUE(outcome.ended) << ::testing::PrintToString(outcome);
+  EXPECT_FALSE(outcome.sawBox);
+  const std::string log = Log(document);
+  EXPECT_EQ(outcome.exitCode, 0u) << log;
+  EXPECT_EQ(log.find("neither an encoded line"), std::string::npos) << log;
+  EXPECT_TRUE(fake_.RequestsTo("alpha").empty()) << "Alpha Search stays switched off";
+  EXPECT_FALSE(fake_.RequestsTo("beta").empty());
+  EXPECT_TRUE(Exists(File("sections.csv")));
+  // The same file read here: Alpha Search is no engine, and its record is kept as it was.
+  CZubrinDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(document.c_str()));
+  EXPECT_FALSE(doc.m_database.IsDamaged());
+  EXPECT_EQ(doc.m_database.CloneEngine("Alpha Search"), nullptr);
+  ASSERT_NE(doc.m_currentSet, nullptr);
+  EXPECT_EQ(doc.m_currentSet->GetKeptRecords().count("Alpha Search"), 1u);
+  EXPECT_NE(doc.m_currentSet->FindEngine("Beta Seek"), nullptr);
 }
 
 // An engines.dat cut exactly at a line end cannot be told from one an update made shorter: the
