@@ -34,6 +34,7 @@ bool CRunControl::StartWorker(CSearchEngine* engine, CEngineSet* set, WorkerMode
   job->term = static_cast<LPCSTR>(set->GetName());
   job->mode = mode;
   job->meter = GetMeter();
+  job->budget = m_budget;
   job->debugRun = debugRun;
   if (m_workers.StartWorker(WorkerProc, job)) return true;
   delete job;  // a worker that cannot be made is skipped; the run goes on
@@ -57,7 +58,10 @@ void CRunControl::RunEngineWorker(WorkerJob& job) {
   ApplyProxySettings(engine);
   engine.OnBegin();
   if (job.mode != WorkerMode::Submit) {
+    engine.SetResultBudget(job.budget.get());
     engine.RunQuery(job.term, run.m_settings.maxResults, run.m_settings.timeout);
+    // The budget lives with the run; the engine lives on with its results.
+    engine.SetResultBudget(nullptr);
     run.QueryReturned(engine);
   }
   bool submit = job.mode != WorkerMode::Query;
@@ -79,7 +83,12 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
   // The reports and the saved document read each result's match flag. The engine's own worker
   // sets them as its query ends, before anyone hears of the end: the engine list only sees the
   // engines of the current set, and the walk may have moved on to the next set by then.
-  if (code == kEngineQueryEnd && sender) FlagSiteResults(*sender);
+  if (code == kEngineQueryEnd && sender) {
+    FlagSiteResults(*sender);
+    // Results the matching emptied are stored without their text: that room is free again.
+    sender->SettleResultBudget();
+    if (sender->ResultsNotKept()) ++m_cutForRoom;
+  }
   switch (code) {
     case kEngineIdle:
     case kEngineBegin:
