@@ -104,7 +104,8 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
       if (code == kEngineResultFound && m_settings.stopSearch && sender && data &&
           Matches(*sender, data))
         answer = false;  // the site is found: the engine need not read further
-      BroadcastItem(new CUpdateItem(sender, code, data, user));
+      if (code != kEngineResultFound || ResultWorthShowing(sender))
+        BroadcastItem(new CUpdateItem(sender, code, data, user));
   }
   if (sender && StopOrClose()) {
     sender->Abort();
@@ -116,6 +117,20 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
     }
   }
   return answer;
+}
+
+bool CRunControl::ResultWorthShowing(const CSearchEngine* sender) {
+  // A page may hold thousands of results, read in a moment: an event posted for each would
+  // queue millions of messages that the window then works through long after the run. The row
+  // shows the result being read; a few times a second is all anyone sees. Each worker thread
+  // drives one engine, so the time of its last shown result is the thread's own.
+  thread_local const CSearchEngine* engine = nullptr;
+  thread_local DWORD shown = 0;
+  const DWORD now = GetTickCount();
+  if (engine == sender && now - shown < kResultEventInterval) return false;
+  engine = sender;
+  shown = now;
+  return true;
 }
 
 void CRunControl::QueryReturned(CSearchEngine& engine) {

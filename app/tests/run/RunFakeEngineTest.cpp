@@ -10,6 +10,7 @@
 
 #include "app/document/ZubrinDoc.h"
 #include "app/run/RunControl.h"
+#include "app/run/UpdateBroadcast.h"
 #include "app/settings/SearchProperties.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RunTestSupport.h"
@@ -187,6 +188,30 @@ TEST_F(RunFakeEngineTest, CheckAllFlagsTheSiteInEverySetsResults) {
 
 // An engine whose addresses name localhost and whose first request connects to a given address
 // instead of a looked-up one is asked like the others, and its rank is stored beside theirs.
+// A page of hundreds of results is read in a moment: the windows hear of the results being read
+// a few times a second, not once per result (a posted message each, which the window worked
+// through long after the run), while every result is kept and the query's own events all come.
+TEST_F(RunFakeEngineTest, APageOfManyResultsReachesTheWindowsAsAFewEvents) {
+  zbtest::FakeScenario many = Scenario(0);
+  many.totalResults = 400;
+  many.perPage = 400;
+  fake.SetScenario("alpha", many);
+  doc->m_currentSet->m_name = "blue widgets";
+  EnableOnly({"Alpha Search"});
+
+  doc->OnCheckAll();
+  ASSERT_TRUE(AwaitEnd());
+
+  EXPECT_EQ(doc->m_currentSet->FindEngine("Alpha Search")->GetResultCount(), 400);
+  EXPECT_EQ(window.CountCode(kEngineQueryStart), 1);
+  EXPECT_EQ(window.CountCode(kEngineQueryEnd), 1);
+  EXPECT_EQ(window.CountCode(kEnginePageParsed), 1);
+  // The first result is always told; 400 would take the parse 40 seconds.
+  EXPECT_GE(window.CountCode(kEngineResultFound), 1);
+  EXPECT_LT(window.CountCode(kEngineResultFound), 400);
+  EXPECT_EQ(CUpdateItem::LiveCount(), 0);
+}
+
 TEST_F(RunFakeEngineTest, EngineOnLocalhostThroughItsGivenAddressIsAsked) {
   const struct {
     const char* engine;
