@@ -41,7 +41,7 @@ std::vector<CString> RowsOf(HWND list, UINT which) {
 
 int RunCutForRoom() {
   CZubrinDoc* doc = CZubrinDoc::GetDocument();
-  return doc ? doc->GetRunControl().QueriesCutForRoom() : 0;
+  return doc ? doc->GetRunControl().EnginesCutForRoom() : 0;
 }
 
 }  // namespace
@@ -129,8 +129,8 @@ void CMainRunViews::ReportRunFailure(RunFailure failure) {
     // from the command line.
     if (Automated())
       CZubrinAppLog::Fail("Results were left out: the document reached the %u MB of memory it "
-                          "may take, so %d of the run's checks kept fewer results than their "
-                          "engines found. Remove search terms to make room.",
+                          "may take, so %d of the run's engines kept only part of what they "
+                          "found. Remove search terms to make room.",
                           CZubrinDoc::MaxDocumentMB(), RunCutForRoom());
     return;
   }

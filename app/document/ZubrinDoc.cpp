@@ -1,5 +1,6 @@
 #include "app/document/ZubrinDoc.h"
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -530,15 +531,28 @@ int64_t CZubrinDoc::WeighDocument() const {
   return weight;
 }
 
-UINT CZubrinDoc::MaxDocumentMB() {
+namespace {
+
+std::atomic<int64_t> g_testBound{0};
+
+}  // namespace
+
+int64_t CZubrinDoc::MaxDocumentBytes() {
   // Read once: the reader and every check of the process keep to the same bound.
-  static const UINT bound = [] {
+  static const int64_t bound = [] {
     const char* text = getenv("ZBPRO_DOCUMENT_MB");
     const long lowered = text ? atol(text) : 0;
-    return lowered > 0 && lowered < static_cast<long>(kMaxDocumentMB) ? static_cast<UINT>(lowered)
-                                                                      : kMaxDocumentMB;
+    const UINT mb = lowered > 0 && lowered < static_cast<long>(kMaxDocumentMB)
+                        ? static_cast<UINT>(lowered)
+                        : kMaxDocumentMB;
+    return int64_t{mb} << 20;
   }();
-  return bound;
+  const int64_t test = g_testBound.load();
+  return test > 0 && test < bound ? test : bound;
+}
+
+void CZubrinDoc::SetMaxDocumentBytesForTests(int64_t bytes) {
+  g_testBound = bytes;
 }
 
 void CZubrinDoc::RefuseSetCount(CArchive& ar, const SetReadLimits& limits) {

@@ -74,9 +74,12 @@ class CZubrinDoc : public CDocument {
   static constexpr UINT kMaxDocumentMB = 800;
   static constexpr int64_t kMaxDocumentBytes = int64_t{kMaxDocumentMB} << 20;
   // The bound in force: kMaxDocumentMB, or less for a test that sets ZBPRO_DOCUMENT_MB in the
-  // environment (it can only lower the bound; a document file has no say in it).
-  static UINT MaxDocumentMB();
-  static int64_t MaxDocumentBytes() { return int64_t{MaxDocumentMB()} << 20; }
+  // environment or calls SetMaxDocumentBytesForTests (either can only lower the bound; a
+  // document file has no say in it).
+  static int64_t MaxDocumentBytes();
+  static UINT MaxDocumentMB() { return static_cast<UINT>(MaxDocumentBytes() >> 20); }
+  // 0: the bound as above again.
+  static void SetMaxDocumentBytesForTests(int64_t bytes);
   // What the document takes as its reader weighs it (storedweight): what a check may add is what
   // is left of MaxDocumentBytes, so that every document saved opens again. User-interface
   // thread, no run under way.

@@ -1,5 +1,7 @@
 // The workers of a run: starting one per engine, the body that drives the engine, the events
 // it raises and the resubmission policy it asks.
+#include <cstring>
+
 #include "app/document/ZubrinDoc.h"
 #include "app/program/NQCommandLineInfo.h"
 #include "app/run/RunCommands.h"
@@ -67,7 +69,11 @@ void CRunControl::RunEngineWorker(WorkerJob& job) {
   bool submit = job.mode != WorkerMode::Query;
   if (submit && job.mode == WorkerMode::QuerySubmit)
     submit = run.SubmissionDue(engine, *job.set, CDate::Today());
-  if (submit) engine.Submit(run.m_doc.m_profile);
+  if (submit) {
+    const int64_t before = storedweight::Text(strlen(engine.m_responseText.c_str()));
+    engine.Submit(run.m_doc.m_profile);
+    run.KeepResponse(engine, before, job.budget.get());
+  }
   engine.OnEnd();
 }
 
@@ -117,6 +123,20 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
     }
   }
   return answer;
+}
+
+void CRunControl::KeepResponse(CSearchEngine& engine, int64_t before, CResultBudget* budget) {
+  if (!budget) return;
+  const int64_t after = storedweight::Text(strlen(engine.m_responseText.c_str()));
+  if (after <= before) {
+    budget->Give(before - after);
+    return;
+  }
+  if (budget->Take(after - before)) return;
+  // No room for the answer page: the submission and its outcome stand, the page is not kept.
+  engine.m_responseText = CLibString();
+  budget->Give(before);
+  ++m_cutForRoom;
 }
 
 bool CRunControl::ResultWorthShowing(const CSearchEngine* sender) {

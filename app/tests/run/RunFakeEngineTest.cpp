@@ -3,6 +3,7 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <string>
@@ -17,6 +18,7 @@
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/db/SearchResult.h"
+#include "engines/db/StoredWeight.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
 #include "foundation/net/Socklet.h"
@@ -259,6 +261,52 @@ TEST_F(RunFakeEngineTest, SubmitWithCheckSubmitsWhereDue) {
 
   EXPECT_EQ(window.CountCode(kEngineSubmitStart), 1);
   EXPECT_EQ(doc->m_submitAuto, 1);
+}
+
+// A submission's answer page is stored with the document like the results: with room for the
+// check's results but not for the page, the submission stands and the page is not kept, the run
+// says that the document was full, and the document stays within its bound; with room, the page
+// is kept as ever.
+TEST_F(RunFakeEngineTest, ASubmissionsAnswerIsKeptOnlyWhereTheDocumentHasRoom) {
+  zbtest::FakeScenario one = Scenario(0);
+  one.totalResults = 10;
+  fake.SetScenario(one);
+  GetSearchProperties().m_nStopSearch = 1;
+  const bool dump = GetDumpResults();
+  SetDumpResults(true);  // a result that missed the site is kept without its text
+  doc->m_currentSet->m_name = "blue widgets";
+  EnableOnly({"Alpha Search"});
+  doc->m_profile.SetAt("URL_WITH_PREFIX", "http://www.zb-testsite.com/");
+  doc->m_profile.SetAt("EMAIL", "owner@zb-testsite.com");
+  doc->m_submitAuto = 1;
+  struct Case {
+    const char* what;
+    int64_t room;  // besides the ten results
+    bool kept;
+  } cases[] = {
+      {"no room for the page", 64, false},
+      {"room for the page", 1 << 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    views.failures.clear();
+    const int64_t bound = doc->WeighDocument() + 10 * storedweight::kResultBytes + c.room;
+    CZubrinDoc::SetMaxDocumentBytesForTests(bound);
+    doc->OnCheckAll();
+    const bool ended = AwaitEnd();
+    CZubrinDoc::SetMaxDocumentBytesForTests(0);
+    ASSERT_TRUE(ended);
+    CSearchEngine* alpha = doc->m_currentSet->FindEngine("Alpha Search");
+    EXPECT_EQ(alpha->GetResultCount(), 10);
+    EXPECT_EQ(window.CountCode(kEngineSubmitOutcome), 1);
+    EXPECT_EQ(alpha->m_responseText.GetLength() > 0, c.kept);
+    EXPECT_EQ(std::count(views.failures.begin(), views.failures.end(), RunFailure::DocumentFull),
+              c.kept ? 0 : 1);
+    EXPECT_LE(doc->WeighDocument(), bound);
+    window.hints.clear();
+    alpha->m_lastSubmitDate = 0;  // due again
+  }
+  SetDumpResults(dump);
 }
 
 // A pause between result pages that, once armed, holds the engine that takes it until the run
