@@ -6,6 +6,7 @@
 #include "app/program/ZubrinAppLog.h"
 #include "app/services/AppServices.h"
 #include "app/document/ZubrinDoc.h"
+#include "app/run/RunControl.h"
 #include "framework/app/MessageBox.h"
 #include "framework/threads/WinThread.h"
 #include "resources/resource.h"
@@ -36,6 +37,11 @@ std::vector<CString> RowsOf(HWND list, UINT which) {
     names.emplace_back(text);
   }
   return names;
+}
+
+int RunCutForRoom() {
+  CZubrinDoc* doc = CZubrinDoc::GetDocument();
+  return doc ? doc->GetRunControl().EnginesCutForRoom() : 0;
 }
 
 }  // namespace
@@ -118,6 +124,16 @@ bool CMainRunViews::CollectTemplate(const CString& name) {
 }
 
 void CMainRunViews::ReportRunFailure(RunFailure failure) {
+  if (failure == RunFailure::DocumentFull) {
+    // The window shows it in the row of each engine concerned; nobody reads those in a run
+    // from the command line.
+    if (Automated())
+      CZubrinAppLog::Fail("Results were left out: the document reached the %u MB of memory it "
+                          "may take, so %d of the run's engines kept only part of what they "
+                          "found. Remove search terms to make room.",
+                          CZubrinDoc::MaxDocumentMB(), RunCutForRoom());
+    return;
+  }
   const char* text = failure == RunFailure::RunThreadNotStarted
                          ? "The run could not start: the system refused its thread."
                          : "The run was ended: waiting for its workers failed.";

@@ -1,6 +1,8 @@
 #include "app/document/ZubrinDoc.h"
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <utility>
 #include <vector>
 
@@ -494,11 +496,8 @@ void CZubrinDoc::LoadSets(CArchive& ar) {
   if (setCount > most) RefuseFile(ar, IDP_DOC_TOO_MANY_TERMS, most, setCount);
   SetReadLimits limits;
   limits.recordsLeft = kMaxEngineEntries;
-  // Every term holds an entry per engine of the database, whatever its records say.
-  limits.bytesLeft =
-      kMaxDocumentBytes - static_cast<int64_t>(m_engineCache.GetCount()) * kCacheEntryBytes -
-      static_cast<int64_t>(setCount) * m_database.GetCount() * SetReadLimits::kEntryBytes;
-  if (limits.bytesLeft < 0) RefuseFile(ar, IDP_DOC_TOO_LARGE, kMaxDocumentMB, setCount);
+  limits.bytesLeft = MaxDocumentBytes() - FixedWeight(setCount);
+  if (limits.bytesLeft < 0) RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxDocumentMB(), setCount);
   for (UINT i = 0; i < setCount; ++i) {
     // Only the set shown first is needed at once: the others make their clones (one engine each,
     // with its connection state) when the user or a run first turns to them.
@@ -519,6 +518,43 @@ void CZubrinDoc::LoadSets(CArchive& ar) {
   }
 }
 
+int64_t CZubrinDoc::FixedWeight(UINT setCount) const {
+  // Every term holds an entry per engine of the database, whatever its records say.
+  return static_cast<int64_t>(m_engineCache.GetCount()) * kCacheEntryBytes +
+         static_cast<int64_t>(setCount) * m_database.GetCount() * storedweight::kEntryBytes;
+}
+
+int64_t CZubrinDoc::WeighDocument() const {
+  int64_t weight = FixedWeight(static_cast<UINT>(m_manager.GetCount()));
+  for (POSITION position = m_manager.GetHeadPosition(); position;)
+    weight += m_manager.GetNext(position)->StoredWeight();
+  return weight;
+}
+
+namespace {
+
+std::atomic<int64_t> g_testBound{0};
+
+}  // namespace
+
+int64_t CZubrinDoc::MaxDocumentBytes() {
+  // Read once: the reader and every check of the process keep to the same bound.
+  static const int64_t bound = [] {
+    const char* text = getenv("ZBPRO_DOCUMENT_MB");
+    const long lowered = text ? atol(text) : 0;
+    const UINT mb = lowered > 0 && lowered < static_cast<long>(kMaxDocumentMB)
+                        ? static_cast<UINT>(lowered)
+                        : kMaxDocumentMB;
+    return int64_t{mb} << 20;
+  }();
+  const int64_t test = g_testBound.load();
+  return test > 0 && test < bound ? test : bound;
+}
+
+void CZubrinDoc::SetMaxDocumentBytesForTests(int64_t bytes) {
+  g_testBound = bytes;
+}
+
 void CZubrinDoc::RefuseSetCount(CArchive& ar, const SetReadLimits& limits) {
   const UINT count = limits.count > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<UINT>(limits.count);
   switch (limits.breach) {
@@ -527,7 +563,7 @@ void CZubrinDoc::RefuseSetCount(CArchive& ar, const SetReadLimits& limits) {
     case SetReadLimits::kResultsPerRecord:
       RefuseFile(ar, IDP_DOC_TOO_MANY_RESULTS, SetReadLimits::kMaxResultsPerRecord, count);
     default:
-      RefuseFile(ar, IDP_DOC_TOO_LARGE, kMaxDocumentMB, count);
+      RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxDocumentMB(), count);
   }
 }
 

@@ -73,6 +73,17 @@ class CZubrinDoc : public CDocument {
   // fifty results each fit too.
   static constexpr UINT kMaxDocumentMB = 800;
   static constexpr int64_t kMaxDocumentBytes = int64_t{kMaxDocumentMB} << 20;
+  // The bound in force: kMaxDocumentMB, or less for a test that sets ZBPRO_DOCUMENT_MB in the
+  // environment or calls SetMaxDocumentBytesForTests (either can only lower the bound; a
+  // document file has no say in it).
+  static int64_t MaxDocumentBytes();
+  static UINT MaxDocumentMB() { return static_cast<UINT>(MaxDocumentBytes() >> 20); }
+  // 0: the bound as above again.
+  static void SetMaxDocumentBytesForTests(int64_t bytes);
+  // What the document takes as its reader weighs it (storedweight): what a check may add is what
+  // is left of MaxDocumentBytes, so that every document saved opens again. User-interface
+  // thread, no run under way.
+  int64_t WeighDocument() const;
   // An entry of the engine cache, as weighed: the entry, its place in the map and its name.
   static constexpr int64_t kCacheEntryBytes = sizeof(CEngineCache) + 112;
   // The most search terms a document may have with a database of that many engines.
@@ -229,6 +240,8 @@ class CZubrinDoc : public CDocument {
   void PrepareEngineCache(UINT entries);
   void LoadEngineCache(CArchive& ar);
   void LoadSets(CArchive& ar);
+  // What the engine cache and an entry per database engine in every set take.
+  int64_t FixedWeight(UINT setCount) const;
   // Tells the user which limit the file passes and fails the open, leaving the file as it is.
   [[noreturn]] void RefuseFile(CArchive& ar, UINT messageId, UINT limit, UINT count = 0);
   // The same for a set whose reading stopped at a limit of its counts.

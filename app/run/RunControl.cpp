@@ -228,9 +228,15 @@ void CRunControl::PrepareRun(Kind kind) {
   m_meterLock.Unlock();
   m_waitFailed = false;
   m_debugRun = false;
+  MakeResultBudget();
   m_doc.SetModifiedFlag();
   static const UINT hints[] = {0, HINT_RUN_START, HINT_RUN_START, HINT_RUN_SET_UP, HINT_RUN_START};
   if (UINT hint = hints[static_cast<int>(kind)]) m_doc.UpdateAllViews(nullptr, hint);
+}
+
+void CRunControl::MakeResultBudget() {
+  m_budget = std::make_shared<CResultBudget>(CZubrinDoc::MaxDocumentBytes() - m_doc.WeighDocument());
+  m_cutForRoom = 0;
 }
 
 bool CRunControl::StartRunThread(RunPlan* plan) {
@@ -274,6 +280,9 @@ void CRunControl::EndRun() {
   m_meterLock.Lock();
   m_meter.reset();
   m_meterLock.Unlock();
+  // Told before the windows hear of the end: an unattended run saves and ends on it.
+  if (IRunViews* views = m_cutForRoom > 0 ? Views() : nullptr)
+    views->ReportRunFailure(RunFailure::DocumentFull);
   // The flags are clear before the windows hear of the end, so what they do for it (saving,
   // closing, starting the next run) finds the document idle.
   BroadcastUpdate(HINT_RUN_FINISHED, 0);

@@ -13,6 +13,7 @@
 enum class RunFailure {
   RunThreadNotStarted,  // the system refused the run thread
   WaitFailed,           // the wait for the workers failed; the run was ended
+  DocumentFull,         // results were not kept: the document had no room left for them
 };
 
 class IRunViews : public IUpdateViews {

@@ -147,6 +147,9 @@ CSearchEngine* CRunControl::RecloneForQuery(CEngineSet* set, CSearchEngine* engi
   // for, the one the engine list showed before the run.
   CSearchEngine* old = set->TakeReclone(engine->m_name, m_settings.site, 1);
   CSearchEngine* fresh = old ? set->FindEngine(engine->m_name) : engine;
+  // The old results leave the document with the old clone: the fresh query may use their room.
+  // Should a cut query give the old clone its place back, it takes the room again.
+  if (old && m_budget) m_budget->Give(storedweight::StoredResults(*old));
   m_setsLock.Unlock();
   if (old) m_replaced.push_back({set, old, fresh});
   return fresh;
@@ -190,6 +193,17 @@ void CRunControl::SettleReplaced() {
   for (const Replaced& replaced : m_replaced) {
     // With a failed wait a worker may still use its fresh clone: it keeps its place.
     bool cut = !m_waitFailed && m_cutQueries.count(replaced.fresh) > 0;
+    // The old results come back only where the room they left is still free: other queries
+    // of the run may have filled it, and the document must still open again.
+    if (cut && m_budget) {
+      const int64_t back = storedweight::StoredResults(*replaced.old);
+      const int64_t leaving = storedweight::StoredResults(*replaced.fresh);
+      cut = back <= m_budget->Left() + leaving;
+      if (cut) {
+        m_budget->Give(leaving);
+        m_budget->Take(back);
+      }
+    }
     if (!cut) {
       m_spent.push_back(replaced.old);
       continue;
@@ -237,6 +251,7 @@ bool CRunControl::StartDebugRun() {
   s_runStart = time(nullptr);
   m_waitFailed = false;
   m_debugRun = true;
+  MakeResultBudget();
   if (StartWorker(engine, CurrentSet(), WorkerMode::Query, true)) return true;
   EndRun();
   return false;

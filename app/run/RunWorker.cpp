@@ -1,5 +1,7 @@
 // The workers of a run: starting one per engine, the body that drives the engine, the events
 // it raises and the resubmission policy it asks.
+#include <cstring>
+
 #include "app/document/ZubrinDoc.h"
 #include "app/program/NQCommandLineInfo.h"
 #include "app/run/RunCommands.h"
@@ -34,6 +36,7 @@ bool CRunControl::StartWorker(CSearchEngine* engine, CEngineSet* set, WorkerMode
   job->term = static_cast<LPCSTR>(set->GetName());
   job->mode = mode;
   job->meter = GetMeter();
+  job->budget = m_budget;
   job->debugRun = debugRun;
   if (m_workers.StartWorker(WorkerProc, job)) return true;
   delete job;  // a worker that cannot be made is skipped; the run goes on
@@ -57,13 +60,20 @@ void CRunControl::RunEngineWorker(WorkerJob& job) {
   ApplyProxySettings(engine);
   engine.OnBegin();
   if (job.mode != WorkerMode::Submit) {
+    engine.SetResultBudget(job.budget.get());
     engine.RunQuery(job.term, run.m_settings.maxResults, run.m_settings.timeout);
+    // The budget lives with the run; the engine lives on with its results.
+    engine.SetResultBudget(nullptr);
     run.QueryReturned(engine);
   }
   bool submit = job.mode != WorkerMode::Query;
   if (submit && job.mode == WorkerMode::QuerySubmit)
     submit = run.SubmissionDue(engine, *job.set, CDate::Today());
-  if (submit) engine.Submit(run.m_doc.m_profile);
+  if (submit) {
+    const int64_t before = storedweight::Text(strlen(engine.m_responseText.c_str()));
+    engine.Submit(run.m_doc.m_profile);
+    run.KeepResponse(engine, before, job.budget.get());
+  }
   engine.OnEnd();
 }
 
@@ -79,7 +89,12 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
   // The reports and the saved document read each result's match flag. The engine's own worker
   // sets them as its query ends, before anyone hears of the end: the engine list only sees the
   // engines of the current set, and the walk may have moved on to the next set by then.
-  if (code == kEngineQueryEnd && sender) FlagSiteResults(*sender);
+  if (code == kEngineQueryEnd && sender) {
+    FlagSiteResults(*sender);
+    // Results the matching emptied are stored without their text: that room is free again.
+    sender->SettleResultBudget();
+    if (sender->ResultsNotKept()) ++m_cutForRoom;
+  }
   switch (code) {
     case kEngineIdle:
     case kEngineBegin:
@@ -95,7 +110,8 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
       if (code == kEngineResultFound && m_settings.stopSearch && sender && data &&
           Matches(*sender, data))
         answer = false;  // the site is found: the engine need not read further
-      BroadcastItem(new CUpdateItem(sender, code, data, user));
+      if (code != kEngineResultFound || ResultWorthShowing(sender))
+        BroadcastItem(new CUpdateItem(sender, code, data, user));
   }
   if (sender && StopOrClose()) {
     sender->Abort();
@@ -107,6 +123,34 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
     }
   }
   return answer;
+}
+
+void CRunControl::KeepResponse(CSearchEngine& engine, int64_t before, CResultBudget* budget) {
+  if (!budget) return;
+  const int64_t after = storedweight::Text(strlen(engine.m_responseText.c_str()));
+  if (after <= before) {
+    budget->Give(before - after);
+    return;
+  }
+  if (budget->Take(after - before)) return;
+  // No room for the answer page: the submission and its outcome stand, the page is not kept.
+  engine.m_responseText = CLibString();
+  budget->Give(before);
+  ++m_cutForRoom;
+}
+
+bool CRunControl::ResultWorthShowing(const CSearchEngine* sender) {
+  // A page may hold thousands of results, read in a moment: an event posted for each would
+  // queue millions of messages that the window then works through long after the run. The row
+  // shows the result being read; a few times a second is all anyone sees. Each worker thread
+  // drives one engine, so the time of its last shown result is the thread's own.
+  thread_local const CSearchEngine* engine = nullptr;
+  thread_local DWORD shown = 0;
+  const DWORD now = GetTickCount();
+  if (engine == sender && now - shown < kResultEventInterval) return false;
+  engine = sender;
+  shown = now;
+  return true;
 }
 
 void CRunControl::QueryReturned(CSearchEngine& engine) {

@@ -43,6 +43,11 @@ bool IsPlainSectionLine(const CLibString& line) {
   return true;
 }
 
+bool IsPlainDataLine(const CLibString& line) {
+  const char first = *line.c_str();
+  return first == '\0' || first == '[' || IsPlainSectionLine(line);
+}
+
 bool DecodeDataFileLine(CLibString& line, const char* key) {
   bool decoded = false;
   long length = 0;

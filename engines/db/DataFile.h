@@ -14,9 +14,12 @@
 bool DecodeDataFileLine(CLibString& line, const char* key);
 
 // A line of a section in plain text: a comment, or a key name (letters, digits, "_", "-" and
-// ".", blanks around it), "=" and its value. Lines of an encoded file that did not decode must
-// be this, or they are an encoded line that was changed.
+// ".", blanks around it), "=" and its value.
 bool IsPlainSectionLine(const CLibString& line);
+// Any line an encoded file may hold in plain text: an empty line, a comment, a section header
+// or a key line. A line that did not decode must be one of these, or it is an encoded line that
+// was changed; a line that decoded is never damage, wherever it stands.
+bool IsPlainDataLine(const CLibString& line);
 
 // "\n", "\r" and "\t" written as two characters become line feed, carriage return and tab.
 void ReplaceDataFileEscapes(CLibString& text);

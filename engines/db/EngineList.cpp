@@ -141,11 +141,10 @@ int CEngineList::LoadEnginesFile(const char* path, const char* key,
 
   CLibString line;
   while (file.ReadLine(line, useKey)) {
-    // A key line outside any section that decoded: its section's header was changed and read
-    // as a plain line, so the engine would be lost without a word.
-    if (file.LastLineDecoded() && *line.c_str() != '[' && IsPlainSectionLine(line) &&
-        *line.c_str() != '#')
-      file.NoteBadLine();
+    // Lines outside a section are skipped, decoded or not (an empty line ends a section, and
+    // what follows it up to the next header belongs to none). A changed header shows in the
+    // header itself: it stayed as read and is no plain line of any kind.
+    if (!file.LastLineDecoded() && !IsPlainDataLine(line)) file.NoteBadLine();
     if (*line.c_str() == '[') {
       CLibString section = line;
       section.Remove("[");
@@ -156,7 +155,7 @@ int CEngineList::LoadEnginesFile(const char* path, const char* key,
       // earlier load must not revive a section that no longer has one.
       CLibString enabled;
       while (file.ReadLine(line, useKey) && line.GetLength() > 0) {
-        if (!file.LastLineDecoded() && !IsPlainSectionLine(line)) file.NoteBadLine();
+        if (!file.LastLineDecoded() && !IsPlainDataLine(line)) file.NoteBadLine();
         ReplaceDataFileEscapes(line);
         if (*line.c_str() == '#') continue;
         CLibString name = line.NextToken("=");

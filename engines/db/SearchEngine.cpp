@@ -46,6 +46,26 @@ void CSearchEngine::FreeResults() {
   }
 }
 
+void CSearchEngine::SetResultBudget(CResultBudget* budget) {
+  m_budget = budget;
+  m_budgetTaken = 0;
+  m_budgetResults = 0;
+  // A query's word that results were left out stays with the engine once its budget goes.
+  if (budget) m_resultsNotKept = 0;
+}
+
+void CSearchEngine::SettleResultBudget() {
+  if (!m_budget || m_budgetTaken == 0) return;
+  // Only the results kept under the budget took from it; they are the last ones of the list.
+  int64_t stored = 0;
+  int32_t counted = 0;
+  for (CListNode* node = m_results.Tail(); node && counted < m_budgetResults;
+       node = node->Prev(), ++counted)
+    stored += storedweight::StoredResult(*static_cast<const CSearchResult*>(node->Payload()));
+  if (stored < m_budgetTaken) m_budget->Give(m_budgetTaken - stored);
+  m_budgetTaken = stored;
+}
+
 CLibString CSearchEngine::GetKey(const char* key) const {
   return GetEngineKey(GetName(), key);
 }

@@ -13,6 +13,7 @@
 #include "engines/parse/FormRecord.h"
 #include "engines/submit/FormSubmitter.h"
 #include "engines/db/SearchResult.h"
+#include "engines/db/StoredWeight.h"
 #include "foundation/core/LibString.h"
 #include "foundation/core/LinkedList.h"
 #include "foundation/core/NVList.h"
@@ -87,6 +88,14 @@ class CSearchEngine : public CFormSubmitter {
   int32_t GetPageIndex() const { return m_pageIndex; }
   int32_t GetTotalHits() const { return m_totalHits; }
   int32_t GetResultCount() const { return static_cast<int32_t>(m_results.GetCount()); }
+  // The budget the results of this engine's queries are kept within (not owned; null: none).
+  // A result whose weight does not fit is not kept, and the query reads no further page.
+  void SetResultBudget(CResultBudget* budget);
+  // The results now take what they will take when stored (the dump of unmatched results after
+  // the query's matching): the rest of what they took goes back to the budget.
+  void SettleResultBudget();
+  // Whether a query of this engine object found results that the budget did not let it keep.
+  bool ResultsNotKept() const { return m_resultsNotKept != 0; }
   // The form record, made empty when first asked for; null only when memory runs out. Until
   // then m_forms is null, which reads as an empty record.
   CFormRecord* Forms();
@@ -129,6 +138,7 @@ class CSearchEngine : public CFormSubmitter {
   int32_t m_pagesParsed = 0;       // #TOTALPAGES#
   int32_t m_firstPageResults = 0;  // #FIRSTPAGERESULTS#
   uint8_t m_debug = 0;             // page dumps on
+  uint8_t m_resultsNotKept = 0;    // see ResultsNotKept
   // Query state the interpreter keeps besides.
   int32_t m_nextLinkFound = 0;
   // What TakeNextPageLink learnt about the page while ParseResultsPage reads it, so that a page
@@ -155,4 +165,7 @@ class CSearchEngine : public CFormSubmitter {
   bool IsQueryOverdue() const;
 
   uint64_t m_queryDeadline = 0;  // tick count in milliseconds; 0: no query running
+  CResultBudget* m_budget = nullptr;
+  int64_t m_budgetTaken = 0;  // what the results kept under the budget took of it
+  int32_t m_budgetResults = 0;  // and how many they are: the last ones of the list
 };

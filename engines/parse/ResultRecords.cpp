@@ -80,8 +80,9 @@ void CSearchEngine::OnEnd() {
 }
 
 int32_t CSearchEngine::FollowResultLinks(const CLibString& blockText) {
-  if (GetResultCount() >= kMaxEngineResults) {
-    m_stop = 1;  // full: the pages that follow would add nothing
+  // Full, or a result was not kept for the document's sake: what follows is not kept either.
+  if (GetResultCount() >= kMaxEngineResults || (m_budget && m_resultsNotKept)) {
+    m_stop = 1;  // the pages that follow would add nothing
     return m_pageResults;
   }
   CSearchResult* record = new (std::nothrow) CSearchResult;
@@ -124,6 +125,22 @@ int32_t CSearchEngine::FollowResultLinks(const CLibString& blockText) {
       if (written != address.c_str())
         record->m_text = ReplaceAllOf(View(record->m_text), written, View(reached)).c_str();
     }
+  }
+
+  // A result the document cannot hold is not kept, nor are the pages after it read: the saved
+  // document must open again. It is weighed with its whole text, which the matching at the
+  // query's end may still drop (SettleResultBudget gives that back).
+  if (m_budget) {
+    const int64_t weight = storedweight::HeldResult(*record);
+    if (!m_budget->Take(weight)) {
+      m_resultsNotKept = 1;
+      m_stop = 1;
+      delete node;
+      delete record;
+      return m_pageResults;
+    }
+    m_budgetTaken += weight;
+    ++m_budgetResults;
   }
 
   m_results.Append(node);

@@ -48,9 +48,6 @@ CLibString ReadText(CArchive& ar) {
 
 }  // namespace
 
-const int64_t SetReadLimits::kEntryBytes = sizeof(CSearchEngine) + 224;
-const int64_t SetReadLimits::kResultBytes = sizeof(CSearchResult) + sizeof(CListNode) + 48;
-
 bool SetReadLimits::Take(int64_t& left, int64_t wanted, Breach what) {
   if (wanted <= 0) return true;
   if (wanted > left) {
@@ -293,10 +290,28 @@ void CEngineSet::Serialize(CArchive& ar) {
       waiting.names[name.c_str()] = name;  // a later engine of the name replaces, as in CloneAll
     }
   }
+  const int64_t before = m_limits ? m_limits->bytesLeft : 0;
   for (int index = 0; index < count; ++index)
     if (!LoadEngine(ar, version, index)) break;
   if (m_records) m_records->names.clear();
+  if (m_limits) m_readWeight = before - m_limits->bytesLeft;
   Progress(kSetLoadEnd, nullptr, m_records ? count : GetEngineCount());
+}
+
+int64_t CEngineSet::StoredWeight() const {
+  std::lock_guard<std::mutex> hold(m_readyLock);
+  // The clones of a set that still waits would take its records as they were read (a clone's
+  // results drop the stored titles, so never more than the reading weighed).
+  if (m_waiting.load(std::memory_order_acquire)) return m_readWeight;
+  int64_t weight = 0;
+  for (const auto& entry : m_engines) weight += storedweight::StoredEngine(*entry.second);
+  for (const auto& entry : m_kept) {
+    const KeptRecord& kept = entry.second;
+    weight += storedweight::kEntryBytes + storedweight::Text(kept.response.GetLength());
+    for (const KeptRecord::Result& result : kept.results)
+      weight += storedweight::Result(result.title.GetLength(), result.url.GetLength());
+  }
+  return weight;
 }
 
 void CEngineSet::Ready() const {
@@ -412,7 +427,7 @@ bool CEngineSet::ReadRecord(CArchive& ar, int version, EngineRecord& record) con
     return false;
   }
   if (m_limits && results > 0 &&
-      !m_limits->Take(m_limits->bytesLeft, results * SetReadLimits::kResultBytes,
+      !m_limits->Take(m_limits->bytesLeft, results * storedweight::kResultBytes,
                       SetReadLimits::kMemory))
     return false;
   for (int i = 0; i < results; ++i) {
@@ -435,7 +450,7 @@ bool CEngineSet::ReadRecord(CArchive& ar, int version, EngineRecord& record) con
 
 bool CEngineSet::WeighText(const CString& text) const {
   if (!m_limits || text.IsEmpty()) return true;
-  return m_limits->Take(m_limits->bytesLeft, text.GetLength() + SetReadLimits::kTextBytes,
+  return m_limits->Take(m_limits->bytesLeft, storedweight::Text(text.GetLength()),
                         SetReadLimits::kMemory);
 }
 
@@ -489,7 +504,7 @@ bool CEngineSet::LoadEngine(CArchive& ar, int version, int index) {
   if (!ReadRecord(ar, version, record)) return false;
   // A record of an engine the database lacks is kept beside the clones: an entry of its own.
   if (m_limits && !HasEngineNamed(record.name) &&
-      !m_limits->Take(m_limits->bytesLeft, SetReadLimits::kEntryBytes, SetReadLimits::kMemory))
+      !m_limits->Take(m_limits->bytesLeft, storedweight::kEntryBytes, SetReadLimits::kMemory))
     return false;
   if (m_records) {
     RecordToDatabase(record, nullptr);

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "engines/db/SearchResult.h"
+#include "engines/db/StoredWeight.h"
 #include "foundation/core/LibString.h"
 #include "framework/core/Object.h"
 #include "framework/core/String.h"
@@ -45,19 +46,11 @@ void SetDocumentSiteSource(DocumentSiteFn function);
 
 // What the sets of one document may still hold while they are read. A file states its own
 // counts, and one that is compressed may state millions behind a few bytes: each count is
-// weighed against what is left before anything is read or kept for it, and each text as it is
-// read. A count past a limit stops the reading of the set; the reader of the document then
-// refuses the file.
+// weighed (storedweight, the weights a check keeps to as well) against what is left before
+// anything is read or kept for it, and each text as it is read. A count past a limit stops the
+// reading of the set; the reader of the document then refuses the file.
 struct SetReadLimits {
   static constexpr int32_t kMaxResultsPerRecord = kMaxEngineResults;
-  // What the document's engines take in memory once every set has its clones, as the reading
-  // weighs it: an engine entry (the clone, its place in the set, its name, term and site
-  // address), a result besides its texts (the record and its list node), and a text besides
-  // its characters (a buffer of the heap). The figures are a little above what a process
-  // measures, so that what the weighing lets through fits.
-  static const int64_t kEntryBytes;
-  static const int64_t kResultBytes;
-  static constexpr int64_t kTextBytes = 32;
   enum Breach { kWithin, kRecords, kResultsPerRecord, kMemory };
   int64_t recordsLeft = 0;  // engine records in all the sets still to come
   // The memory left for what the records add: records of engines the database lacks (an entry
@@ -131,6 +124,10 @@ class CEngineSet : public CObject {
   void SetProgressCallback(EngineSetProgressFn callback, intptr_t user);
   // The limits a read of this set takes its counts from (not owned; null: none but the file's).
   void UseReadLimits(SetReadLimits* limits) { m_limits = limits; }
+  // What the set's records take as a document's reader weighs them (storedweight), besides the
+  // entry every database engine has in every set: responses, results, and the entries of
+  // records of engines the database lacks. A set whose clones wait counts what its reading took.
+  int64_t StoredWeight() const;
   // Stores version 2 of the set record; loads versions 2 and 1.
   void Serialize(CArchive& ar) override;
 
@@ -193,6 +190,7 @@ class CEngineSet : public CObject {
   void StoreEngine(CArchive& ar, CSearchEngine& engine) const;
   bool LoadEngine(CArchive& ar, int version, int index);
   SetReadLimits* m_limits = nullptr;
+  int64_t m_readWeight = 0;  // what the reading of a set whose clones wait took of the limits
 
   mutable std::atomic<bool> m_waiting{false};
   mutable std::mutex m_readyLock;

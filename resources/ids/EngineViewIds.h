@@ -52,6 +52,8 @@
 #define IDS_ENGINE_NOT_SEARCHED 257
 // An engine, or a whole document, that no check has run on yet; the reports say it too.
 #define IDS_ENGINE_NOT_CHECKED 47100
+// Follows the counts of an engine whose check found results that the document had no room for.
+#define IDS_ENGINE_RESULTS_NOT_KEPT 47101
 #define IDS_ENGINE_SUBMIT_BY_HAND 258
 #define IDS_ENGINE_SUBMITTING 259
 #define IDS_ENGINE_SUBMITTED 260

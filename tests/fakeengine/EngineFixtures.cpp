@@ -31,7 +31,9 @@ bool WriteFile(const std::string& path, const std::string& text) {
   return fclose(file) == 0 && ok;
 }
 
-std::string Scramble(const std::string& text, const char* key) {
+}  // namespace
+
+std::string ScrambleEngineData(const std::string& text, const char* key) {
   CDataFileCoder coder(key);
   std::string out;
   size_t start = 0;
@@ -46,8 +48,6 @@ std::string Scramble(const std::string& text, const char* key) {
   }
   return out;
 }
-
-}  // namespace
 
 std::string FixturePath(const std::string& name) {
   char exe[MAX_PATH] = "";
@@ -83,7 +83,7 @@ bool WriteEngineFixtures(const std::string& folder, unsigned short port, const c
   for (const char* name : {"engines", "categories"}) {
     std::string text = FixtureForPort(std::string(name) + ".src.dat", port);
     if (text.empty()) return false;
-    if (key) text = Scramble(text, key);
+    if (key) text = ScrambleEngineData(text, key);
     if (!WriteFile(folder + "\\" + name + ".dat", text)) return false;
   }
   return true;

@@ -19,6 +19,10 @@ std::string ReadFixture(const std::string& name);
 // file could not be read or written.
 bool WriteEngineFixtures(const std::string& folder, unsigned short port, const char* key);
 
+// A readable engine data text scrambled with `key` line by line as WriteEngineFixtures writes
+// it (comments and empty lines left plain).
+std::string ScrambleEngineData(const std::string& text, const char* key);
+
 // The text of a readable fixture with "@PORT@" replaced.
 std::string FixtureForPort(const std::string& name, unsigned short port);
 

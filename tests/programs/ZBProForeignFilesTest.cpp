@@ -16,6 +16,8 @@
 #include "engines/db/EngineDataKey.h"
 #include "engines/db/EngineList.h"
 #include "engines/db/EngineServices.h"
+#include "engines/db/SearchEngine.h"
+#include "engines/db/StoredWeight.h"
 #include "engines/sets/EngineSet.h"
 #include "foundation/net/Socklet.h"
 #include "framework/app/MessageBox.h"
@@ -315,7 +317,18 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
   for (size_t i = 0; i < lineIndex; ++i) line = changed.find('\n', line) + 1;
   ASSERT_NE(changed[line], '#');
   ASSERT_NE(changed[line], '\n');
+  const std::string encoded = changed;
   changed[line + 4] = '!';
+  // The same key line, and Alpha Search's header, with a letter changed to another that Base64
+  // has: the line no longer passes its check.
+  auto flipped = [&](size_t at) {
+    std::string text = encoded;
+    text[at] = text[at] == 'A' ? 'B' : 'A';
+    return text;
+  };
+  size_t header = 0;
+  for (size_t i = 0; i + 2 < lineIndex; ++i) header = encoded.find('\n', header) + 1;
+  ASSERT_NE(encoded[header], '[') << "the header is encoded";
   std::string tooMany = engines + "\n";
   for (int i = 0; i <= CEngineList::kMaxEngines; ++i)
     tooMany += "[Spare " + std::to_string(i) + "]\nenabled=1\n\n";
@@ -327,6 +340,10 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
       {"cut at 1000 bytes", engines.substr(0, 1000), "damaged"},
       {"empty", "", "no engines"},
       {"an encoded line with a byte changed to '!'", changed,
+       "is neither an encoded line nor a plain one"},
+      {"an encoded line with a letter changed", flipped(line + 4),
+       "is neither an encoded line nor a plain one"},
+      {"an encoded header with a letter changed", flipped(header + 2),
        "is neither an encoded line nor a plain one"},
       {"10,001 engines", tooMany, "more than 10000 engines"},
   };
@@ -351,6 +368,175 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     EXPECT_FALSE(Exists(File("history.csv")));
   }
   Write(File("engines.dat"), engines);
+}
+
+// An empty line ends a section, and the lines after it up to the next header belong to no
+// section: an encoded file whose Alpha Search is switched off, followed after its empty line by
+// keys that would switch it on, is sound. The run checks the other engine and leaves Alpha
+// Search out.
+TEST_F(ZBProForeignFilesTest, KeysAfterASectionsEmptyLineBelongToNoSection) {
+  std::string readable = zbtest::FixtureForPort("engines.src.dat", fake_.Port());
+  const size_t alpha = readable.find("[Alpha Search]\nenabled=1\n");
+  ASSERT_NE(alpha, std::string::npos);
+  readable.replace(alpha, 25, "[Alpha Search]\nenabled=0\n");
+  const size_t end = readable.find("\n\n", alpha) + 2;
+  readable.insert(end, "enabled=1\nstartmarker1=<li>\n\n");
+  Write(File("engines.dat"),
+        zbtest::ScrambleEngineData(readable, BuildEngineDataKey().c_str()));
+
+  zbtest::FakeScenario onePage;
+  onePage.rank = 2;
+  onePage.totalResults = 5;
+  fake_.SetScenario("beta", onePage);
+  largedoc::Case c{"Alpha Search and Beta Seek"};
+  c.records = 2;
+  c.record = [](CArchive& ar, int i) {
+    largedoc::EngineRecord(ar, i == 0 ? "Alpha Search" : "Beta Seek", 0);
+  };
+  const std::string document = File("sections.zbp");
+  DeleteFileA(File("sections.log").c_str());
+  ASSERT_TRUE(largedoc::Write(document, c));
+  Outcome outcome = Run(document);
+  EXPECT_TRUE(outcome.ended) << ::testing::PrintToString(outcome);
+  EXPECT_FALSE(outcome.sawBox);
+  const std::string log = Log(document);
+  EXPECT_EQ(outcome.exitCode, 0u) << log;
+  EXPECT_EQ(log.find("neither an encoded line"), std::string::npos) << log;
+  EXPECT_TRUE(fake_.RequestsTo("alpha").empty()) << "Alpha Search stays switched off";
+  EXPECT_FALSE(fake_.RequestsTo("beta").empty());
+  EXPECT_TRUE(Exists(File("sections.csv")));
+  // The same file read here: Alpha Search is no engine, and its record is kept as it was.
+  CZubrinDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(document.c_str()));
+  EXPECT_FALSE(doc.m_database.IsDamaged());
+  EXPECT_EQ(doc.m_database.CloneEngine("Alpha Search"), nullptr);
+  ASSERT_NE(doc.m_currentSet, nullptr);
+  EXPECT_EQ(doc.m_currentSet->GetKeptRecords().count("Alpha Search"), 1u);
+  EXPECT_NE(doc.m_currentSet->FindEngine("Beta Seek"), nullptr);
+}
+
+// A document close to the most it may take is opened, checked, saved and opened again, with the
+// bound lowered for the test (ZBPRO_DOCUMENT_MB; the program's own is 800 MB): the check keeps
+// what the room left takes, and when the engine found more it keeps no more, says so in the log
+// and ends with 1; the saved document is within the bound and the next run opens it. A document
+// past the bound is refused at once, as ever. Alpha Search answers one page of 300 results.
+TEST_F(ZBProForeignFilesTest, ADocumentNearItsBoundIsCheckedSavedAndOpensAgain) {
+  const UINT kBoundMB = 4;
+  const int64_t bound = int64_t{kBoundMB} << 20;
+  // The documents are weighed here under the program's own bound, read before the lowered one
+  // is set for the program's runs.
+  ASSERT_EQ(CZubrinDoc::MaxDocumentMB(), CZubrinDoc::kMaxDocumentMB);
+  SetEnvironmentVariableA("ZBPRO_DOCUMENT_MB", std::to_string(kBoundMB).c_str());
+  struct Restore {
+    ~Restore() { SetEnvironmentVariableA("ZBPRO_DOCUMENT_MB", nullptr); }
+  } restore;
+  zbtest::FakeScenario many;
+  many.rank = 0;
+  many.totalResults = 300;
+  many.perPage = 300;
+  fake_.SetScenario("alpha", many);
+  const char kFillerUrl[] = "http://filler.example/a/result/address";
+
+  // A document of one active term on Alpha Search without results, and an inactive term with
+  // records of engines the database lacks, which weighs exactly `weight`.
+  auto write = [&](const std::string& path, int64_t weight) {
+    auto document = [&](int fillers, int tune) {
+      largedoc::Case c{"near its bound"};
+      // No result is the site, nor a look-alike of it: the engine reads every result.
+      c.site = "http://www.a-site-of-its-own.example/";
+      c.sets = 2;
+      c.set = [&, fillers, tune](CArchive& ar, UINT set) {
+        if (set == 0) {
+          largedoc::SetRecord(ar, 1, "blue widgets", 1, [](CArchive& out, int) {
+            largedoc::EngineRecord(out, "Alpha Search", 0);
+          });
+          return;
+        }
+        const int records = (fillers + 9999) / 10000 + 1;
+        largedoc::SetRecord(ar, 0, "filler", records, [&](CArchive& out, int i) {
+          const int results = i + 1 == records ? 0 : std::min(10000, fillers - i * 10000);
+          out << CString(("Filler " + std::to_string(i)).c_str()) << 1 << -1 << 0 << 0 << 0
+              << 0 << 0 << static_cast<BYTE>(0)
+              << CString(i + 1 == records ? std::string(tune, 't').c_str() : "") << results;
+          for (int r = 0; r < results; ++r) out << CString() << r << 0 << r << CString(kFillerUrl) << 0;
+        });
+      };
+      return largedoc::Write(path, c);
+    };
+    auto weigh = [&]() -> int64_t {
+      CZubrinDoc doc;
+      return doc.OnOpenDocument(path.c_str()) ? doc.WeighDocument() : -1;
+    };
+    const int64_t perResult = storedweight::Result(0, sizeof kFillerUrl - 1);
+    if (!document(0, 0)) return false;
+    const int64_t base = weigh();
+    const int fillers = static_cast<int>((weight - base - 64 * 1024) / perResult);
+    if (!document(fillers, 0)) return false;
+    const int64_t tune = weight - weigh() - storedweight::kTextBytes;
+    if (tune < 1 || !document(fillers, static_cast<int>(tune))) return false;
+    return weigh() == weight;
+  };
+  auto alphaResults = [](const CZubrinDoc& doc) {
+    CSearchEngine* alpha =
+        doc.m_currentSet ? doc.m_currentSet->FindEngine("Alpha Search") : nullptr;
+    return alpha ? alpha->GetResultCount() : -1;
+  };
+
+  struct Case {
+    const char* what;
+    int64_t room;    // the bound less the document's weight
+    bool allKept;    // the check keeps all 300 results
+    const char* refused;  // the document is refused with this text
+  } cases[] = {
+      {"room for every result", 512 * 1024, true, nullptr},
+      // A result takes its record at least: no more than 150 fit.
+      {"room for a part", 150 * storedweight::kResultBytes, false, nullptr},
+      {"past the bound by a byte", -1, false, "would take more than 4 MB"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string document = File("near.zbp");
+    DeleteFileA(File("near.log").c_str());
+    ASSERT_TRUE(write(document, bound - c.room));
+    const std::string before = Read(document);
+    Outcome outcome = Run(document, "/auto");
+    EXPECT_TRUE(outcome.ended) << ::testing::PrintToString(outcome);
+    EXPECT_FALSE(outcome.sawBox);
+    std::string log = Log(document);
+    if (c.refused) {
+      EXPECT_EQ(outcome.exitCode, 1u);
+      EXPECT_NE(log.find(c.refused), std::string::npos) << log;
+      EXPECT_TRUE(Read(document) == before) << "the refused document is left as it was";
+      continue;
+    }
+    EXPECT_EQ(log.find("would take more than"), std::string::npos) << log;
+    EXPECT_EQ(outcome.exitCode, c.allKept ? 0u : 1u) << log;
+    EXPECT_EQ(log.find("Results were left out") != std::string::npos, !c.allKept) << log;
+    int kept = 0;
+    {
+      CZubrinDoc doc;
+      ASSERT_TRUE(doc.OnOpenDocument(document.c_str()));
+      kept = alphaResults(doc);
+      EXPECT_LE(doc.WeighDocument(), bound) << "saved within the bound";
+    }
+    if (c.allKept)
+      EXPECT_EQ(kept, 300);
+    else
+      EXPECT_TRUE(kept > 0 && kept <= 150) << kept;
+
+    // Opened again, and checked again: the engine's new results take the room its old ones
+    // leave, so the document keeps as much as before.
+    DeleteFileA(File("near.log").c_str());
+    outcome = Run(document, "/auto");
+    EXPECT_TRUE(outcome.ended) << ::testing::PrintToString(outcome);
+    log = Log(document);
+    EXPECT_EQ(log.find("would take more than"), std::string::npos) << log;
+    EXPECT_EQ(outcome.exitCode, c.allKept ? 0u : 1u) << log;
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(document.c_str()));
+    EXPECT_EQ(alphaResults(doc), kept);
+    EXPECT_LE(doc.WeighDocument(), bound);
+  }
 }
 
 // An engines.dat cut exactly at a line end cannot be told from one an update made shorter: the

@@ -357,6 +357,8 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
     else
       cells.status.Empty();
   }
+  // The counts are those kept: the rank may lie among the results left out.
+  if (engine.ResultsNotKept()) cells.status += LoadResString(IDS_ENGINE_RESULTS_NOT_KEPT);
   return cells;
 }
 

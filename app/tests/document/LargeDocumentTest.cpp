@@ -17,6 +17,8 @@
 #include "engines/db/EngineList.h"
 #include "engines/db/EngineServices.h"
 #include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
+#include "engines/db/StoredWeight.h"
 #include "engines/db/SearchEngine.h"
 #include "framework/app/MessageBox.h"
 
@@ -138,6 +140,67 @@ TEST_F(LargeDocumentTest, EachIsTakenWithinBoundsOrRefusedNamingItsLimit) {
     ASSERT_TRUE(again.OnOpenDocument(copy.c_str()));
     EXPECT_EQ(Summarize(again), read);
   }
+}
+
+// A check keeps results only within what the document may still take, weighed as the reader of
+// the document weighs it: the weight of a document in memory is exactly what its reader takes
+// when the document is saved and read again (sets whose clones wait count what their reading
+// took). Results that missed the site are stored without their address while results are
+// dumped; records of engines the database lacks keep everything, titles too, and an entry.
+TEST_F(LargeDocumentTest, TheWeightOfADocumentIsWhatItsReaderTakes) {
+  auto record = [](CArchive& ar, const char* name, const char* response, int results,
+                   const char* title) {
+    ar << CString(name) << 1 << 4 << 0 << 0 << 0 << 0 << 0 << static_cast<BYTE>(0)
+       << CString(response) << results;
+    for (int i = 0; i < results; ++i)
+      ar << CString(title) << i << 0 << i << CString("http://r.example/result/") + name
+         << (i == 1 ? 1 : 0);
+  };
+  largedoc::Case c{"results, responses and a record of an engine the database lacks"};
+  c.sets = 3;
+  c.cacheEntries = 2;
+  c.set = [&](CArchive& ar, UINT set) {
+    ar << 2 << (set == 0 ? 1 : 0) << largedoc::NumberedTerm(set) << 4;
+    record(ar, "Alpha", "", 3 + static_cast<int>(set), "");
+    record(ar, "Beta", "Thank you for submitting", 2, "");
+    record(ar, "Gamma", "", 0, "");
+    record(ar, "Omega", "a response kept as read", 4, "a title");
+  };
+  const std::string path = folder_.File("weighed.zbp");
+  ASSERT_TRUE(largedoc::Write(path, c));
+  const bool dump = GetDumpResults();
+  for (bool dumped : {true, false}) {
+    SCOPED_TRACE(dumped ? "results dumped" : "every result kept whole");
+    SetDumpResults(dumped);
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    for (POSITION position = doc.m_manager.GetHeadPosition(); position;)
+      doc.m_manager.GetNext(position)->GetEngineCount();  // every set makes its clones
+    const int64_t weight = doc.WeighDocument();
+    const std::string copy = folder_.File("copy.zbp");
+    ASSERT_TRUE(doc.OnSaveDocument(copy.c_str()));
+    CZubrinDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(copy.c_str()));
+    POSITION first = again.m_manager.GetHeadPosition();
+    ASSERT_TRUE(again.m_manager.GetNext(first) == again.m_currentSet);
+    ASSERT_TRUE(again.m_manager.GetNext(first)->ClonesWaiting()) << "weighed as it was read";
+    EXPECT_EQ(again.WeighDocument(), weight);
+    // What the sets themselves hold: 3 sets of 3 database engines and a cache of 5 entries
+    // besides their records.
+    const int64_t fixed = 5 * CZubrinDoc::kCacheEntryBytes + 9 * storedweight::kEntryBytes;
+    const int64_t url = storedweight::Text(strlen("http://r.example/result/Alpha"));
+    const int64_t betaUrl = storedweight::Text(strlen("http://r.example/result/Beta"));
+    const int64_t result = storedweight::kResultBytes;
+    int64_t records = 0;
+    for (int set = 0; set < 3; ++set) {
+      records += (3 + set) * result + (dumped ? url : (3 + set) * url);  // Alpha
+      records += storedweight::Text(24) + 2 * result + (dumped ? betaUrl : 2 * betaUrl);  // Beta
+      records += storedweight::kEntryBytes + storedweight::Text(23) +
+                 4 * (result + storedweight::Text(7) + url);  // Omega, kept as read
+    }
+    EXPECT_EQ(weight, fixed + records);
+  }
+  SetDumpResults(dump);
 }
 
 // The engine cache names engines by exact bytes: a file with far more names than any database

@@ -3,6 +3,7 @@
 // window.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <iterator>
 #include <string>
@@ -10,12 +11,14 @@
 
 #include "app/document/ZubrinDoc.h"
 #include "app/run/RunControl.h"
+#include "app/run/UpdateBroadcast.h"
 #include "app/settings/SearchProperties.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RunTestSupport.h"
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/db/SearchResult.h"
+#include "engines/db/StoredWeight.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
 #include "foundation/net/Socklet.h"
@@ -187,6 +190,30 @@ TEST_F(RunFakeEngineTest, CheckAllFlagsTheSiteInEverySetsResults) {
 
 // An engine whose addresses name localhost and whose first request connects to a given address
 // instead of a looked-up one is asked like the others, and its rank is stored beside theirs.
+// A page of hundreds of results is read in a moment: the windows hear of the results being read
+// a few times a second, not once per result (a posted message each, which the window worked
+// through long after the run), while every result is kept and the query's own events all come.
+TEST_F(RunFakeEngineTest, APageOfManyResultsReachesTheWindowsAsAFewEvents) {
+  zbtest::FakeScenario many = Scenario(0);
+  many.totalResults = 400;
+  many.perPage = 400;
+  fake.SetScenario("alpha", many);
+  doc->m_currentSet->m_name = "blue widgets";
+  EnableOnly({"Alpha Search"});
+
+  doc->OnCheckAll();
+  ASSERT_TRUE(AwaitEnd());
+
+  EXPECT_EQ(doc->m_currentSet->FindEngine("Alpha Search")->GetResultCount(), 400);
+  EXPECT_EQ(window.CountCode(kEngineQueryStart), 1);
+  EXPECT_EQ(window.CountCode(kEngineQueryEnd), 1);
+  EXPECT_EQ(window.CountCode(kEnginePageParsed), 1);
+  // The first result is always told; 400 would take the parse 40 seconds.
+  EXPECT_GE(window.CountCode(kEngineResultFound), 1);
+  EXPECT_LT(window.CountCode(kEngineResultFound), 400);
+  EXPECT_EQ(CUpdateItem::LiveCount(), 0);
+}
+
 TEST_F(RunFakeEngineTest, EngineOnLocalhostThroughItsGivenAddressIsAsked) {
   const struct {
     const char* engine;
@@ -234,6 +261,52 @@ TEST_F(RunFakeEngineTest, SubmitWithCheckSubmitsWhereDue) {
 
   EXPECT_EQ(window.CountCode(kEngineSubmitStart), 1);
   EXPECT_EQ(doc->m_submitAuto, 1);
+}
+
+// A submission's answer page is stored with the document like the results: with room for the
+// check's results but not for the page, the submission stands and the page is not kept, the run
+// says that the document was full, and the document stays within its bound; with room, the page
+// is kept as ever.
+TEST_F(RunFakeEngineTest, ASubmissionsAnswerIsKeptOnlyWhereTheDocumentHasRoom) {
+  zbtest::FakeScenario one = Scenario(0);
+  one.totalResults = 10;
+  fake.SetScenario(one);
+  GetSearchProperties().m_nStopSearch = 1;
+  const bool dump = GetDumpResults();
+  SetDumpResults(true);  // a result that missed the site is kept without its text
+  doc->m_currentSet->m_name = "blue widgets";
+  EnableOnly({"Alpha Search"});
+  doc->m_profile.SetAt("URL_WITH_PREFIX", "http://www.zb-testsite.com/");
+  doc->m_profile.SetAt("EMAIL", "owner@zb-testsite.com");
+  doc->m_submitAuto = 1;
+  struct Case {
+    const char* what;
+    int64_t room;  // besides the ten results
+    bool kept;
+  } cases[] = {
+      {"no room for the page", 64, false},
+      {"room for the page", 1 << 20, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    views.failures.clear();
+    const int64_t bound = doc->WeighDocument() + 10 * storedweight::kResultBytes + c.room;
+    CZubrinDoc::SetMaxDocumentBytesForTests(bound);
+    doc->OnCheckAll();
+    const bool ended = AwaitEnd();
+    CZubrinDoc::SetMaxDocumentBytesForTests(0);
+    ASSERT_TRUE(ended);
+    CSearchEngine* alpha = doc->m_currentSet->FindEngine("Alpha Search");
+    EXPECT_EQ(alpha->GetResultCount(), 10);
+    EXPECT_EQ(window.CountCode(kEngineSubmitOutcome), 1);
+    EXPECT_EQ(alpha->m_responseText.GetLength() > 0, c.kept);
+    EXPECT_EQ(std::count(views.failures.begin(), views.failures.end(), RunFailure::DocumentFull),
+              c.kept ? 0 : 1);
+    EXPECT_LE(doc->WeighDocument(), bound);
+    window.hints.clear();
+    alpha->m_lastSubmitDate = 0;  // due again
+  }
+  SetDumpResults(dump);
 }
 
 // A pause between result pages that, once armed, holds the engine that takes it until the run

@@ -188,11 +188,12 @@ TEST_F(EngineListTest, AFileCutShortOrChangedIsDamaged) {
   }
 }
 
-// In an encoded file every line is either encoded or a plain line of its place (a comment, a
-// header, a key and its value): a byte changed to one that Base64 lacks leaves neither, and is
-// damage at that line; so is a header that was changed, whose section's encoded keys then stand
-// outside any section. A file cut exactly at a line end cannot be told from a shorter file: the
-// format has no count of engines and no end mark, so it loads as it is.
+// In an encoded file every line is either encoded or a plain line (empty, a comment, a header,
+// a key and its value): a byte changed to one that Base64 lacks leaves neither, and is damage at
+// that line, a header's as well as a key line's. A line that decoded is never damage: encoded
+// keys after a section's empty line belong to no section and are skipped, as the format says.
+// A file cut exactly at a line end cannot be told from a shorter file: the format has no count
+// of engines and no end mark, so it loads as it is.
 TEST_F(EngineListTest, ALineNeitherEncodedNorPlainIsDamageAtItsLine) {
   std::vector<std::string> lines = {"# engines of the test"};
   for (const char* name : {"Alpha", "Beta", "Gamma"}) {
@@ -217,6 +218,13 @@ TEST_F(EngineListTest, ALineNeitherEncodedNorPlainIsDamageAtItsLine) {
     return join(copy);
   };
   const size_t betaHeader = 6, gammaSearch = 14;  // 0-based
+  // Alpha switched off, then, after the empty line that ends its section, the keys that would
+  // switch it on: they stand in no section, so Alpha stays off.
+  std::vector<std::string> off = lines;
+  off[2] = Scrambled("enabled=0", kKey);
+  off.insert(off.begin() + 6, {Scrambled("enabled=1", kKey), Scrambled("startmarker1=<li>", kKey),
+                               "# a comment", ""});
+  const std::string afterEmptyLine = join(off);
   struct Case {
     const char* what;
     std::string content;
@@ -232,7 +240,13 @@ TEST_F(EngineListTest, ALineNeitherEncodedNorPlainIsDamageAtItsLine) {
       {"a key line with a byte changed to a high byte", changed(gammaSearch, 9, '\xE9'),
        CEngineList::kChangedLine, gammaSearch + 1, 3},
       {"a header with a byte changed to '!'", changed(betaHeader, 4, '!'),
-       CEngineList::kChangedLine, betaHeader + 2, 2},
+       CEngineList::kChangedLine, betaHeader + 1, 2},
+      {"a header with a letter changed",
+       changed(betaHeader, 2, lines[betaHeader][2] == 'A' ? 'B' : 'A'), CEngineList::kChangedLine,
+       betaHeader + 1, 2},
+      {"encoded keys after a section's empty line", afterEmptyLine, CEngineList::kSound, 0, 2},
+      {"words outside any section", join(lines) + "some words\n", CEngineList::kChangedLine,
+       static_cast<long>(lines.size()) + 1, 3},
       {"a key line with a letter changed",
        changed(gammaSearch, 5, lines[gammaSearch][5] == 'A' ? 'B' : 'A'), CEngineList::kChangedLine,
        gammaSearch + 1, 3},

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "engines/db/SearchEngine.h"
+#include "engines/db/StoredWeight.h"
+#include "engines/sets/RankMatcher.h"
 #include "engines/tests/EngineKeysFixture.h"
 #include "engines/tests/ResultTestSupport.h"
 #include "foundation/net/Socklet.h"
@@ -78,6 +80,72 @@ TEST(ResultRecords, AddResultListsACopyWithoutTitle) {
   EXPECT_EQ(results[0]->m_position, 3);
   EXPECT_EQ(S(results[0]->m_text), "<a href=x>x</a>");
   EXPECT_EQ(results[0]->m_matched, 1u);
+}
+
+// A query keeps a result only when its weight fits the budget the run gives it, so that the
+// document it is saved in opens again: the first result that does not fit ends the keeping (and
+// the pages after it), the engine says so, and the end of the query gives back the text of each
+// result that the matching emptied. Without a budget nothing is weighed.
+TEST(ResultRecords, ResultsAreKeptWithinTheBudget) {
+  const std::string block = "<a href=\"http://r.example/page\">Result</a> text";
+  const int64_t held = storedweight::Result(0, static_cast<int64_t>(block.size()));
+  struct Case {
+    const char* what;
+    int64_t budget;  // -1: none
+    int kept;
+    bool notKept;
+  } cases[] = {
+      {"no budget", -1, 5, false},
+      {"room for all", 5 * held, 5, false},
+      {"room for three and a half", 3 * held + held / 2, 3, true},
+      {"no room", held - 1, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DefinedEngine defined("Budget Test Engine");
+    CSearchEngine& engine = defined.engine;
+    CResultBudget budget(c.budget < 0 ? 0 : c.budget);
+    if (c.budget >= 0) engine.SetResultBudget(&budget);
+    // A smaller result after the first refused one is not kept either: what is kept stays a
+    // run of results from the first.
+    for (int i = 0; i < 4; ++i) engine.FollowResultLinks(block.c_str());
+    engine.FollowResultLinks("small");
+    EXPECT_EQ(engine.GetResultCount(), c.kept);
+    EXPECT_EQ(engine.ResultsNotKept(), c.notKept);
+    EXPECT_EQ(engine.IsStopped(), c.notKept) << "no further page is read";
+    if (c.budget >= 0 && !c.notKept) EXPECT_EQ(budget.Left(), 0 + c.budget - 4 * held -
+                                                 storedweight::Result(0, 5));
+    if (c.budget >= 0 && c.notKept) EXPECT_EQ(budget.Left(), c.budget - c.kept * held);
+    EXPECT_EQ(budget.Refused(), c.notKept);
+  }
+
+  // The matching at the query's end empties the text of every result that missed the site
+  // (with results dumped): that room goes back, once, and the word stays after the budget goes.
+  DefinedEngine defined("Budget Test Engine");
+  CSearchEngine& engine = defined.engine;
+  engine.AddResult(CSearchResult());  // from before the query: never weighed
+  CResultBudget budget(3 * held);
+  engine.SetResultBudget(&budget);
+  for (int i = 0; i < 4; ++i) engine.FollowResultLinks(block.c_str());
+  ASSERT_EQ(engine.GetResultCount(), 4);
+  ASSERT_EQ(budget.Left(), 0);
+  auto results = Results(engine);
+  auto record = [&](int i) { return const_cast<CSearchResult*>(results[i]); };
+  record(2)->m_matched = 1;
+  record(1)->m_text = "";
+  record(3)->m_text = "";
+  const bool dump = GetDumpResults();
+  SetDumpResults(true);
+  engine.SettleResultBudget();
+  EXPECT_EQ(budget.Left(), 2 * (held - storedweight::kResultBytes));
+  engine.SettleResultBudget();
+  EXPECT_EQ(budget.Left(), 2 * (held - storedweight::kResultBytes)) << "given back once";
+  SetDumpResults(dump);
+  engine.SetResultBudget(nullptr);
+  EXPECT_TRUE(engine.ResultsNotKept());
+  CResultBudget next(10 * held);
+  engine.SetResultBudget(&next);
+  EXPECT_FALSE(engine.ResultsNotKept()) << "a new query starts afresh";
 }
 
 TEST(ResultRecords, BeginAndEndOfTheRun) {

@@ -518,10 +518,10 @@ std::string SetBytes(int32_t records, const std::vector<std::pair<int32_t, int32
 // counts within the limits are read whole. Both kinds of set, clones made at once or waiting.
 TEST_F(EngineSetTest, CountsPastTheReadLimitsStopTheReadingBeforeItTakesThem) {
   const int32_t most = SetReadLimits::kMaxResultsPerRecord;
-  const int64_t result = SetReadLimits::kResultBytes;
+  const int64_t result = storedweight::kResultBytes;
   const int64_t text =
-      static_cast<int64_t>(strlen("http://r.example/")) + SetReadLimits::kTextBytes;
-  const int64_t entry = SetReadLimits::kEntryBytes;
+      static_cast<int64_t>(strlen("http://r.example/")) + storedweight::kTextBytes;
+  const int64_t entry = storedweight::kEntryBytes;
   const int64_t plenty = int64_t{1} << 40;
   struct Case {
     const char* what;

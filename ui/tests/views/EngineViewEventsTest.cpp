@@ -168,6 +168,33 @@ TEST_F(EngineWindowTest, QueryStartAndEndShowTheRank) {
   EXPECT_EQ(Cell("Beta", Col::kColRank), "0");
 }
 
+// An engine whose query found results that the document had no room for shows the counts it
+// kept and says that later results were left out; its next query without that shows no word.
+TEST_F(EngineWindowTest, AQueryThatFoundNoRoomForItsResultsSaysSo) {
+  AddResults("Gamma", 5, -1);
+  CResultBudget full(0);
+  Engine("Gamma")->SetResultBudget(&full);
+  Engine("Gamma")->FollowResultLinks("a result the document has no room for");
+  Engine("Gamma")->SetResultBudget(nullptr);
+  Event("Gamma", kEngineQueryStart);
+  Event("Gamma", kEngineQueryEnd, 1);
+  Pump();
+  const std::string status = Cell("Gamma", Col::kColStatus);
+  const std::string notKept = Text(IDS_ENGINE_RESULTS_NOT_KEPT);
+  ASSERT_FALSE(notKept.empty());
+  ASSERT_GT(status.size(), notKept.size());
+  EXPECT_EQ(status.substr(status.size() - notKept.size()), notKept);
+  EXPECT_NE(status.find(Text(IDS_ENGINE_NOT_FOUND)), std::string::npos) << status;
+
+  CResultBudget room(1 << 20);
+  Engine("Gamma")->SetResultBudget(&room);
+  Engine("Gamma")->SetResultBudget(nullptr);
+  Event("Gamma", kEngineQueryStart);
+  Event("Gamma", kEngineQueryEnd, 1);
+  Pump();
+  EXPECT_EQ(Cell("Gamma", Col::kColStatus).find(notKept), std::string::npos);
+}
+
 // A successful submission counts in the engine cache and shows its date.
 TEST_F(EngineWindowTest, SubmissionOutcomeCountsInTheCache) {
   CEngineCache* entry = Doc()->FindEngineCache("Alpha");

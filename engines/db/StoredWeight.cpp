@@ -1,0 +1,55 @@
+#include "engines/db/StoredWeight.h"
+
+#include <cstring>
+
+#include "engines/db/SearchEngine.h"
+#include "engines/db/SearchResult.h"
+#include "engines/sets/RankMatcher.h"
+#include "foundation/core/LinkedList.h"
+
+namespace storedweight {
+
+const int64_t kEntryBytes = sizeof(CSearchEngine) + 224;
+const int64_t kResultBytes = sizeof(CSearchResult) + sizeof(CListNode) + 48;
+
+namespace {
+
+// The archive stores a text up to its first NUL.
+int64_t Length(const CLibString& text) {
+  return static_cast<int64_t>(strlen(text.c_str()));
+}
+
+}  // namespace
+
+int64_t StoredResult(const CSearchResult& result) {
+  const bool keepsText = !GetDumpResults() || result.m_matched;
+  return Result(Length(result.m_title), keepsText ? Length(result.m_text) : 0);
+}
+
+int64_t HeldResult(const CSearchResult& result) {
+  return Result(Length(result.m_title), Length(result.m_text));
+}
+
+int64_t StoredResults(const CSearchEngine& engine) {
+  int64_t weight = 0;
+  for (CListNode* node = engine.m_results.Head(); node; node = node->Next())
+    weight += StoredResult(*static_cast<const CSearchResult*>(node->Payload()));
+  return weight;
+}
+
+int64_t StoredEngine(const CSearchEngine& engine) {
+  return Text(Length(engine.m_responseText)) + StoredResults(engine);
+}
+
+}  // namespace storedweight
+
+bool CResultBudget::Take(int64_t bytes) {
+  int64_t left = m_left.load();
+  do {
+    if (bytes > left) {
+      m_refused = true;
+      return false;
+    }
+  } while (!m_left.compare_exchange_weak(left, left - bytes));
+  return true;
+}

@@ -1,0 +1,64 @@
+// What a document's engines, results and texts take in memory once it is read, weighed the one
+// way that both the reader of a document and a check use: a document may take no more than its
+// bound, and a check keeps only the results that leave the document within it, so that every
+// document the program saves opens again.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include "foundation/core/LibString.h"
+
+class CSearchEngine;
+class CSearchResult;
+
+namespace storedweight {
+
+// An engine entry (the clone, its place in the set, its name, term and site address), a result
+// besides its texts (the record and its list node), and a text besides its characters (a buffer
+// of the heap). The figures are a little above what a process measures, so that what the
+// weighing lets through fits.
+extern const int64_t kEntryBytes;
+extern const int64_t kResultBytes;
+constexpr int64_t kTextBytes = 32;
+
+// A text of that many characters as stored; an empty one costs nothing.
+inline int64_t Text(int64_t length) {
+  return length > 0 ? length + kTextBytes : 0;
+}
+// A result with its title and its text of these lengths.
+inline int64_t Result(int64_t titleLength, int64_t textLength) {
+  return kResultBytes + Text(titleLength) + Text(textLength);
+}
+// A result as the document stores it: only results that matched the site keep their address
+// when results are dumped (see RankMatcher.h).
+int64_t StoredResult(const CSearchResult& result);
+// A result as it stands now, its whole text counted: what it may come to take when stored.
+int64_t HeldResult(const CSearchResult& result);
+// An engine's record besides its entry: its last response and its results, as stored.
+int64_t StoredEngine(const CSearchEngine& engine);
+// The results of an engine alone, as stored.
+int64_t StoredResults(const CSearchEngine& engine);
+
+}  // namespace storedweight
+
+// The memory a document may still take for results during a check, shared by the workers of
+// the run. A result is kept only when its weight is taken from here.
+class CResultBudget {
+ public:
+  explicit CResultBudget(int64_t bytes) : m_left(bytes) {}
+  CResultBudget(const CResultBudget&) = delete;
+  CResultBudget& operator=(const CResultBudget&) = delete;
+
+  // Takes the bytes when they fit; false (and nothing taken) when they do not.
+  bool Take(int64_t bytes);
+  // Gives back what a result no longer needs, or what results that left the document took.
+  void Give(int64_t bytes) { m_left.fetch_add(bytes); }
+  int64_t Left() const { return m_left.load(); }
+  // Whether any result was refused since the budget was made.
+  bool Refused() const { return m_refused.load(); }
+
+ private:
+  std::atomic<int64_t> m_left;
+  std::atomic<bool> m_refused{false};
+};
