@@ -1,4 +1,5 @@
 // The document's window side: its views, the save question, closing, and sending by mail.
+#include <windows.h>
 #include <mapi.h>
 
 #include "framework/docview/Document.h"
