@@ -5,7 +5,6 @@
 #include <shellapi.h>
 
 #include <atomic>
-#include <cstring>
 
 #include "app/services/AppPaths.h"
 #include "app/services/AppServices.h"
@@ -21,6 +20,7 @@
 #include "framework/gdi/Menu.h"
 #include "framework/gdi/WaitCursor.h"
 #include "framework/wnd/CommandEnabled.h"
+#include "framework/wnd/DroppedFiles.h"
 #include "framework/wnd/MessageMap.h"
 #include "reports/EngineReports.h"
 #include "reports/ReportCommands.h"
@@ -361,17 +361,15 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo) {
   // One document at a time: the first document dropped, else the first file (which the open
-  // then says is no document).
+  // then says is no document). The names are read in one pass and whole, so a long path opens
+  // (or is named by the message) as the user dropped it.
   CString path;
-  const UINT count = ::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    char name[MAX_PATH] = {};
-    if (::DragQueryFileA(hDropInfo, i, name, MAX_PATH) == 0) continue;
-    const size_t length = strlen(name);
-    const bool document = length > 4 && lstrcmpiA(name + length - 4, ".zbp") == 0;
+  AfxForEachDroppedFile(hDropInfo, [&path](const CString& name) {
+    const int length = name.GetLength();
+    const bool document = length > 4 && lstrcmpiA(name.GetString() + length - 4, ".zbp") == 0;
     if (path.IsEmpty() || document) path = name;
-    if (document) break;
-  }
+    return !document;
+  });
   ::DragFinish(hDropInfo);
   // Not while File > Open is off: during a run, the update check or a document being set up.
   if (path.IsEmpty() || !AfxIsCommandEnabled(this, ID_FILE_OPEN)) return;
