@@ -292,16 +292,31 @@ void CMainFrame::OnDefaultHelp() {
   if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_FINDER);
 }
 
+// A window's help request (F1 there) asks the help file for the control's id as the context;
+// the file maps every id of this window to its pane's topic. The splitter's id, which the
+// search form and the search-term list share, asks for the contents.
 LRESULT CMainFrame::OnHelpMessage(WPARAM, LPARAM lParam) {
   auto* info = reinterpret_cast<HELPINFO*>(lParam);
   CWinApp* app = AfxGetApp();
-  if (info && info->iContextType == HELPINFO_WINDOW && app) {
-    if (info->iCtrlId == ID_MAINFRAME_SPLITTER)
-      app->WinHelp(0, HELP_FINDER);
-    else
-      app->WinHelp(static_cast<DWORD_PTR>(info->iCtrlId), HELP_CONTEXT);
-  }
+  if (!info || info->iContextType != HELPINFO_WINDOW || !app) return TRUE;
+  const int id = HelpControlId(*info);
+  if (id == ID_MAINFRAME_SPLITTER || id == 0)
+    app->WinHelp(0, HELP_FINDER);
+  else
+    app->WinHelp(static_cast<DWORD_PTR>(id), HELP_CONTEXT);
   return TRUE;
+}
+
+// A control without an id of its own (the editor of a search term in its list) asks for the
+// help of the window it sits in; the frame itself (0) for the contents.
+int CMainFrame::HelpControlId(const HELPINFO& info) const {
+  int id = info.iCtrlId;
+  HWND wnd = static_cast<HWND>(info.hItemHandle);
+  while (id == 0 && wnd && wnd != m_hWnd && ::IsChild(m_hWnd, wnd)) {
+    wnd = ::GetParent(wnd);
+    id = wnd == m_hWnd ? 0 : ::GetDlgCtrlID(wnd);
+  }
+  return id;
 }
 
 BOOL CMainFrame::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {

@@ -75,6 +75,11 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   const UINT command = CommandOfKey(m_hAccelTable, *pMsg);
   // A key of one pane, pressed elsewhere, is left to the window that has the keyboard.
   if (!AppliesHere(*this, command)) return FALSE;
+  // F1 in a window that has the keyboard also makes the system send that window's help request
+  // (WM_HELP), which answers with the topic of the pane; the table's F1 would answer a second
+  // time. With no window holding the keyboard the key comes as a system key and no help request
+  // follows: the table's F1 then shows the contents.
+  if (command == ID_DEFAULT_HELP && pMsg->message == WM_KEYDOWN) return FALSE;
   // Select All goes to the active view, which must be the pane the keyboard is in (the focus
   // may have come there by the Tab key, which activates no view).
   if (command == ID_EDIT_SELECT_ALL) {

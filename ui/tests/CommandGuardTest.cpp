@@ -871,7 +871,7 @@ TEST_F(CommandGuardTest, HelpCommandsCallTheSystemsHelpOnTheHelpFile) {
     UINT command;
     std::string call;
   } cases[] = {
-      {ID_DEFAULT_HELP, help + " 11"},      // F1 arrives as this accelerator's command: the finder
+      {ID_DEFAULT_HELP, help + " 11"},      // F1 with no window holding the keys: the finder
       {ID_HELP_CONTENTS_ZB, help + " 11"},  // the finder
       {ID_HELP_SEARCH_ZB, help + " 261"},   // the partial-key search
       {ID_HELP_ON_HELP, help + " 4"},       // help on help
