@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/run/RunCommands.h"
 #include "framework/app/AppIds.h"
 #include "framework/docview/View.h"
 #include "resources/resource.h"
@@ -69,6 +70,12 @@ bool AppliesHere(const CMainFrame& frame, UINT command) {
   }
 }
 
+// Escape pressed alone (Alt+Escape is the system's key for the next window).
+bool IsStopKey(const MSG& msg) {
+  return (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_ESCAPE &&
+         (HIWORD(msg.lParam) & KF_ALTDOWN) == 0;
+}
+
 }  // namespace
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
@@ -87,5 +94,14 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     if (pane && pane != GetActiveView() && pane->IsKindOf(RUNTIME_CLASS(CView)))
       SetActiveView(static_cast<CView*>(pane), FALSE);
   }
-  return CTkFrameWnd::PreTranslateMessage(pMsg);
+  if (CTkFrameWnd::PreTranslateMessage(pMsg)) return TRUE;
+  // Escape stops a run from every pane. The lists and the search form's fields take it
+  // themselves; but a run turns the fields off, and the keyboard leaves a field that is turned
+  // off: its keys then come to the window itself, as system keys. (The menu bar, when it has the
+  // keyboard, has had Escape above.)
+  if (IsStopKey(*pMsg) && pMsg->hwnd == m_hWnd) {
+    PostMessage(WM_COMMAND, ID_RUN_STOP);
+    return TRUE;
+  }
+  return FALSE;
 }

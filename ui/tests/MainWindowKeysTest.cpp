@@ -176,3 +176,43 @@ TEST_F(MainWindowKeysTest, F1GivesOneAnswerForThePaneTheKeyboardIsIn) {
   }
 }
 
+// Escape stops a running check wherever the keyboard was when the check started (the search
+// form's fields are off while it runs, so the keyboard has left them), as the Search menu's
+// "Stop Esc" says.
+TEST_F(MainWindowKeysTest, EscapeStopsACheckFromEveryPane) {
+  struct Case {
+    const char* where;
+    std::function<HWND()> pane;
+  };
+  const Case cases[] = {
+      {"Site address", [&] { return FormField(IDC_FORM_SITE_URL); }},
+      {"Search term", [&] { return FormField(IDC_FORM_SEARCH_TERM); }},
+      {"the search-term list", [&] { return Terms(); }},
+      {"the engine list", [&] { return Engines(); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.where);
+    ClickInto(c.pane());
+    zbtest::PressKey(VK_F5);
+    ASSERT_TRUE(Pump([&] { return Running() && g_waitingWorkers > 0; })) << "F5 started no check";
+    zbtest::PressKey(VK_ESCAPE);
+    EXPECT_TRUE(Pump([&] { return !Running(); }, 10000)) << "Escape did not stop the check";
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes.front();
+    Pump([] { return g_waitingWorkers == 0; }, 10000);
+  }
+}
+
+// Enter in a field of the search form starts a check of all search terms and takes the keyboard
+// to the engine list, where Escape then stops it.
+TEST_F(MainWindowKeysTest, EnterInTheSearchFormStartsACheck) {
+  for (int field : {IDC_FORM_SITE_URL, IDC_FORM_SEARCH_TERM}) {
+    SCOPED_TRACE(field);
+    ClickInto(FormField(field));
+    zbtest::PressKey(VK_RETURN);
+    ASSERT_TRUE(Pump([&] { return Running() && g_waitingWorkers > 0; })) << "Enter started no check";
+    EXPECT_EQ(::GetFocus(), Engines());
+    zbtest::PressKey(VK_ESCAPE);
+    EXPECT_TRUE(Pump([&] { return !Running(); }, 10000)) << "Escape did not stop the check";
+    Pump([] { return g_waitingWorkers == 0; }, 10000);
+  }
+}
