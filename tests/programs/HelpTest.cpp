@@ -232,6 +232,18 @@ std::set<int> ControlIds(HMODULE module, int templateId) {
   return ids;
 }
 
+// The caption of a dialog template (a sheet page's tab text).
+std::string DialogCaption(HMODULE module, int templateId) {
+  HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 600, 500, nullptr, nullptr, nullptr,
+                              nullptr);
+  HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(templateId), parent,
+                                   [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  const std::string caption = dialog ? zbtest::WindowText(dialog) : std::string();
+  if (dialog) DestroyWindow(dialog);
+  DestroyWindow(parent);
+  return caption;
+}
+
 // The tip stays off: these tests drive the main window.
 void TipAtStartUp(bool show) {
   DWORD value = show ? 0 : 1;
@@ -488,38 +500,45 @@ TEST_F(HelpTest, TheTipOfTheDayOpensFromTheMenuWhenSwitchedOff) {
 }
 
 // F1 on each page of both sheets shows that page's topic (the sheet's Help button).
+// The topic is titled after the page's own caption, so a page renamed without its topic shows.
 TEST_F(HelpTest, F1OnEachSheetPageShowsThePagesTopic) {
   Installation installed(true);
   Start(installed);
   if (HasFatalFailure()) return;
   struct Sheet {
     UINT command;
-    // Page index and topic title, in the order visited: a page that checks its folder when it
-    // is left comes last, so no question about a missing folder stands in the way.
-    std::vector<std::pair<int, const char*>> pages;
+    const char* topicPrefix;
+    // Page index and dialog, in the order visited: a page that checks its folder when it is
+    // left comes last, so no question about a missing folder stands in the way.
+    std::vector<std::pair<int, int>> pages;
   };
   const Sheet sheets[] = {
       {ID_OPTIONS,
-       {{0, "Options: General"},
-        {1, "Options: Searching"},
-        {2, "Options: Performance"},
-        {3, "Options: Proxy"},
-        {4, "Options: Configure Columns"},
-        {5, "Options: Colors"},
-        {7, "Options: Language"},
-        {6, "Options: Output"}}},
+       "Options: ",
+       {{0, IDD_PROP_GENERAL},
+        {1, IDD_PROP_SEARCHING},
+        {2, IDD_PROP_PERFORMANCE},
+        {3, IDD_PROP_PROXY},
+        {4, IDD_PROP_COLUMNS},
+        {5, IDD_PROP_COLORS},
+        {7, IDD_PROP_LANGUAGE},
+        {6, IDD_PROP_OUTPUT}}},
       {ID_PROJECT_PROPERTIES,
-       {{0, "Project: Submission Information"},
-        {1, "Project: Resubmission"},
-        {2, "Project: Report Mail"},
-        {3, "Project: Reports"}}},
+       "Project: ",
+       {{0, IDD_PROJECT_FIELDS},
+        {1, IDD_PROJECT_RULES},
+        {2, IDD_PROJECT_MAIL},
+        {3, IDD_PROJECT_OUTPUT}}},
   };
+  HMODULE module = LoadLibraryA((zbtest::BinFolder() + "ZBResENU.dll").c_str());
+  ASSERT_NE(module, nullptr);
   for (const Sheet& s : sheets) {
     SCOPED_TRACE(s.command);
     PostMessageA(frame_, WM_COMMAND, s.command, 0);
     HWND sheet = WaitForDialog(nullptr);
     ASSERT_NE(sheet, nullptr) << "the sheet did not open";
-    for (const auto& [index, title] : s.pages) {
+    for (const auto& [index, page] : s.pages) {
+      const std::string title = s.topicPrefix + DialogCaption(module, page);
       SCOPED_TRACE(title);
       PostMessageA(sheet, PSM_SETCURSEL, index, 0);
       Sleep(300);
@@ -535,4 +554,5 @@ TEST_F(HelpTest, F1OnEachSheetPageShowsThePagesTopic) {
     for (int i = 0; i < 100 && IsWindow(sheet); ++i) Sleep(100);
     EXPECT_FALSE(IsWindow(sheet));
   }
+  FreeLibrary(module);
 }
