@@ -3,6 +3,7 @@
 // menu would take over (a seam answers in its place), and how the in-place editor ends.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <commdlg.h>
 
 #include <string>

@@ -3,6 +3,7 @@
 // addresses, the imported values and the report folder.
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <commctrl.h>
 
 #include <string>
