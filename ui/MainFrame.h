@@ -126,6 +126,7 @@ class CMainFrame : public CTkFrameWnd {
   BOOL OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message);
   void OnInitMenuPopup(CMenu* pPopupMenu, UINT nIndex, BOOL bSysMenu);
   LRESULT OnHelpMessage(WPARAM wParam, LPARAM lParam);
+  int HelpControlId(const HELPINFO& info) const;
   // Exit closes the main window the way its close box does, the save prompt included.
   void OnAppExit();
 

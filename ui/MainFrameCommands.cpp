@@ -5,7 +5,6 @@
 #include <shellapi.h>
 
 #include <atomic>
-#include <cstring>
 
 #include "app/services/AppPaths.h"
 #include "app/services/AppServices.h"
@@ -21,6 +20,7 @@
 #include "framework/gdi/Menu.h"
 #include "framework/gdi/WaitCursor.h"
 #include "framework/wnd/CommandEnabled.h"
+#include "framework/wnd/DroppedFiles.h"
 #include "framework/wnd/MessageMap.h"
 #include "reports/commands/EngineReports.h"
 #include "reports/commands/ReportCommands.h"
@@ -292,16 +292,31 @@ void CMainFrame::OnDefaultHelp() {
   if (CWinApp* app = AfxGetApp()) app->WinHelp(0, HELP_FINDER);
 }
 
+// A window's help request (F1 there) asks the help file for the control's id as the context;
+// the file maps every id of this window to its pane's topic. The splitter's id, which the
+// search form and the search-term list share, asks for the contents.
 LRESULT CMainFrame::OnHelpMessage(WPARAM, LPARAM lParam) {
   auto* info = reinterpret_cast<HELPINFO*>(lParam);
   CWinApp* app = AfxGetApp();
-  if (info && info->iContextType == HELPINFO_WINDOW && app) {
-    if (info->iCtrlId == ID_MAINFRAME_SPLITTER)
-      app->WinHelp(0, HELP_FINDER);
-    else
-      app->WinHelp(static_cast<DWORD_PTR>(info->iCtrlId), HELP_CONTEXT);
-  }
+  if (!info || info->iContextType != HELPINFO_WINDOW || !app) return TRUE;
+  const int id = HelpControlId(*info);
+  if (id == ID_MAINFRAME_SPLITTER || id == 0)
+    app->WinHelp(0, HELP_FINDER);
+  else
+    app->WinHelp(static_cast<DWORD_PTR>(id), HELP_CONTEXT);
   return TRUE;
+}
+
+// A control without an id of its own (the editor of a search term in its list) asks for the
+// help of the window it sits in; the frame itself (0) for the contents.
+int CMainFrame::HelpControlId(const HELPINFO& info) const {
+  int id = info.iCtrlId;
+  HWND wnd = static_cast<HWND>(info.hItemHandle);
+  while (id == 0 && wnd && wnd != m_hWnd && ::IsChild(m_hWnd, wnd)) {
+    wnd = ::GetParent(wnd);
+    id = wnd == m_hWnd ? 0 : ::GetDlgCtrlID(wnd);
+  }
+  return id;
 }
 
 BOOL CMainFrame::OnSetCursor(CWnd* pWnd, UINT nHitTest, UINT message) {
@@ -363,17 +378,15 @@ void CMainFrame::OnClose() {
 
 void CMainFrame::OnDropFiles(HDROP hDropInfo) {
   // One document at a time: the first document dropped, else the first file (which the open
-  // then says is no document).
+  // then says is no document). The names are read in one pass and whole, so a long path opens
+  // (or is named by the message) as the user dropped it.
   CString path;
-  const UINT count = ::DragQueryFileA(hDropInfo, 0xFFFFFFFF, nullptr, 0);
-  for (UINT i = 0; i < count; ++i) {
-    char name[MAX_PATH] = {};
-    if (::DragQueryFileA(hDropInfo, i, name, MAX_PATH) == 0) continue;
-    const size_t length = strlen(name);
-    const bool document = length > 4 && lstrcmpiA(name + length - 4, ".zbp") == 0;
+  AfxForEachDroppedFile(hDropInfo, [&path](const CString& name) {
+    const int length = name.GetLength();
+    const bool document = length > 4 && lstrcmpiA(name.GetString() + length - 4, ".zbp") == 0;
     if (path.IsEmpty() || document) path = name;
-    if (document) break;
-  }
+    return !document;
+  });
   ::DragFinish(hDropInfo);
   // Not while File > Open is off: during a run, the update check or a document being set up.
   if (path.IsEmpty() || !AfxIsCommandEnabled(this, ID_FILE_OPEN)) return;

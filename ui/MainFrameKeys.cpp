@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "app/run/RunCommands.h"
 #include "framework/app/AppIds.h"
 #include "framework/docview/View.h"
 #include "resources/resource.h"
@@ -69,12 +70,23 @@ bool AppliesHere(const CMainFrame& frame, UINT command) {
   }
 }
 
+// Escape pressed alone (Alt+Escape is the system's key for the next window).
+bool IsStopKey(const MSG& msg) {
+  return (msg.message == WM_KEYDOWN || msg.message == WM_SYSKEYDOWN) && msg.wParam == VK_ESCAPE &&
+         (HIWORD(msg.lParam) & KF_ALTDOWN) == 0;
+}
+
 }  // namespace
 
 BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
   const UINT command = CommandOfKey(m_hAccelTable, *pMsg);
   // A key of one pane, pressed elsewhere, is left to the window that has the keyboard.
   if (!AppliesHere(*this, command)) return FALSE;
+  // F1 in a window that has the keyboard also makes the system send that window's help request
+  // (WM_HELP), which answers with the topic of the pane; the table's F1 would answer a second
+  // time. With no window holding the keyboard the key comes as a system key and no help request
+  // follows: the table's F1 then shows the contents.
+  if (command == ID_DEFAULT_HELP && pMsg->message == WM_KEYDOWN) return FALSE;
   // Select All goes to the active view, which must be the pane the keyboard is in (the focus
   // may have come there by the Tab key, which activates no view).
   if (command == ID_EDIT_SELECT_ALL) {
@@ -82,5 +94,14 @@ BOOL CMainFrame::PreTranslateMessage(MSG* pMsg) {
     if (pane && pane != GetActiveView() && pane->IsKindOf(RUNTIME_CLASS(CView)))
       SetActiveView(static_cast<CView*>(pane), FALSE);
   }
-  return CTkFrameWnd::PreTranslateMessage(pMsg);
+  if (CTkFrameWnd::PreTranslateMessage(pMsg)) return TRUE;
+  // Escape stops a run from every pane. The lists and the search form's fields take it
+  // themselves; but a run turns the fields off, and the keyboard leaves a field that is turned
+  // off: its keys then come to the window itself, as system keys. (The menu bar, when it has the
+  // keyboard, has had Escape above.)
+  if (IsStopKey(*pMsg) && pMsg->hwnd == m_hWnd) {
+    PostMessage(WM_COMMAND, ID_RUN_STOP);
+    return TRUE;
+  }
+  return FALSE;
 }

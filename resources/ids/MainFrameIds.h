@@ -14,7 +14,11 @@
 #define ID_MAINFRAME_DIALOGBAR 59425
 #define ID_MAINFRAME_REBAR 59396
 #define ID_MAINFRAME_STATUSBAR 59393
+// The panes: the outer splitter's and the inner splitter's first panes take the first pane id,
+// which the outer splitter itself has too (the search form and the search-term list share it).
 #define ID_MAINFRAME_SPLITTER 59648
+#define ID_MAINFRAME_ENGINE_PANE 59649     // the engine list: the inner splitter's second pane
+#define ID_MAINFRAME_INNER_SPLITTER 59664  // the outer splitter's second row
 
 // Texts of the bars and the frame
 #define IDS_TB_APPLY_TEMPLATE 111  // text of the second toolbar's apply button

@@ -1,6 +1,7 @@
 // The help of the running program under Wine's help viewer: every help command is on the Help
-// menu and opens its topic of the help file the build ships beside the program, F1 opens the
-// contents, and a copy of the program without its help file says which file is missing.
+// menu and opens its topic of the help file the build ships beside the program, F1's command
+// opens the contents, every window of the main window that F1 can ask about has its topic, and
+// a copy of the program without its help file says once which file is missing.
 //
 // Wine's viewer carries out the finder and topics by context; it leaves the partial-key search
 // and the context popups undone (stubs) and answers help on help with a question box of its
@@ -22,6 +23,8 @@
 #include "resources/ids/MainFrameIds.h"
 #include "resources/ids/OptionsIds.h"
 #include "resources/ids/ProjectIds.h"
+#include "resources/ids/SearchFormIds.h"
+#include "resources/ids/ToolkitToolbarIds.h"
 #include "resources/ids/ToolkitWidgetsIds.h"
 #include "tests/programs/ProgramFiles.h"
 #include "tests/support/ProcessDriver.h"
@@ -60,6 +63,32 @@ const Topic kTopics[] = {
 };
 // The contents topic begins with the help's title.
 const char kContentsTitle[] = "ZBPro Help";
+
+// The windows of the main window that F1 can ask about, by their ids (the help request's
+// context), with the topic each opens: its pane's, else the contents. The outer splitter's id,
+// which the search form and the search-term list share, asks for the contents without a context.
+struct ControlTopic {
+  int id;
+  const char* what;
+  const char* title;
+};
+const ControlTopic kControlTopics[] = {
+    // In turn with the contents, so that each topic the viewer shows is a new one.
+    {ID_MAINFRAME_ENGINE_PANE, "engine list", "The search-term and engine lists"},
+    {ID_MAINFRAME_INNER_SPLITTER, "the lists' splitter", kContentsTitle},
+    {IDC_FORM_SITE_URL, "Site address", "The search form"},
+    {ID_MAINFRAME_MENUBAR, "menu bar", kContentsTitle},
+    {IDC_FORM_SEARCH_TERM, "Search term", "The search form"},
+    {ID_MAINFRAME_TOOLBAR, "main toolbar", kContentsTitle},
+    {IDC_TK_BROWSE_BUTTON, "the search term's menu button", "The search form"},
+    {ID_MAINFRAME_DIALOGBAR, "dialog bar", kContentsTitle},
+    {ID_MAINFRAME_TEMPLATEBAR, "template toolbar", "Engine-selection templates"},
+    {ID_MAINFRAME_REBAR, "rebar", kContentsTitle},
+    {ID_TEMPLATE_COMBO, "template box", "Engine-selection templates"},
+    {ID_MAINFRAME_STATUSBAR, "status bar", kContentsTitle},
+    {ID_MAINFRAME_ENGINE_PANE, "engine list", "The search-term and engine lists"},
+    {IDC_TK_CHEVRON, "a toolbar's chevron", kContentsTitle},
+};
 
 // The text the viewer shows (its topic pane) and its caption, of every viewer window.
 std::vector<std::string> ViewerTexts() {
@@ -203,6 +232,18 @@ std::set<int> ControlIds(HMODULE module, int templateId) {
   return ids;
 }
 
+// The caption of a dialog template (a sheet page's tab text).
+std::string DialogCaption(HMODULE module, int templateId) {
+  HWND parent = CreateWindowA("STATIC", "", WS_POPUP, 0, 0, 600, 500, nullptr, nullptr, nullptr,
+                              nullptr);
+  HWND dialog = CreateDialogParamA(module, MAKEINTRESOURCEA(templateId), parent,
+                                   [](HWND, UINT, WPARAM, LPARAM) -> INT_PTR { return FALSE; }, 0);
+  const std::string caption = dialog ? zbtest::WindowText(dialog) : std::string();
+  if (dialog) DestroyWindow(dialog);
+  DestroyWindow(parent);
+  return caption;
+}
+
 // The tip stays off: these tests drive the main window.
 void TipAtStartUp(bool show) {
   DWORD value = show ? 0 : 1;
@@ -321,8 +362,45 @@ TEST_F(HelpTest, EachContextAndTheContentsOpenTheirTopic) {
     EXPECT_TRUE(ViewerShows(t.title, kTopicTimeout, &seen)) << "context " << t.context
                                                              << "; saw " << seen;
   }
+  for (const ControlTopic& c : kControlTopics) {
+    SCOPED_TRACE(c.what);
+    EXPECT_TRUE(WinHelpA(owner, help.c_str(), HELP_CONTEXT, c.id));
+    EXPECT_TRUE(ViewerShows(c.title, kTopicTimeout, &seen)) << "context " << c.id << "; saw "
+                                                             << seen;
+  }
   WinHelpA(owner, help.c_str(), HELP_QUIT, 0);
   DestroyWindow(owner);
+}
+
+// Every window of the running main window that a help request names by its id has its topic:
+// the id is in the table above and in the help file's map (windows without an id ask for the
+// window they sit in; the splitter's id for the contents).
+TEST_F(HelpTest, EveryWindowOfTheMainWindowHasAHelpContext) {
+  const std::set<DWORD> mapped = MappedContexts(zbtest::BinFolder() + "ZBProenu.hlp");
+  ASSERT_FALSE(mapped.empty()) << "ZBProenu.hlp has no map";
+  for (const ControlTopic& c : kControlTopics)
+    EXPECT_TRUE(mapped.count(c.id)) << c.what << " (" << c.id << ") has no context";
+  Installation installed(true);
+  Start(installed);
+  if (HasFatalFailure()) return;
+  std::vector<HWND> windows;
+  EnumChildWindows(
+      frame_,
+      [](HWND child, LPARAM lParam) -> BOOL {
+        reinterpret_cast<std::vector<HWND>*>(lParam)->push_back(child);
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&windows));
+  ASSERT_GE(windows.size(), 10u);
+  for (HWND window : windows) {
+    const int id = GetDlgCtrlID(window);
+    // Labels (no id of their own: -1) take no keyboard and ask nothing.
+    if (id == 0 || id == -1 || id == 0xFFFF || id == ID_MAINFRAME_SPLITTER) continue;
+    bool listed = false;
+    for (const ControlTopic& c : kControlTopics) listed = listed || c.id == id;
+    EXPECT_TRUE(listed) << "a " << zbtest::ClassName(window) << " with id " << id
+                        << " has no topic";
+  }
 }
 
 // The running program: F1 (a key of the user's) shows the contents, and each topic command of
@@ -331,9 +409,8 @@ TEST_F(HelpTest, F1AndTheTopicCommandsOfTheProgramShowTheirTopics) {
   Installation installed(true);
   Start(installed);
   if (HasFatalFailure()) return;
-  // F1's command (the key itself is pressed on the main window by the shortcut test, which
-  // checks the help call it makes; a key sent to another process is not always delivered by
-  // Wine without a window manager).
+  // F1's command, which the key gives where no window has the keyboard (the key in each pane
+  // is pressed on the main window by ui_input_tests, which check the help call it makes).
   std::string seen;
   PostMessageA(frame_, WM_COMMAND, ID_DEFAULT_HELP, 0);
   bool shown = ViewerShows(kContentsTitle, kTopicTimeout, &seen);
@@ -346,22 +423,68 @@ TEST_F(HelpTest, F1AndTheTopicCommandsOfTheProgramShowTheirTopics) {
   }
 }
 
-// A copy of the program without its help file says which file is missing when F1 asks for it.
-TEST_F(HelpTest, WithoutTheHelpFileF1SaysWhichFileIsMissing) {
+// The visible window of the program's main window with that id; null when there is none.
+HWND ControlOf(HWND frame, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search = {id, nullptr};
+  EnumChildWindows(
+      frame,
+      [](HWND child, LPARAM lParam) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(lParam);
+        if (GetDlgCtrlID(child) != s->id || !IsWindowVisible(child)) return TRUE;
+        s->found = child;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A copy of the program without its help file says which file is missing when F1 asks for it,
+// once for one press: from the F1 key's command, and from the key itself pressed in a pane
+// (where the window's own help request answers it).
+TEST_F(HelpTest, WithoutTheHelpFileF1SaysOnceWhichFileIsMissing) {
   Installation installed(false);
   Start(installed);
   if (HasFatalFailure()) return;
-  PostMessageA(frame_, WM_COMMAND, ID_DEFAULT_HELP, 0);
-  std::string text;
-  for (DWORD waited = 0; waited < kTopicTimeout && text.empty(); waited += 100) {
-    for (HWND box : program_.TopWindows("#32770"))
-      for (const std::string& child : zbtest::ChildTexts(box))
-        if (child.find("ZBProenu.hlp") != std::string::npos) text = child;
-    if (text.empty()) Sleep(100);
+  auto missingBoxes = [this] {
+    size_t count = 0;
+    for (HWND box : program_.TopWindows("#32770")) {
+      std::string text;
+      for (const std::string& child : zbtest::ChildTexts(box)) text += child;
+      if (text.find("ZBProenu.hlp") != std::string::npos && text.find("is missing") != std::string::npos)
+        ++count;
+    }
+    return count;
+  };
+  struct Case {
+    const char* how;
+    int pane;  // the control clicked before F1 is pressed; 0: the key's command is sent
+  } cases[] = {
+      {"the F1 key's command", 0},
+      {"F1 in the engine list", ID_MAINFRAME_ENGINE_PANE},
+      {"F1 in Site address", IDC_FORM_SITE_URL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    if (c.pane == 0) {
+      PostMessageA(frame_, WM_COMMAND, ID_DEFAULT_HELP, 0);
+    } else {
+      HWND control = ControlOf(frame_, c.pane);
+      ASSERT_NE(control, nullptr);
+      zbtest::MouseClickAt(zbtest::CentreOf(control));
+      zbtest::PumpUntil([this] { return GetForegroundWindow() == frame_; }, 5000);
+      Sleep(300);  // the click reaches the program
+      zbtest::PressKey(VK_F1);
+    }
+    zbtest::PumpUntil([&] { return missingBoxes() > 0; }, kTopicTimeout);
+    Sleep(1000);  // a second answer would show meanwhile, above the first
+    EXPECT_EQ(missingBoxes(), 1u);
+    EXPECT_TRUE(ViewerTexts().empty()) << "a viewer opened without a help file";
+    for (HWND box : program_.TopWindows("#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
+    zbtest::PumpUntil([&] { return missingBoxes() == 0; }, 5000);
   }
-  EXPECT_NE(text.find("is missing"), std::string::npos) << text;
-  EXPECT_TRUE(ViewerTexts().empty()) << "a viewer opened without a help file";
-  for (HWND box : program_.TopWindows("#32770")) PostMessageA(box, WM_COMMAND, IDOK, 0);
 }
 
 // The tip of the day stays reachable from the Help menu after the user switched it off.
@@ -377,38 +500,45 @@ TEST_F(HelpTest, TheTipOfTheDayOpensFromTheMenuWhenSwitchedOff) {
 }
 
 // F1 on each page of both sheets shows that page's topic (the sheet's Help button).
+// The topic is titled after the page's own caption, so a page renamed without its topic shows.
 TEST_F(HelpTest, F1OnEachSheetPageShowsThePagesTopic) {
   Installation installed(true);
   Start(installed);
   if (HasFatalFailure()) return;
   struct Sheet {
     UINT command;
-    // Page index and topic title, in the order visited: a page that checks its folder when it
-    // is left comes last, so no question about a missing folder stands in the way.
-    std::vector<std::pair<int, const char*>> pages;
+    const char* topicPrefix;
+    // Page index and dialog, in the order visited: a page that checks its folder when it is
+    // left comes last, so no question about a missing folder stands in the way.
+    std::vector<std::pair<int, int>> pages;
   };
   const Sheet sheets[] = {
       {ID_OPTIONS,
-       {{0, "Options: General"},
-        {1, "Options: Searching"},
-        {2, "Options: Performance"},
-        {3, "Options: Proxy"},
-        {4, "Options: Configure Columns"},
-        {5, "Options: Colors"},
-        {7, "Options: Language"},
-        {6, "Options: Output"}}},
+       "Options: ",
+       {{0, IDD_PROP_GENERAL},
+        {1, IDD_PROP_SEARCHING},
+        {2, IDD_PROP_PERFORMANCE},
+        {3, IDD_PROP_PROXY},
+        {4, IDD_PROP_COLUMNS},
+        {5, IDD_PROP_COLORS},
+        {7, IDD_PROP_LANGUAGE},
+        {6, IDD_PROP_OUTPUT}}},
       {ID_PROJECT_PROPERTIES,
-       {{0, "Project: Submission Information"},
-        {1, "Project: Resubmission"},
-        {2, "Project: Report Mail"},
-        {3, "Project: Reports"}}},
+       "Project: ",
+       {{0, IDD_PROJECT_FIELDS},
+        {1, IDD_PROJECT_RULES},
+        {2, IDD_PROJECT_MAIL},
+        {3, IDD_PROJECT_OUTPUT}}},
   };
+  HMODULE module = LoadLibraryA((zbtest::BinFolder() + "ZBResENU.dll").c_str());
+  ASSERT_NE(module, nullptr);
   for (const Sheet& s : sheets) {
     SCOPED_TRACE(s.command);
     PostMessageA(frame_, WM_COMMAND, s.command, 0);
     HWND sheet = WaitForDialog(nullptr);
     ASSERT_NE(sheet, nullptr) << "the sheet did not open";
-    for (const auto& [index, title] : s.pages) {
+    for (const auto& [index, page] : s.pages) {
+      const std::string title = s.topicPrefix + DialogCaption(module, page);
       SCOPED_TRACE(title);
       PostMessageA(sheet, PSM_SETCURSEL, index, 0);
       Sleep(300);
@@ -424,4 +554,5 @@ TEST_F(HelpTest, F1OnEachSheetPageShowsThePagesTopic) {
     for (int i = 0; i < 100 && IsWindow(sheet); ++i) Sleep(100);
     EXPECT_FALSE(IsWindow(sheet));
   }
+  FreeLibrary(module);
 }

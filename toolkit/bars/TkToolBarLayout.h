@@ -12,10 +12,12 @@
 
 #include <map>
 
+#include "resources/ids/ToolkitToolbarIds.h"
+
 // Along-the-bar room kept for the chevron when buttons are hidden, and its width across.
 constexpr int kTkChevronAllowance = 13;
 constexpr int kTkChevronWidth = 12;
-constexpr UINT kTkChevronId = 52782;
+constexpr UINT kTkChevronId = IDC_TK_CHEVRON;
 
 // Longest bar length: wrapping at it keeps one row.
 constexpr int kTkNoWrap = 32767;

@@ -8,12 +8,16 @@ that asks the help viewer for a topic by number finds nothing. This step fills i
     helpmap.py HELPFILE SOURCE.but HEADER...
 
 The topic names are those the source declares (\\cfg{winhelp-topic}{NAME}); a name that a header
-defines as a number (#define NAME 10001) gets that number in the map. The new map is written
-as a fresh internal file at the end of the help file and the internal directory is pointed at
-it; everything else stays byte for byte as halibut wrote it.
+defines as a number (#define NAME 10001) gets that number in the map. A topic answers more
+numbers through \\cfg{zb-help-context}{NAME} in its section (halibut passes over the directive):
+NAME's number then opens that topic too; before the first section it opens the contents. So
+many control ids of a window can open the one topic about it. The new map is written as a
+fresh internal file at the end of the help file and the internal directory is pointed at it;
+everything else stays byte for byte as halibut wrote it.
 
 Fails (exit 1, saying why) on a file that is not a help file, a named topic the file does not
-hold, or two topics given one number.
+hold, two topics given one number, an added context that no header numbers, or one in a
+section that has no topic name.
 """
 import re
 import struct
@@ -24,6 +28,7 @@ BTREE_MAGIC = 0x293B
 FILE_HEADER = 9  # reserved space, used space, flags
 BTREE_HEADER = 38
 MAP_FILE = "|CTXOMAP"
+CONTENTS_TOPIC = "Top"  # halibut's name of the contents topic (the title page)
 
 
 class HelpFileError(Exception):
@@ -158,8 +163,27 @@ def fill_map(data, numbered_topics):
     return bytes(out)
 
 
-def topic_names(source_text):
-    return re.findall(r"\\cfg\{winhelp-topic\}\{([^}]*)\}", source_text)
+def topic_contexts(source_text):
+    """(context name, topic name) pairs in source order: every named topic under its own name,
+    and every added context under the topic of the section it stands in."""
+    pairs = []
+    topic = CONTENTS_TOPIC
+    directive = re.compile(r"\\cfg\{(winhelp-topic|zb-help-context)\}\{([^}]*)\}")
+    for number, line in enumerate(source_text.splitlines(), 1):
+        if line.lstrip().startswith("\\#"):
+            continue  # a comment may name the directives
+        if re.match(r"\s*\\(?:U|C|H|A|S\d*)(?:[\s{]|$)", line):
+            topic = None  # a new section: no name until it gives one
+        for kind, name in directive.findall(line):
+            if kind == "winhelp-topic":
+                topic = name
+                pairs.append((name, name))
+            elif topic is None:
+                raise HelpFileError("line %d: context %s in a section without a topic name"
+                                    % (number, name))
+            else:
+                pairs.append((name, topic))
+    return pairs
 
 
 def defined_numbers(header_text):
@@ -170,15 +194,19 @@ def defined_numbers(header_text):
     return numbers
 
 
-def numbered_topics(names, numbers):
-    """number -> topic name for every topic name that has a number; two names on one number fail."""
+def numbered_topics(pairs, numbers):
+    """number -> topic name for every context that has a number; two topics on one number fail,
+    and so does an added context without a number (a topic's own name may have none)."""
     result = {}
-    for name in names:
-        if name in numbers:
-            number = numbers[name]
-            if number in result and result[number] != name:
-                raise HelpFileError("%s and %s have the same number %d" % (result[number], name, number))
-            result[number] = name
+    for context, topic in pairs:
+        if context not in numbers:
+            if context != topic:
+                raise HelpFileError("no header gives %s a number" % context)
+            continue
+        number = numbers[context]
+        if number in result and result[number] != topic:
+            raise HelpFileError("%s and %s have the same number %d" % (result[number], topic, number))
+        result[number] = topic
     return result
 
 
@@ -190,14 +218,14 @@ def main(argv):
     help_path, source_path, headers = argv[0], argv[1], argv[2:]
     try:
         with open(source_path, encoding="latin-1") as f:
-            names = topic_names(f.read())
+            pairs = topic_contexts(f.read())
         numbers = {}
         for header in headers:
             with open(header, encoding="latin-1") as f:
                 numbers.update(defined_numbers(f.read()))
         with open(help_path, "rb") as f:
             data = f.read()
-        data = fill_map(data, numbered_topics(names, numbers))
+        data = fill_map(data, numbered_topics(pairs, numbers))
         with open(help_path, "wb") as f:
             f.write(data)
     except (OSError, HelpFileError) as error:

@@ -871,7 +871,7 @@ TEST_F(CommandGuardTest, HelpCommandsCallTheSystemsHelpOnTheHelpFile) {
     UINT command;
     std::string call;
   } cases[] = {
-      {ID_DEFAULT_HELP, help + " 11"},      // F1 arrives as this accelerator's command: the finder
+      {ID_DEFAULT_HELP, help + " 11"},      // F1 with no window holding the keys: the finder
       {ID_HELP_CONTENTS_ZB, help + " 11"},  // the finder
       {ID_HELP_SEARCH_ZB, help + " 261"},   // the partial-key search
       {ID_HELP_ON_HELP, help + " 4"},       // help on help
@@ -1089,17 +1089,23 @@ TEST_F(CommandGuardTest, ClosingDuringARunAsksFirstAndStopsTheRunOnlyWhenTheClos
 
 // ---- dropped files ----
 
-// A drop as the shell hands it to the window: the file names after a DROPFILES header.
-HDROP MakeDrop(const std::vector<std::string>& files) {
-  size_t size = sizeof(DROPFILES) + 1;
-  for (const std::string& file : files) size += file.size() + 1;
+// A drop as the shell hands it to the window: the file names after a DROPFILES header, in
+// narrow or (as the shell of today writes them) wide characters.
+HDROP MakeDrop(const std::vector<std::string>& files, bool wide = false) {
+  const size_t unit = wide ? 2 : 1;
+  size_t size = sizeof(DROPFILES) + unit;
+  for (const std::string& file : files) size += (file.size() + 1) * unit;
   HGLOBAL memory = ::GlobalAlloc(GMEM_MOVEABLE | GMEM_ZEROINIT, size);
   auto* header = static_cast<DROPFILES*>(::GlobalLock(memory));
   header->pFiles = sizeof(DROPFILES);
+  header->fWide = wide;
   char* at = reinterpret_cast<char*>(header + 1);
   for (const std::string& file : files) {
-    memcpy(at, file.c_str(), file.size());
-    at += file.size() + 1;
+    for (char ch : file) {
+      *at = ch;
+      at += unit;
+    }
+    at += unit;
   }
   ::GlobalUnlock(memory);
   return static_cast<HDROP>(memory);
@@ -1134,6 +1140,32 @@ TEST_F(CommandGuardTest, ADroppedDocumentOpensAsFileOpenDoes) {
     EXPECT_EQ(Doc()->m_siteUrl == CString("http://www.zb-testsite.com/"), c.opens);
     ::DeleteFileA(other.c_str());
     ::DeleteFileA(notes.c_str());
+  }
+}
+
+// A drop of very many files is read once through, and the document among them is taken
+// wherever it lies; a document at a path longer than a path buffer is named whole by the message
+// that it cannot be opened (the system cannot open such a path by its narrow name). WM_DROPFILES
+// cannot come from real input here: a drag from another program needs a window manager, which
+// the test's display has not, so the block the shell builds is sent.
+TEST_F(CommandGuardTest, AVeryLargeDropIsReadOnceAndALongPathIsNamedWhole) {
+  Reset({kTerms, false});
+  const std::string longDocument =
+      folder_.File(std::string(120, 'd') + "\\" + std::string(120, 'e') + "\\site.zbp");
+  ASSERT_GT(longDocument.size(), static_cast<size_t>(MAX_PATH));
+  std::vector<std::string> files;
+  for (int i = 0; i < 100000; ++i) files.push_back(folder_.File("notes" + std::to_string(i) + ".txt"));
+  for (size_t at : {files.size(), size_t{0}}) {
+    SCOPED_TRACE(at == 0 ? "the document first" : "the document last");
+    std::vector<std::string> dropped = files;
+    dropped.insert(dropped.begin() + static_cast<std::ptrdiff_t>(at), longDocument);
+    Doc()->SetModifiedFlag(FALSE);
+    g_effects = Effects();
+    ::SendMessageA(hFrame_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop(dropped, true)), 0);
+    Pump();
+    ASSERT_EQ(g_effects.boxes.size(), 1u);
+    EXPECT_NE(g_effects.boxes[0].find(longDocument), std::string::npos) << g_effects.boxes[0];
+    EXPECT_EQ(Doc()->GetPathName(), CString(folder_.File("site.zbp").c_str())) << "the document went";
   }
 }
 

@@ -755,17 +755,27 @@ TEST_F(MainFrameWindowTest, TheWaitCursorShowsWhileANewDocumentIsSetUp) {
   }
 }
 
+// A window without an id of its own (the editor of a search term) asks for the window it sits
+// in; the frame itself for the contents.
 TEST_F(MainFrameWindowTest, HelpAsksForTheContentsOnTheSplitterAndForTheControlElsewhere) {
+  HWND engines = frame_->GetEngineViewPane()->m_hWnd;
+  HWND unnamed = ::CreateWindowA("STATIC", "", WS_CHILD, 0, 0, 1, 1, engines, nullptr, nullptr,
+                                 nullptr);
+  ASSERT_NE(unnamed, nullptr);
   struct Case {
     const char* why;
     int contextType;
     int control;
+    HWND item;
     std::vector<HelpCall> calls;
   };
   const Case cases[] = {
-      {"the splitter", HELPINFO_WINDOW, ID_MAINFRAME_SPLITTER, {{0, HELP_FINDER}}},
-      {"a control", HELPINFO_WINDOW, 7003, {{7003, HELP_CONTEXT}}},
-      {"a menu item", HELPINFO_MENUITEM, 32883, {}},
+      {"the splitter", HELPINFO_WINDOW, ID_MAINFRAME_SPLITTER, nullptr, {{0, HELP_FINDER}}},
+      {"a control", HELPINFO_WINDOW, 7003, nullptr, {{7003, HELP_CONTEXT}}},
+      {"a window without an id", HELPINFO_WINDOW, 0, unnamed,
+       {{ID_MAINFRAME_ENGINE_PANE, HELP_CONTEXT}}},
+      {"the frame", HELPINFO_WINDOW, 0, hFrame_, {{0, HELP_FINDER}}},
+      {"a menu item", HELPINFO_MENUITEM, 32883, nullptr, {}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -774,9 +784,11 @@ TEST_F(MainFrameWindowTest, HelpAsksForTheContentsOnTheSplitterAndForTheControlE
     info.cbSize = sizeof info;
     info.iContextType = c.contextType;
     info.iCtrlId = c.control;
+    info.hItemHandle = c.item;
     EXPECT_EQ(::SendMessageA(hFrame_, WM_HELP, 0, reinterpret_cast<LPARAM>(&info)), TRUE);
     EXPECT_EQ(g_help, c.calls);
   }
+  ::DestroyWindow(unnamed);
   g_help.clear();
   frame_->OnCmdMsg(ID_DEFAULT_HELP, CN_COMMAND, nullptr, nullptr);
   EXPECT_EQ(g_help, (std::vector<HelpCall>{{0, HELP_FINDER}}));

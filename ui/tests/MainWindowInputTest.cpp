@@ -296,8 +296,8 @@ TEST_F(MainWindowInputTest, EveryShortcutAMenuShowsWorksInThePaneItActsIn) {
       {"F5", kEngineList, nullptr, reached(ID_RUN_CHECK_ALL)},
       {"Esc", kEngineList, nullptr, reached(ID_RUN_STOP)},
       {"Esc", kSite, nullptr, reached(ID_RUN_STOP)},
-      {"F1", kTermList, [] { g_helpCommands.clear(); },
-       [&] { return reached(ID_DEFAULT_HELP)() && !g_helpCommands.empty(); }},
+      // The list's help request answers F1 (ui/tests/MainWindowKeysTest.cpp has each pane).
+      {"F1", kTermList, [] { g_helpCommands.clear(); }, [&] { return !g_helpCommands.empty(); }},
   };
   const char* const kPlaceNames[] = {"site address", "search term field", "search terms",
                                      "engine list"};

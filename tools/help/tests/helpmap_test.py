@@ -18,9 +18,17 @@ HALIBUT = "halibut"
 SOURCE = r"""
 \title Test Help
 
+\# A comment may name \cfg{zb-help-context}{NOT_A_CONTEXT} without adding it.
+
+\cfg{zb-help-context}{HIDW_WHOLE}
+
+\preamble Before the first section.
+
 \U First topic
 
 \cfg{winhelp-topic}{HIDT_FIRST}
+
+\cfg{zb-help-context}{HIDW_PART} \cfg{zb-help-context}{HIDW_OTHER_PART}
 
 The first.
 
@@ -39,6 +47,9 @@ Has no number.
 
 HEADER = """
 #define HIDT_FIRST 10001
+#define HIDW_WHOLE 59648
+#define HIDW_PART 7003
+#define HIDW_OTHER_PART 7004
 #define HIDT_SECOND (0x20000)  // a page's context
 #define OTHER_ID 7
 """
@@ -73,18 +84,23 @@ class HelpMapTest(unittest.TestCase):
         self.assertNotIn(helpmap.topic_hash("HIDT_THIRD"), contexts)
         self.assertEqual(helpmap.read_map(self.data, files), [], "halibut leaves the map empty")
 
-    # Filled: one entry per numbered topic, in number order, at the topic's own offset; the rest
-    # of the file as it was, and filling again replaces the map rather than adding to it.
+    # Filled: one entry per number, in number order, at its topic's offset (an added context at
+    # its section's topic, one before the first section at the contents); the rest of the file as
+    # it was, and filling again replaces the map rather than adding to it.
     def test_the_map_points_each_number_at_its_topic(self):
         numbers = helpmap.defined_numbers(HEADER)
-        topics = helpmap.numbered_topics(helpmap.topic_names(SOURCE), numbers)
-        self.assertEqual(topics, {10001: "HIDT_FIRST", 0x20000: "HIDT_SECOND"})
+        topics = helpmap.numbered_topics(helpmap.topic_contexts(SOURCE), numbers)
+        self.assertEqual(topics, {10001: "HIDT_FIRST", 0x20000: "HIDT_SECOND", 59648: "Top",
+                                  7003: "HIDT_FIRST", 7004: "HIDT_FIRST"})
         filled = helpmap.fill_map(self.data, topics)
         files = helpmap.read_directory(filled)
         contexts = helpmap.read_contexts(filled, files)
-        expected = [(10001, contexts[helpmap.topic_hash("HIDT_FIRST")]),
+        first = contexts[helpmap.topic_hash("HIDT_FIRST")]
+        expected = [(7003, first), (7004, first), (10001, first),
+                    (59648, contexts[helpmap.topic_hash("Top")]),
                     (0x20000, contexts[helpmap.topic_hash("HIDT_SECOND")])]
         self.assertEqual(helpmap.read_map(filled, files), expected)
+        self.assertEqual(contexts[helpmap.topic_hash("Top")], 0, "the contents come first")
         self.assertEqual(struct.unpack_from("<I", filled, 12)[0], len(filled))
         changed = [i for i in range(len(self.data)) if self.data[i] != filled[i]]
         self.assertTrue(all(12 <= i < 16 or abs(i - files["|CTXOMAP"][1]) < 4 for i in changed),
@@ -103,7 +119,7 @@ class HelpMapTest(unittest.TestCase):
             with open(hlp, "rb") as f:
                 data = f.read()
             numbers = [n for n, _ in helpmap.read_map(data, helpmap.read_directory(data))]
-            self.assertEqual(numbers, [10001, 0x20000])
+            self.assertEqual(numbers, [7003, 7004, 10001, 59648, 0x20000])
 
     # What must stop the build, saying why.
     def test_failures(self):
@@ -113,7 +129,13 @@ class HelpMapTest(unittest.TestCase):
             ("cut short", lambda: helpmap.fill_map(self.data[:len(self.data) // 2], {1: "HIDT_FIRST"})),
             ("a topic the file lacks", lambda: helpmap.fill_map(self.data, {5: "HIDT_THIRD"})),
             ("two topics on one number",
-             lambda: helpmap.numbered_topics(["A", "B"], {"A": 3, "B": 3})),
+             lambda: helpmap.numbered_topics([("A", "A"), ("B", "B")], {"A": 3, "B": 3})),
+            ("an added context on another topic's number",
+             lambda: helpmap.numbered_topics([("A", "A"), ("C", "B")], {"A": 3, "C": 3})),
+            ("an added context without a number",
+             lambda: helpmap.numbered_topics([("A", "A"), ("C", "A")], {"A": 3})),
+            ("an added context in a section without a topic name",
+             lambda: helpmap.topic_contexts("\\U One\n\n\\cfg{zb-help-context}{C}\n")),
         ]
         for why, call in cases:
             with self.subTest(why):

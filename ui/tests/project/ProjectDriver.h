@@ -4,6 +4,7 @@
 // A run that makes no progress for a while cancels whatever dialog is open and fails the test.
 #pragma once
 #include <windows.h>
+#include <commctrl.h>
 
 #include <commctrl.h>
 
