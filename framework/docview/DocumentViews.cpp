@@ -1,4 +1,7 @@
 // The document's window side: its views, the save question, closing, and sending by mail.
+// mapi.h uses the Windows types without including their header.
+#include <windows.h>
+
 #include <mapi.h>
 
 #include "framework/docview/Document.h"
