@@ -190,6 +190,12 @@ bool CSearchEngineView::CollectTemplate(const CString& name) {
   return templates->Save(GetTemplatesFilePath().GetString());
 }
 
+bool CSearchEngineView::HasCheckedEngines() {
+  for (int row = 0, count = GetListCtrl().GetItemCount(); row < count; ++row)
+    if (GetCheck(row)) return true;
+  return false;
+}
+
 void CSearchEngineView::SelectByCriteria(const CString& category, const CString& column1,
                                          const CString& column2, const CString& column3, int mode) {
   CListCtrl& list = GetListCtrl();
