@@ -111,6 +111,10 @@ void CMainRunViews::RefreshEngineRow(const CString& name) {
   if (g_pSearchEngineView) g_pSearchEngineView->RefreshEngineRow(name);
 }
 
+bool CMainRunViews::HasCheckedEngines() {
+  return g_pSearchEngineView && g_pSearchEngineView->HasCheckedEngines();
+}
+
 bool CMainRunViews::AskTemplateName(CString& name) {
   CSaveTemplate dialog(AfxGetMainWnd());
   dialog.m_strName = name;

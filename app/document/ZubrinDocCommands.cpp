@@ -171,6 +171,11 @@ bool CZubrinDoc::CheckPendingUpdate() {
 
 void CZubrinDoc::OnSaveTemplate() {
   if (m_running || !m_runViews) return;
+  // An empty template would check nothing when applied: the user is told before naming one.
+  if (!m_runViews->HasCheckedEngines()) {
+    AfxMessageBox(IDP_TEMPLATE_NO_ENGINES, MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
   CString name = m_templateName;
   if (!m_runViews->AskTemplateName(name)) return;
   // The engine view keeps the template in memory even when the file could not be written.

@@ -290,6 +290,10 @@ void CZubrinApp::ShowMainWindow() {
     m_windows.restorePlacement(m_pMainWnd, show);
   else
     m_pMainWnd->ShowWindow(show);
+  // The bars' buttons and the status bar's counters take the document's state before the window
+  // is first painted. The message loop's idle time would do it only after start-up, and the tip
+  // of the day shown before that holds its own loop, which updates none of the main window.
+  OnIdle(0);
   m_pMainWnd->UpdateWindow();
   ::DragAcceptFiles(m_pMainWnd->m_hWnd, TRUE);
 }

@@ -34,6 +34,8 @@ class IRunViews : public IUpdateViews {
   virtual void RefreshEngineRow(const CString& name) = 0;
   virtual void ReportRunFailure(RunFailure failure) = 0;  // any thread
   virtual void PostCloseMainWindow() = 0;                 // any thread
+  // Whether the engine view has an engine checked: a template of no engine is never saved.
+  virtual bool HasCheckedEngines() { return false; }
   // The save-template dialog preset with the name; false when the user cancels.
   virtual bool AskTemplateName(CString& name) {
     (void)name;

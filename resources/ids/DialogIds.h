@@ -55,6 +55,7 @@
 
 // Refusals of the dialogs' OK
 #define IDS_TEMPLATE_NAME_EMPTY 22240
+#define IDS_TEMPLATE_REPLACE 22245  // %s: the template's name; Yes/No
 #define IDS_CSV_NAME_MISSING 22241
 #define IDS_CSV_NAME_INVALID 22242
 #define IDS_CSV_CREATE_FOLDER 22243  // %s: the folder

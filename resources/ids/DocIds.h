@@ -24,5 +24,6 @@
 #define IDP_SUPPORT_MAIL_FAILED 112  // the support mail could not be sent
 #define IDP_TEMPLATE_DELETE 163      // OK/Cancel: delete the chosen template?
 #define IDP_TEMPLATE_NOT_SAVED 7141  // templates.dat could not be written
+#define IDP_TEMPLATE_NO_ENGINES 7144  // save template with no engine checked
 #define IDP_HELP_FILE_MISSING 7142   // (path) the help file is not there
 #define IDP_HELP_FAILED 7143         // (path) the system's help did not open the file

@@ -36,6 +36,7 @@
 #define IDP_CSV_EXPORTED 280
 #define IDP_CSV_FAILED 281
 #define IDP_UPDATE_SAVE_FIRST 47300  // Check for Updates with changes: the program closes first
+#define IDS_MAINBAR_TITLE 47301      // the main toolbar's title in the bars' context menu
 
 // Commands: reports shown
 #define ID_VIEW_KEYWORD 32817

@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <commctrl.h>
+
 #include <algorithm>
 #include <map>
 #include <memory>
@@ -491,6 +493,140 @@ TEST_F(ZBProRunTest, StartsWithADocumentAndEndsWithZero) {
   PostMessageA(frame, WM_CLOSE, 0, 0);
   ASSERT_TRUE(program.WaitForExit(kStartTimeout));
   EXPECT_EQ(program.ExitCode(), 0u);
+}
+
+// What the main window of a running ZBPro shows in its bars: the state of every toolbar button
+// (by command) and the text of every status-bar pane. The controls keep them in their process,
+// so they are read through a buffer placed there.
+struct BarStates {
+  std::vector<std::pair<int, BYTE>> buttons;  // command, enabled and checked bits
+  std::vector<std::string> panes;
+  bool operator==(const BarStates& o) const { return buttons == o.buttons && panes == o.panes; }
+};
+std::ostream& operator<<(std::ostream& os, const BarStates& s) {
+  for (const auto& b : s.buttons) os << b.first << ":" << int(b.second) << " ";
+  for (const std::string& p : s.panes) os << "[" << p << "]";
+  return os;
+}
+
+class RemoteBuffer {
+ public:
+  RemoteBuffer(HANDLE process, SIZE_T size)
+      : process_(process), size_(size),
+        at_(VirtualAllocEx(process, nullptr, size, MEM_COMMIT, PAGE_READWRITE)) {}
+  ~RemoteBuffer() {
+    if (at_) VirtualFreeEx(process_, at_, 0, MEM_RELEASE);
+  }
+  LPARAM Address() const { return reinterpret_cast<LPARAM>(at_); }
+  std::string Read() const {
+    std::string bytes(size_, '\0');
+    SIZE_T got = 0;
+    if (!at_ || !ReadProcessMemory(process_, at_, bytes.data(), size_, &got)) return {};
+    bytes.resize(got);
+    return bytes;
+  }
+
+ private:
+  HANDLE process_;
+  SIZE_T size_;
+  void* at_;
+};
+
+void CollectBars(HWND parent, std::vector<HWND>& toolbars, HWND& status) {
+  for (HWND child = GetWindow(parent, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    const std::string cls = zbtest::ClassName(child);
+    // The menu bar is a toolbar too; its buttons are the menus' titles.
+    if (cls == TOOLBARCLASSNAMEA && GetDlgCtrlID(child) != 59398) toolbars.push_back(child);
+    if (cls == STATUSCLASSNAMEA) status = child;
+    CollectBars(child, toolbars, status);
+  }
+}
+
+BarStates ReadBarStates(HANDLE process, HWND frame) {
+  BarStates states;
+  std::vector<HWND> toolbars;
+  HWND status = nullptr;
+  CollectBars(frame, toolbars, status);
+  RemoteBuffer buffer(process, 1024);
+  for (HWND bar : toolbars) {
+    const int count = static_cast<int>(SendMessageA(bar, TB_BUTTONCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+      if (!SendMessageA(bar, TB_GETBUTTON, i, buffer.Address())) continue;
+      TBBUTTON button = {};
+      const std::string bytes = buffer.Read();
+      if (bytes.size() < sizeof button) continue;
+      memcpy(&button, bytes.data(), sizeof button);
+      if (button.fsStyle & TBSTYLE_SEP) continue;
+      states.buttons.emplace_back(button.idCommand,
+                                  button.fsState & (TBSTATE_ENABLED | TBSTATE_CHECKED));
+    }
+  }
+  const int parts = status ? static_cast<int>(SendMessageA(status, SB_GETPARTS, 0, 0)) : 0;
+  for (int i = 0; i < parts; ++i) {
+    SendMessageA(status, SB_GETTEXTA, i, buffer.Address());
+    states.panes.push_back(buffer.Read().c_str());
+  }
+  return states;
+}
+
+// The tip of the day at start-up stands over a window that already shows the document: the
+// toolbars' buttons and the status bar's counters are as they stay once the tip is closed, not
+// the states the bars were made with (every button on, no engine counted).
+TEST_F(ZBProRunTest, TheTipAtStartUpStandsOverTheDocumentsOwnStates) {
+  const std::string document = File("tip.zbp");
+  MakeDocument(document, {"blue widgets", "red widgets"}, {"Alpha Search", "Beta Seek"});
+  int engines = 0;
+  {
+    CZubrinDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(document.c_str()));
+    engines = opened.m_currentSet->GetEngineCount();
+  }
+  ASSERT_GT(engines, 0);
+  struct TipAtStartUp {
+    TipAtStartUp() { Set(0); }
+    ~TipAtStartUp() { Set(1); }
+    static void Set(DWORD off) {
+      RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Orvandel Labs, Inc.\\ZBPro\\Tip", "StartUp",
+                      REG_DWORD, &off, sizeof off);
+    }
+  } tipShown;
+  ProcessDriver program;
+  ASSERT_TRUE(program.Start(File("ZBPro.exe"), Quoted(document)));
+  HWND frame = program.WaitForWindow("ZBProMainFrame", kStartTimeout);
+  ASSERT_NE(frame, nullptr);
+  HWND tip = nullptr;
+  for (DWORD waited = 0; !tip; waited += 100) {
+    ASSERT_LT(waited, kStartTimeout) << "no tip of the day";
+    for (HWND box : program.TopWindows("#32770"))
+      if (zbtest::WindowText(box) == "Tip of the Day") tip = box;
+    if (!tip) Sleep(100);
+  }
+  const BarStates shown = ReadBarStates(program.Handle(), frame);
+
+  ASSERT_GE(shown.panes.size(), 3u);
+  EXPECT_EQ(shown.panes[1], "Engines: " + std::to_string(engines)) << shown;
+  auto buttonState = [&shown](int command) {
+    for (const auto& b : shown.buttons)
+      if (b.first == command) return static_cast<int>(b.second);
+    return -1;
+  };
+  EXPECT_EQ(buttonState(32885) & TBSTATE_ENABLED, 0) << "Stop is on without a run: " << shown;
+  EXPECT_NE(buttonState(32883) & TBSTATE_ENABLED, 0) << "Check All is off: " << shown;
+
+  // Closed as it leaves the start-up choice alone; the window's idle time then changes nothing.
+  PostMessageA(tip, WM_COMMAND, IDCANCEL, 0);
+  for (DWORD waited = 0; IsWindow(tip); waited += 100) {
+    ASSERT_LT(waited, kStartTimeout) << "the tip did not close";
+    Sleep(100);
+  }
+  BarStates after = ReadBarStates(program.Handle(), frame);
+  for (DWORD waited = 0; !(after == shown) && waited < 5000; waited += 100) {
+    Sleep(100);
+    after = ReadBarStates(program.Handle(), frame);
+  }
+  EXPECT_EQ(after, shown);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.WaitForExit(kStartTimeout));
 }
 
 }  // namespace

@@ -62,15 +62,17 @@ void MouseClickAt(POINT screen, bool right) {
   Send(in, 3);
 }
 
-void PressKey(WORD vk, bool shift, bool control) {
-  INPUT in[6] = {};
+void PressKey(WORD vk, bool shift, bool control, bool alt) {
+  INPUT in[8] = {};
   UINT n = 0;
+  if (alt) in[n++] = KeyInput(VK_MENU, false);
   if (control) in[n++] = KeyInput(VK_CONTROL, false);
   if (shift) in[n++] = KeyInput(VK_SHIFT, false);
   in[n++] = KeyInput(vk, false);
   in[n++] = KeyInput(vk, true);
   if (shift) in[n++] = KeyInput(VK_SHIFT, true);
   if (control) in[n++] = KeyInput(VK_CONTROL, true);
+  if (alt) in[n++] = KeyInput(VK_MENU, true);
   Send(in, n);
 }
 

@@ -17,8 +17,8 @@ namespace zbtest {
 void MouseMoveTo(POINT screen);
 // Moves there, presses and releases the left (or right) button.
 void MouseClickAt(POINT screen, bool right = false);
-// A key pressed and released (virtual-key code), with Shift or Ctrl held when asked.
-void PressKey(WORD vk, bool shift = false, bool control = false);
+// A key pressed and released (virtual-key code), with Shift, Ctrl or Alt held when asked.
+void PressKey(WORD vk, bool shift = false, bool control = false, bool alt = false);
 // Letters, digits and spaces typed one key after another.
 void TypeText(const std::string& text);
 

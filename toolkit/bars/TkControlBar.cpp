@@ -17,6 +17,7 @@
 #include "toolkit/frame/TkFrameWnd.h"
 #include "toolkit/gdi/TkMemDC.h"
 #include "toolkit/menubar/TkTrackedMenu.h"
+#include "toolkit/menus/TkMenuMnemonics.h"
 
 IMPLEMENT_DYNAMIC(CTkControlBar, CControlBar)
 
@@ -103,7 +104,8 @@ HMENU BuildBarContextMenu(CFrameWnd* pFrame, CControlBar* pClicked) {
       auto* bar = static_cast<CControlBar*>(list.GetNext(pos));
       CString title = alwaysFallback ? TkLoadString(fallback) : TitleOf(bar, fallback);
       UINT flags = MF_STRING | (bar->IsVisible() ? MF_CHECKED : MF_UNCHECKED);
-      ::AppendMenuA(menu, flags, static_cast<UINT_PTR>(bar->GetDlgCtrlID()), title);
+      ::AppendMenuA(menu, flags, static_cast<UINT_PTR>(bar->GetDlgCtrlID()),
+                    TkMenuTextOfName(title));
     }
   };
   // The sizing docking windows first, set apart from the bars by a separator.
@@ -116,6 +118,8 @@ HMENU BuildBarContextMenu(CFrameWnd* pFrame, CControlBar* pClicked) {
     ::AppendMenuA(menu, MF_SEPARATOR, 0, nullptr);
     ::AppendMenuA(menu, MF_STRING, ID_TK_CUSTOMIZE_TOOLBAR, TkLoadString(IDS_TK_CUSTOMIZE));
   }
+  // The titles are names: each gets a letter of its own, as items of a menu resource have.
+  TkGiveMenuMnemonics(menu);
   int count = ::GetMenuItemCount(menu);
   // A separator left at the end has nothing after it.
   if (count > 0 && (::GetMenuState(menu, count - 1, MF_BYPOSITION) & MF_SEPARATOR)) {

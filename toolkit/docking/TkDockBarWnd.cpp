@@ -14,6 +14,7 @@
 #include "toolkit/docking/TkDockBar.h"
 #include "toolkit/docking/TkDockSplitter.h"
 #include "toolkit/gdi/TkMemDC.h"
+#include "toolkit/menus/TkMenuMnemonics.h"
 
 BEGIN_MESSAGE_MAP(CTkDockBar, CDockBar)
 ON_MESSAGE(WM_SIZEPARENT, OnTkSizeParent)
@@ -161,7 +162,7 @@ HMENU CTkDockBar::BuildBarMenu(CFrameWnd* pFrame) {
     if (!alwaysFallback) bar->GetWindowText(title);
     if (title.IsEmpty()) title = TkLoadString(fallback);
     UINT flags = MF_STRING | (bar->IsWindowVisible() ? MF_CHECKED : MF_UNCHECKED);
-    ::AppendMenuA(menu, flags, static_cast<UINT_PTR>(bar->GetDlgCtrlID()), title);
+    ::AppendMenuA(menu, flags, static_cast<UINT_PTR>(bar->GetDlgCtrlID()), TkMenuTextOfName(title));
   };
   enum Group { kDockWindows, kToolBars, kOthers, kStatusBars };
   auto groupOf = [](CControlBar* bar) {
@@ -180,6 +181,8 @@ HMENU CTkDockBar::BuildBarMenu(CFrameWnd* pFrame) {
       if (groupOf(bar) == group) append(bar, fallbacks[group], group == kStatusBars);
     }
   }
+  // The titles are names: each gets a letter of its own, as items of a menu resource have.
+  TkGiveMenuMnemonics(menu);
   int count = ::GetMenuItemCount(menu);
   // A separator with nothing after it is dropped.
   if (count > 0 && (::GetMenuState(menu, count - 1, MF_BYPOSITION) & MF_SEPARATOR))

@@ -5,6 +5,7 @@
 
 #include "toolkit/core/ToolkitData.h"
 #include "toolkit/menus/TkCoolMenu.h"
+#include "toolkit/menus/TkMenuMnemonics.h"
 #include "toolkit/menus/TkMenuShared.h"
 #include "toolkit/services/OSVersion.h"
 
@@ -195,24 +196,6 @@ BOOL CTkCoolMenu::IsLastItem(HMENU hMenu, int nPos, UINT nCommand) {
 
 // --- mnemonics ---
 
-namespace {
-
-// The letter after the item's mnemonic ampersand ("&&" is a plain ampersand), 0 for none.
-char MnemonicOf(const CString& text) {
-  const char* p = text.GetString();
-  for (; *p; ++p) {
-    if (*p != '&') continue;
-    if (p[1] == '&') {
-      ++p;
-      continue;
-    }
-    return p[1];
-  }
-  return 0;
-}
-
-}  // namespace
-
 LRESULT CTkCoolMenu::OnMenuChar(UINT nChar, UINT, HMENU hMenu) {
   if (!hMenu || !::IsMenu(hMenu)) return 0;
   int wanted = std::toupper(static_cast<unsigned char>(nChar));
@@ -227,8 +210,8 @@ LRESULT CTkCoolMenu::OnMenuChar(UINT nChar, UINT, HMENU hMenu) {
     if (info.fState & MFS_HILITE) hilite = pos;
     MenuItemData* pData = TkMenuItemDataFrom(info.dwItemData);
     if (!pData || !(info.fType & MFT_OWNERDRAW)) continue;
-    char key = MnemonicOf(pData->strText);
-    if (key && std::toupper(static_cast<unsigned char>(key)) == wanted) matches.push_back(pos);
+    char key = TkMnemonicOf(pData->strText);
+    if (key && static_cast<unsigned char>(key) == wanted) matches.push_back(pos);
   }
   if (matches.empty()) return 0;
   if (matches.size() == 1) return MAKELRESULT(matches.front(), MNC_EXECUTE);

@@ -1,5 +1,7 @@
 #include "ui/dialogs/SaveTemplate.h"
 
+#include "app/services/AppServices.h"
+#include "app/settings/SelectionTemplates.h"
 #include "framework/app/MessageBox.h"
 #include "framework/dialogs/DataExchange.h"
 #include "resources/resource.h"
@@ -25,6 +27,14 @@ void CSaveTemplate::DoDataExchange(CDataExchange* pDX) {
   if (name.IsEmpty()) {
     AfxMessageBox(IDS_TEMPLATE_NAME_EMPTY, MB_OK | MB_ICONEXCLAMATION);
     pDX->Fail();
+  }
+  // Saving under a name in use throws the other template's engines away: the user says so first.
+  // No leaves the name in the field, selected, for another one.
+  const NQSelectionTemplates* templates = GetSelectionTemplates();
+  if (templates && templates->Find(name.GetString())) {
+    CString question;
+    question.Format(LoadResString(IDS_TEMPLATE_REPLACE).GetString(), name.GetString());
+    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) pDX->Fail();
   }
   m_strName = name;
 }

@@ -1172,7 +1172,8 @@ TEST_F(MainFrameWindowTest, TheChevronsPopupOpensAndClosesAgainAndAgain) {
   EXPECT_FALSE(::IsWindow(popup));
 }
 
-// The bars' context menu: each toolbar under its own title, the status bar, never the menu bar.
+// The bars' context menu: each toolbar under its own title, the status bar, never the menu bar;
+// each with a letter of its own.
 TEST_F(MainFrameWindowTest, TheBarsContextMenuNamesEachToolbarOnce) {
   HMENU menu = BuildBarContextMenu(frame_, frame_->GetMainToolBar());
   ASSERT_NE(menu, nullptr);
@@ -1183,7 +1184,7 @@ TEST_F(MainFrameWindowTest, TheBarsContextMenuNamesEachToolbarOnce) {
     titles.push_back(text);
   }
   ::DestroyMenu(menu);
-  EXPECT_EQ(titles, (std::vector<std::string>{"Toolbar", "Templates", "Status Bar"}));
+  EXPECT_EQ(titles, (std::vector<std::string>{"&Main Toolbar", "&Templates", "&Status Bar"}));
 }
 
 std::vector<UINT> BandIds(CTkReBar* rebar) {

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "app/document/ZubrinDoc.h"
+#include "app/services/AppPaths.h"
 #include "app/services/AppServices.h"
 #include "app/update/UpdateLauncher.h"
 #include "app/program/NQCommandLineInfo.h"
@@ -68,8 +69,10 @@ std::string Text(HWND wnd) {
 std::vector<UINT> g_commands;
 HHOOK g_sentHook = nullptr, g_postedHook = nullptr;
 WNDPROC g_frameProc = nullptr;
+// While set, every command of the menus is noted and goes no further.
+bool g_swallowAll = false;
 bool Swallowed(UINT id) {
-  return id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_FILE_SAVE || id == ID_RUN_CHECK_ALL ||
+  return g_swallowAll || id == ID_FILE_NEW || id == ID_FILE_OPEN || id == ID_FILE_SAVE || id == ID_RUN_CHECK_ALL ||
          id == ID_DEFAULT_HELP || id == ID_RUN_STOP;
 }
 LRESULT CALLBACK FrameProc(HWND wnd, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -708,4 +711,294 @@ TEST_F(MainWindowInputTest, CheckForUpdatesSaysTheProgramClosesBeforeAskingToSav
   }
   Doc()->SetRunViews(nullptr);
   updatelauncher::SetShellOpen(nullptr);
+}
+
+namespace {
+
+// The visible popup menus of this process: a sub-menu opened from a popup makes two.
+int ShownPopupMenus() {
+  int count = 0;
+  for (HWND menu = nullptr; (menu = ::FindWindowExA(nullptr, menu, "#32768", nullptr)) != nullptr;) {
+    DWORD owner = 0;
+    ::GetWindowThreadProcessId(menu, &owner);
+    if (owner == ::GetCurrentProcessId() && ::IsWindowVisible(menu)) ++count;
+  }
+  return count;
+}
+
+// Waits on the hand's thread, as a user looks before the next key.
+bool HandWaits(const std::function<bool()>& done, DWORD timeoutMs = 5000) {
+  for (DWORD waited = 0; !done(); waited += 20) {
+    if (waited >= timeoutMs) return false;
+    ::Sleep(20);
+  }
+  ::Sleep(50);
+  return true;
+}
+
+// The letter of a menu text ('&' before it, "&&" a plain ampersand), upper-cased; 0 for none.
+char LetterOf(const std::string& text) {
+  for (size_t i = 0; i + 1 < text.size() && text[i] != '\t'; ++i) {
+    if (text[i] != '&') continue;
+    if (text[i + 1] == '&') {
+      ++i;
+      continue;
+    }
+    return static_cast<char>(std::toupper(static_cast<unsigned char>(text[i + 1])));
+  }
+  return 0;
+}
+
+// A command item of the menu bar: the letters that reach it from the bar (the popup's, then
+// those of the sub-menus on the way, then its own) and whether it can be chosen.
+struct MenuPath {
+  std::string letters, name;
+  UINT id;
+  bool enabled;
+};
+void CollectPaths(HMENU menu, const std::string& letters, const std::string& name,
+                  std::vector<MenuPath>& out) {
+  for (int i = 0; i < ::GetMenuItemCount(menu); ++i) {
+    MENUITEMINFOA info = {};
+    info.cbSize = sizeof info;
+    info.fMask = MIIM_FTYPE | MIIM_SUBMENU | MIIM_ID | MIIM_STATE;
+    if (!::GetMenuItemInfoA(menu, static_cast<UINT>(i), TRUE, &info) ||
+        (info.fType & MFT_SEPARATOR))
+      continue;
+    const std::string text = TkGetMenuItemText(menu, static_cast<UINT>(i), MF_BYPOSITION).GetString();
+    const std::string path = letters + LetterOf(text);
+    if (info.hSubMenu)
+      CollectPaths(info.hSubMenu, path, name + " > " + text, out);
+    else
+      out.push_back({path, name + " > " + text, info.wID, !(info.fState & MFS_GRAYED)});
+  }
+}
+
+}  // namespace
+
+// Every item of the menu bar is reached by its letters, as the user types them: Alt with the
+// menu's letter, then the item's (through the sub-menu's on the way). An item that is off is
+// not run by its letter. Import from a Web Page, once behind Move Down's W, among them.
+TEST_F(MainWindowInputTest, EveryMenuItemIsReachedByItsLetters) {
+  HMENU bar = frame_->GetMenu()->m_hMenu;
+  std::vector<MenuPath> paths;
+  for (int i = 0; i < ::GetMenuItemCount(bar); ++i) {
+    HMENU popup = ::GetSubMenu(bar, i);
+    if (!popup) continue;
+    // As the window shows it: the commands' texts and states set, the owner-drawn menus on.
+    std::function<void(HMENU)> prepare = [&](HMENU menu) {
+      ::SendMessageA(hFrame_, WM_INITMENUPOPUP, reinterpret_cast<WPARAM>(menu), 0);
+      for (int j = 0; j < ::GetMenuItemCount(menu); ++j)
+        if (HMENU sub = ::GetSubMenu(menu, j)) prepare(sub);
+    };
+    prepare(popup);
+    const std::string title = TkGetMenuItemText(bar, static_cast<UINT>(i), MF_BYPOSITION).GetString();
+    CollectPaths(popup, std::string(1, LetterOf(title)), title, paths);
+  }
+  ASSERT_GE(paths.size(), 60u);
+  bool webPage = false;
+  for (const MenuPath& p : paths) webPage = webPage || p.id == ID_TERM_IMPORT_PAGE;
+  EXPECT_TRUE(webPage) << "Import from a Web Page is not on the menus";
+
+  g_swallowAll = true;
+  for (const MenuPath& p : paths) {
+    SCOPED_TRACE(p.name);
+    if (p.letters.find('\0') != std::string::npos) {
+      ADD_FAILURE() << "an item on the way has no letter";
+      continue;
+    }
+    g_commands.clear();
+    volatile bool done = false, closed = false;
+    std::thread hand([&] {
+      zbtest::PressKey(static_cast<WORD>(p.letters[0]), false, false, true);
+      for (size_t i = 1; i < p.letters.size(); ++i) {
+        const int open = static_cast<int>(i);
+        if (!HandWaits([open] { return ShownPopupMenus() >= open; })) break;
+        zbtest::PressKey(static_cast<WORD>(p.letters[i]));
+      }
+      // A chosen item closes the menus; one that is off may leave them open.
+      closed = HandWaits([] { return ShownPopupMenus() == 0; }, p.enabled ? 5000 : 1000);
+      for (int i = 0; i < 4 && ShownPopupMenus() > 0; ++i) {
+        zbtest::PressKey(VK_ESCAPE);
+        HandWaits([] { return false; }, 100);
+      }
+      done = true;
+    });
+    Pump([&] { return done; }, 15000);
+    hand.join();
+    PumpFor(50);
+    const bool ran = std::find(g_commands.begin(), g_commands.end(), p.id) != g_commands.end();
+    if (p.enabled) {
+      EXPECT_TRUE(closed) << "the menus stayed open";
+      EXPECT_TRUE(ran) << "its letters " << p.letters << " did not run it";
+    } else {
+      EXPECT_FALSE(ran) << "an item that is off was run";
+    }
+    // The menu bar lets go of the keyboard before the next item.
+    if (::GetFocus() == nullptr || ShownPopupMenus() > 0) Activate();
+  }
+  g_swallowAll = false;
+}
+
+// Save Template from the Engines menu, as the user does it: with no engine checked it says so
+// and asks for no name; a name in use is replaced only after Yes (No goes back to the dialog
+// with the name kept); a new name is saved at once. The templates file shows what was saved.
+TEST_F(MainWindowInputTest, SaveTemplateAsksBeforeReplacingAndSavesNoEmptyTemplate) {
+  const std::string path = GetTemplatesFilePath().GetString();
+  const bool existed = ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+  const std::string before = apptest::ReadBytes(path);
+  struct Restore {
+    std::string path, content;
+    bool existed;
+    ~Restore() {
+      if (existed)
+        apptest::WriteBytes(path, content);
+      else
+        ::DeleteFileA(path.c_str());
+      ::DeleteFileA((path + ".bak").c_str());
+    }
+  } restore{path, before, existed};
+  CMainRunViews views;
+  views.SetMainWindow(hFrame_);
+  Doc()->SetRunViews(&views);
+  AfxEnableMessageBoxWindows(TRUE);  // real boxes, answered with the keyboard
+  NQSelectionTemplates* templates = GetSelectionTemplates();
+  templates->Add("Europe", {"Alpha"});
+  ClickInto(Engines());
+
+  const char kDialogTitle[] = "Save Selection Template";
+  auto dialog = [&] {
+    HWND found = ::FindWindowA("#32770", kDialogTitle);
+    return found && ::IsWindowVisible(found) ? found : nullptr;
+  };
+  // A message box of this process: a dialog without the name field.
+  auto box = [&]() -> HWND {
+    HWND front = ::GetForegroundWindow();
+    DWORD pid = 0;
+    ::GetWindowThreadProcessId(front, &pid);
+    char cls[16] = {};
+    ::GetClassNameA(front, cls, sizeof cls);
+    if (pid != ::GetCurrentProcessId() || std::string(cls) != "#32770" ||
+        ::GetDlgItem(front, IDC_TEMPLATE_NAME))
+      return nullptr;
+    return front;
+  };
+  auto boxText = [](HWND w) {
+    std::string text;
+    for (HWND child = ::GetWindow(w, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+      char cls[16] = {}, part[512] = {};
+      ::GetClassNameA(child, cls, sizeof cls);
+      if (lstrcmpiA(cls, "Static") == 0 && ::GetWindowTextA(child, part, sizeof part) > 0)
+        text += part;
+    }
+    return text;
+  };
+  // Runs the hand's steps on a thread of its own while this one handles the window's messages
+  // (the menu's, the dialog's and the box's loops hold it in turn).
+  auto byHand = [&](const std::function<void()>& steps) {
+    volatile bool done = false;
+    std::thread hand([&] {
+      steps();
+      done = true;
+    });
+    Pump([&] { return done; }, 30000);
+    hand.join();
+    PumpFor(100);
+  };
+  auto menuItem = [](char letter) {
+    zbtest::PressKey('N', false, false, true);  // E&ngines
+    HandWaits([] { return ShownPopupMenus() > 0; });
+    zbtest::PressKey(static_cast<WORD>(letter));
+    HandWaits([] { return ShownPopupMenus() == 0; });
+  };
+  auto saved = [&](const char* name) {
+    const NQSelectionTemplates::EngineNames* engines = templates->Find(name);
+    std::string list;
+    if (engines)
+      for (const std::string& e : *engines) list += e + " ";
+    return engines ? list : std::string("(none)");
+  };
+
+  // No engine checked (Select No Engines): said at once, no name asked, nothing saved.
+  std::string said;
+  bool dialogSeen = false;
+  byHand([&] {
+    menuItem('N');
+    menuItem('S');
+    if (HandWaits([&] { return box() != nullptr || dialog() != nullptr; })) {
+      dialogSeen = dialog() != nullptr;
+      if (HWND b = box()) said = boxText(b);
+      zbtest::PressKey(dialogSeen ? VK_ESCAPE : VK_RETURN);
+    }
+  });
+  EXPECT_FALSE(dialogSeen) << "a name was asked for a template of no engine";
+  EXPECT_NE(said.find("No engine is checked"), std::string::npos) << said;
+  EXPECT_EQ(saved("Europe"), "Alpha ");
+  EXPECT_EQ(apptest::ReadBytes(path), before) << "the templates file was written";
+
+  // Every engine checked (Select All Engines); the name in use, No: back in the dialog with the
+  // name, then Cancel: the template is as it was.
+  std::string nameAfterNo;
+  said.clear();
+  byHand([&] {
+    menuItem('L');
+    menuItem('S');
+    if (!HandWaits([&] { return dialog() != nullptr; })) return;
+    zbtest::TypeText("Europe");
+    zbtest::PressKey(VK_RETURN);
+    if (!HandWaits([&] { return box() != nullptr; })) return;
+    said = boxText(box());
+    zbtest::PressKey('N');
+    if (!HandWaits([&] { return box() == nullptr && dialog() == ::GetForegroundWindow(); })) return;
+    char name[64] = {};
+    ::GetDlgItemTextA(dialog(), IDC_TEMPLATE_NAME, name, sizeof name);
+    nameAfterNo = name;
+    zbtest::PressKey(VK_ESCAPE);
+    HandWaits([&] { return dialog() == nullptr; });
+  });
+  EXPECT_NE(said.find("Europe"), std::string::npos) << said;
+  EXPECT_NE(said.find("replace"), std::string::npos) << said;
+  EXPECT_EQ(nameAfterNo, "Europe") << "No did not go back to the dialog with the name";
+  EXPECT_EQ(saved("Europe"), "Alpha ");
+  EXPECT_EQ(apptest::ReadBytes(path), before) << "the templates file was written";
+
+  // The same name, Yes: replaced.
+  said.clear();
+  byHand([&] {
+    menuItem('S');
+    if (!HandWaits([&] { return dialog() != nullptr; })) return;
+    zbtest::TypeText("Europe");
+    zbtest::PressKey(VK_RETURN);
+    if (!HandWaits([&] { return box() != nullptr; })) return;
+    said = boxText(box());
+    zbtest::PressKey(VK_RETURN);  // Yes, the box's default
+    HandWaits([&] { return dialog() == nullptr; });
+  });
+  EXPECT_NE(said.find("replace"), std::string::npos) << said;
+  EXPECT_EQ(saved("Europe"), "Alpha Beta Gamma ");
+  EXPECT_NE(apptest::ReadBytes(path).find("[Europe]\r\nAlpha\r\nBeta\r\nGamma\r\n\r\n"),
+            std::string::npos)
+      << apptest::ReadBytes(path);
+
+  // A new name (typed over the one the dialog offers): saved without a question.
+  bool asked = false;
+  byHand([&] {
+    menuItem('S');
+    if (!HandWaits([&] { return dialog() != nullptr; })) return;
+    zbtest::TypeText("Asia");
+    zbtest::PressKey(VK_RETURN);
+    HandWaits([&] { return dialog() == nullptr || box() != nullptr; });
+    if (box()) {
+      asked = true;
+      zbtest::PressKey('N');
+      HandWaits([&] { return box() == nullptr; });
+      zbtest::PressKey(VK_ESCAPE);
+      HandWaits([&] { return dialog() == nullptr; });
+    }
+  });
+  EXPECT_FALSE(asked) << "a new name was questioned";
+  EXPECT_EQ(saved("Asia"), "Alpha Beta Gamma ");
+  EXPECT_NE(apptest::ReadBytes(path).find("[Asia]\r\n"), std::string::npos);
+  AfxSetMessageBoxHandler(AnswerYes);
+  Doc()->SetRunViews(nullptr);
 }

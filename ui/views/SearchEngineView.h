@@ -66,6 +66,8 @@ class CSearchEngineView : public CListViewEx {
   void ApplyTemplate(const CString& name);
   // False when the templates file could not be written (the template is kept all the same).
   bool CollectTemplate(const CString& name);
+  // Whether any row's check box is ticked.
+  bool HasCheckedEngines();
   void UpdateFlagColumn();
   // Rewrites the named engine's row (mark, submission count and date, ranks) after the
   // document changed its engine-cache entry; nothing when it has no row.

@@ -19,6 +19,7 @@
 #include "framework/wnd/CmdUI.h"
 #include "framework/wnd/WindowDc.h"
 #include "resources/resource.h"
+#include "toolkit/menus/TkMenuMnemonics.h"
 #include "ui/MainFrame.h"
 #include "ui/Panes.h"
 #include "ui/dialogs/SelectBy.h"
@@ -190,6 +191,12 @@ bool CSearchEngineView::CollectTemplate(const CString& name) {
   return templates->Save(GetTemplatesFilePath().GetString());
 }
 
+bool CSearchEngineView::HasCheckedEngines() {
+  for (int row = 0, count = GetListCtrl().GetItemCount(); row < count; ++row)
+    if (GetCheck(row)) return true;
+  return false;
+}
+
 void CSearchEngineView::SelectByCriteria(const CString& category, const CString& column1,
                                          const CString& column2, const CString& column3, int mode) {
   CListCtrl& list = GetListCtrl();
@@ -268,7 +275,9 @@ void CSearchEngineView::OnOpenHomePage() {
 void CSearchEngineView::OnUpdateOpenHomePage(CCmdUI* pCmdUI) {
   CSearchEngine* engine = GetSelectedEngine();
   pCmdUI->Enable(TRUE);
-  pCmdUI->SetText(engine ? Formatted(IDS_ENGINE_OPEN_HOME, engine->GetName().c_str())
+  // The engine's name is a name, not a menu text: an ampersand in it is no letter of the item.
+  pCmdUI->SetText(engine ? Formatted(IDS_ENGINE_OPEN_HOME,
+                                     TkMenuTextOfName(engine->GetName().c_str()))
                          : LoadResString(IDS_ENGINE_NO_SELECTION));
 }
 
@@ -285,7 +294,7 @@ void CSearchEngineView::OnUpdateOpenAddPage(CCmdUI* pCmdUI) {
   }
   const bool hasAddPage = engine->GetAddPage().GetLength() > 0;
   pCmdUI->SetText(Formatted(hasAddPage ? IDS_ENGINE_OPEN_ADD_PAGE : IDS_ENGINE_NO_ADD_PAGE,
-                            engine->GetName().c_str()));
+                            TkMenuTextOfName(engine->GetName().c_str())));
   pCmdUI->Enable(hasAddPage);
 }
 

@@ -190,11 +190,13 @@ TEST_F(DocCommandsTest, TheTemplateComboFollowsTheChosenTemplate) {
   ::DestroyWindow(parent);
 }
 
-// The windows' side of saving a template: the name asked with the current one preset, and the
-// engine view's collection.
+// The windows' side of saving a template: whether an engine is checked, the name asked with the
+// current one preset, and the engine view's collection.
 class TemplateViews : public apptest::FakeRunViews {
  public:
+  bool HasCheckedEngines() override { return checked; }
   bool AskTemplateName(CString& name) override {
+    asked = true;
     preset = name;
     if (!answer) return false;
     name = answer;
@@ -206,6 +208,8 @@ class TemplateViews : public apptest::FakeRunViews {
   }
   const char* answer = nullptr;
   bool saved = true;
+  bool checked = true;
+  bool asked = false;
   CString preset;
   std::vector<std::string> collected;
 };
@@ -219,27 +223,35 @@ TEST_F(DocCommandsTest, SaveTemplateStoresTheCheckedEnginesUnderTheEnteredName) 
   AfxSetMessageBoxHandler([](LPCSTR, UINT) { ++*s_boxes; return IDOK; });
   struct Case {
     const char* why;
+    bool checked;
     const char* answer;
     bool saved;
     int indexAfter;
     const char* nameAfter;
     int boxes;
   } cases[] = {
-      {"cancelled: nothing changes", nullptr, true, 1, "Current", 0},
-      {"saved under a new name", "Mine", true, -3, "Mine", 0},
-      {"kept, but the file could not be written", "Mine", false, -3, "Mine", 1},
+      {"cancelled: nothing changes", true, nullptr, true, 1, "Current", 0},
+      {"saved under a new name", true, "Mine", true, -3, "Mine", 0},
+      {"kept, but the file could not be written", true, "Mine", false, -3, "Mine", 1},
+      // Said before a name is asked for, and no empty template is made.
+      {"no engine checked", false, "Mine", true, 1, "Current", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
+    views.checked = c.checked;
     views.answer = c.answer;
     views.saved = c.saved;
     views.collected.clear();
+    views.asked = false;
+    views.preset = "";
     boxes = 0;
     doc->m_templateIndex = 1;
     doc->m_templateName = "Current";
     doc->OnCmdMsg(ID_TEMPLATE_SAVE, CN_COMMAND, nullptr, nullptr);
-    EXPECT_STREQ(views.preset.GetString(), "Current");
-    EXPECT_EQ(views.collected, c.answer ? std::vector<std::string>{c.answer} : std::vector<std::string>{});
+    EXPECT_EQ(views.asked, c.checked);
+    if (c.checked) EXPECT_STREQ(views.preset.GetString(), "Current");
+    const bool collects = c.checked && c.answer;
+    EXPECT_EQ(views.collected, collects ? std::vector<std::string>{c.answer} : std::vector<std::string>{});
     EXPECT_EQ(doc->m_templateIndex, c.indexAfter);
     EXPECT_STREQ(doc->m_templateName.GetString(), c.nameAfter);
     EXPECT_EQ(boxes, c.boxes);

@@ -244,14 +244,15 @@ TEST_F(DockBarMenuTest, TheMenuListsPanesThenToolbarsOtherBarsAndStatusBars) {
   const std::string tool = std::string(TkLoadString(IDS_TK_TOOLBAR_TITLE));
   const std::string bar = std::string(TkLoadString(IDS_TK_BAR_TITLE));
   const std::string statusTitle = std::string(TkLoadString(IDS_TK_STATUSBAR_TITLE));
-  // Latest made first within each group; a status bar always by its kind's name.
-  std::vector<std::string> want = {pane + "*=" + std::to_string(0xE861),
-                                   "Output*=" + std::to_string(0xE860),
+  // Latest made first within each group; a status bar always by its kind's name. Each title
+  // gets a letter of its own (here all first letters differ).
+  std::vector<std::string> want = {"&" + pane + "*=" + std::to_string(0xE861),
+                                   "&Output*=" + std::to_string(0xE860),
                                    "-",
-                                   tool + "*=" + std::to_string(0xE862),
-                                   "Finder*=" + std::to_string(0xE864),
-                                   bar + "=" + std::to_string(0xE863),
-                                   statusTitle + "*=" + std::to_string(AFX_IDW_STATUS_BAR)};
+                                   "&" + tool + "*=" + std::to_string(0xE862),
+                                   "&Finder*=" + std::to_string(0xE864),
+                                   "&" + bar + "=" + std::to_string(0xE863),
+                                   "&" + statusTitle + "*=" + std::to_string(AFX_IDW_STATUS_BAR)};
   EXPECT_EQ(Items(menu), want);
   ::DestroyMenu(menu);
 

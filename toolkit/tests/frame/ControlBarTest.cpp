@@ -166,8 +166,8 @@ TEST_F(TkBarFrameTest, TheContextMenuListsToolbarsOtherBarsAndStatusBarsOnce) {
   m_frame->RecalcLayout();
 
   HMENU menu = BuildBarContextMenu(m_frame, &toolBar);
-  EXPECT_EQ(Items(menu), (std::vector<std::string>{"Toolbar*", "Status Bar*"}))
-      << "untitled bars take the module's titles; no separator";
+  EXPECT_EQ(Items(menu), (std::vector<std::string>{"&Toolbar*", "&Status Bar*"}))
+      << "untitled bars take the module's titles, each with a letter; no separator";
   EXPECT_EQ(::GetMenuItemID(menu, 0), 0xE840u);
   EXPECT_EQ(::GetMenuItemID(menu, 1), static_cast<UINT>(AFX_IDW_STATUS_BAR));
   ::DestroyMenu(menu);
@@ -175,7 +175,7 @@ TEST_F(TkBarFrameTest, TheContextMenuListsToolbarsOtherBarsAndStatusBarsOnce) {
   // A titled toolkit bar that is hidden, docking's dock bars (never listed) and a customisable
   // toolbar that was clicked.
   SizedBar extras;
-  ASSERT_TRUE(extras.Create(m_frame, 0xE841, CBRS_TOP, "Extras"));
+  ASSERT_TRUE(extras.Create(m_frame, 0xE841, CBRS_TOP, "R&D Extras"));
   extras.ShowWindow(SW_HIDE);
   m_frame->EnableDocking(CBRS_ALIGN_ANY);
   CTkToolBar custom;
@@ -183,19 +183,20 @@ TEST_F(TkBarFrameTest, TheContextMenuListsToolbarsOtherBarsAndStatusBarsOnce) {
                               WS_CHILD | WS_VISIBLE | CBRS_TOP, 0xE842));
   custom.SetWindowText("Custom");
   // The menu bar is a toolbar but never listed; docking windows come first, set apart, an
-  // untitled one under the module's title.
+  // untitled one under the module's title. A title whose first letter another item has gets
+  // another of its letters; an ampersand in a title is a character, not a letter.
   CTkMenuBar menuBar;
   ASSERT_TRUE(menuBar.Create(m_frame));
   CTkDockWindow pane;
   ASSERT_TRUE(pane.Create(m_frame, 0xE843, "", 100, 100));
   menu = BuildBarContextMenu(m_frame, &custom);
-  EXPECT_EQ(Items(menu), (std::vector<std::string>{"Window*", "-", "Toolbar*", "Custom*",
-                                                   "Extras", "Status Bar*", "-",
+  EXPECT_EQ(Items(menu), (std::vector<std::string>{"&Window*", "-", "&Toolbar*", "C&ustom*",
+                                                   "&R&&D Extras", "&Status Bar*", "-",
                                                    "&Customize..."}));
   EXPECT_EQ(::GetMenuItemID(menu, 7), static_cast<UINT>(ID_TK_CUSTOMIZE_TOOLBAR));
   ::DestroyMenu(menu);
   menu = BuildBarContextMenu(m_frame, &toolBar);
-  EXPECT_EQ(Items(menu).back(), "Status Bar*") << "a toolbar that cannot be customised";
+  EXPECT_EQ(Items(menu).back(), "&Status Bar*") << "a toolbar that cannot be customised";
   ::DestroyMenu(menu);
 }
 

@@ -1,6 +1,7 @@
 // The splash screen: its progress bar is published while it lives (and only then), the window
 // fits its picture, the bar sits where the picture leaves room for it, and it takes positions.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <windows.h>
 

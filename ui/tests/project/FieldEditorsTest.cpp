@@ -2,6 +2,7 @@
 // value it gives back, translation against the fake translation service, the directory's
 // category tree from the fake search engine, and the list of fields a submission lacks.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <windows.h>
 

@@ -1,6 +1,7 @@
 // The main window's project commands open the sheet on their page, and mailing a report shows
 // the sheet's mail page without Apply first.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <windows.h>
 

@@ -2,6 +2,7 @@
 // values reach the document, when the document counts as changed, and the rules of the site
 // addresses, the imported values and the report folder.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <windows.h>
 
@@ -497,6 +498,85 @@ TEST_F(ProjectSheetTest, AnImportFillsTheFieldsAndACancelledEditorNothing) {
   // The fixture's icons: 1 for an empty field, 2 for a filled one.
   EXPECT_EQ(titleImageBefore, 1);
   EXPECT_EQ(titleImageAfter, 2);
+}
+
+namespace {
+
+// The colour a mark of the tree's image list is drawn in: the strongest of red, green and blue
+// over the pixels it paints on white.
+std::string ColourOfImage(HIMAGELIST images, int index) {
+  const int size = 16;
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = size;
+  info.bmiHeader.biHeight = -size;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  void* bits = nullptr;
+  HDC dc = ::CreateCompatibleDC(nullptr);
+  HBITMAP bitmap = ::CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = ::SelectObject(dc, bitmap);
+  RECT all = {0, 0, size, size};
+  ::FillRect(dc, &all, static_cast<HBRUSH>(::GetStockObject(WHITE_BRUSH)));
+  ::ImageList_Draw(images, index, dc, 0, 0, ILD_NORMAL);
+  ::GdiFlush();
+  long sum[3] = {};  // red, green, blue
+  const auto* pixels = static_cast<const RGBQUAD*>(bits);
+  for (int i = 0; i < size * size; ++i) {
+    const RGBQUAD& p = pixels[i];
+    if (p.rgbRed == 255 && p.rgbGreen == 255 && p.rgbBlue == 255) continue;
+    sum[0] += p.rgbRed;
+    sum[1] += p.rgbGreen;
+    sum[2] += p.rgbBlue;
+  }
+  ::SelectObject(dc, old);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(dc);
+  const char* names[] = {"red", "green", "blue"};
+  int strongest = 0;
+  for (int c = 1; c < 3; ++c)
+    if (sum[c] > sum[strongest]) strongest = c;
+  return sum[strongest] > 0 ? names[strongest] : "none";
+}
+
+}  // namespace
+
+// The legend over the fields says what their marks mean, naming each mark by the colour the page
+// draws it in: one for a field filled in, another for a field still empty.
+TEST_F(ProjectSheetTest, TheLegendNamesTheColourOfEachMark) {
+  EnableOnly({"Alpha Search"});
+  doc->m_profile.SetAt("EMAIL", "owner@site.test");
+  doc->m_profile.SetAt("URL_WITH_PREFIX", "");
+  std::string legend, filled, empty;
+  RunSheet(doc.get(), CZubSheet::kFields, true,
+           {OnPage([&](HWND page) {
+              for (HWND child = ::GetWindow(page, GW_CHILD); child && legend.empty();
+                   child = ::GetWindow(child, GW_HWNDNEXT)) {
+                char cls[32] = {}, text[512] = {};
+                ::GetClassNameA(child, cls, sizeof cls);
+                ::GetWindowTextA(child, text, sizeof text);
+                if (lstrcmpiA(cls, "Static") == 0) legend = text;
+              }
+              HWND tree = ::GetDlgItem(page, IDC_FIELDS_TREE);
+              auto images = reinterpret_cast<HIMAGELIST>(
+                  ::SendMessageA(tree, TVM_GETIMAGELIST, TVSIL_NORMAL, 0));
+              HTREEITEM common = FindTreeItem(tree, nullptr, "Common");
+              auto colourOf = [&](const char* label) {
+                TVITEMA item = {};
+                item.mask = TVIF_IMAGE;
+                item.hItem = FindTreeItem(tree, common, label);
+                if (!item.hItem) return std::string("no item");
+                ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+                return ColourOfImage(images, item.iImage);
+              };
+              filled = colourOf("E-mail address");
+              empty = colourOf("Site address");
+            }),
+            PressSheet(PSBTN_CANCEL)});
+  ASSERT_NE(filled, empty) << "the marks cannot be told apart by colour";
+  EXPECT_NE(legend.find("a " + filled + " mark shows a field that is filled in"), std::string::npos)
+      << legend;
+  EXPECT_NE(legend.find("a " + empty + " one a field still empty"), std::string::npos) << legend;
 }
 
 // The output folder carries a "..." button at its right end, next in the tab order, that opens
