@@ -1,4 +1,6 @@
 // The document's window side: its views, the save question, closing, and sending by mail.
+#include <windows.h>
+
 #include <mapi.h>
 
 #include "framework/docview/Document.h"

@@ -1,5 +1,7 @@
 // The owner-drawn menus' images: one per command, taken from toolbars or bitmap strips; a
 // command keeps the first image it was given.
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <vector>

@@ -2,6 +2,8 @@
 // of colours; the grid's Other button (with the other option) opens the standard colour dialog.
 // The chosen colour goes to the parent as WM_WG_COLORCHOSEN with the button's own control id.
 #pragma once
+#include <windows.h>
+
 #include <commdlg.h>
 
 #include "toolkit/widgets/WgColorWell.h"

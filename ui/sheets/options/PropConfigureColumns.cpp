@@ -1,5 +1,7 @@
 // The Configure columns page: which columns of the engine list show. A hidden column is one of
 // width 0; the first column (the engine) always shows and is not listed.
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include "app/settings/SearchProperties.h"
