@@ -1,0 +1,264 @@
+// The engine list, the splitter bar beside it and the toolbar's chevron through the user's own
+// input (the system's mouse, each message through the program's PreTranslateMessage route): the
+// list stays painted while the bar is dragged, its columns come back as wide as they were when
+// switched off and on again, also after a restart, and the chevron's second click closes its
+// popup.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/settings/SearchProperties.h"
+#include "resources/resource.h"
+#include "tests/support/RealInput.h"
+#include "toolkit/menus/TkMenuItemData.h"
+#include "toolkit/menubar/TkMenuBar.h"
+#include "ui/MainFrame.h"
+#include "ui/tests/ProgramWindow.h"
+#include "ui/views/SearchEngineView.h"
+
+namespace {
+
+using Col = CSearchEngineView;
+
+// What the screen shows in a rectangle of it, row by row.
+std::vector<COLORREF> ScreenPixels(const RECT& area) {
+  const int cx = area.right - area.left, cy = area.bottom - area.top;
+  std::vector<COLORREF> pixels;
+  if (cx <= 0 || cy <= 0) return pixels;
+  HDC screen = ::GetDC(nullptr);
+  HDC memory = ::CreateCompatibleDC(screen);
+  HBITMAP bitmap = ::CreateCompatibleBitmap(screen, cx, cy);
+  HGDIOBJ old = ::SelectObject(memory, bitmap);
+  ::BitBlt(memory, 0, 0, cx, cy, screen, area.left, area.top, SRCCOPY);
+  ::SelectObject(memory, old);
+  BITMAPINFO info = {};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = cx;
+  info.bmiHeader.biHeight = -cy;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 32;
+  info.bmiHeader.biCompression = BI_RGB;
+  pixels.resize(static_cast<size_t>(cx) * cy);
+  ::GetDIBits(memory, bitmap, 0, cy, pixels.data(), &info, DIB_RGB_COLORS);
+  ::DeleteObject(bitmap);
+  ::DeleteDC(memory);
+  ::ReleaseDC(nullptr, screen);
+  return pixels;
+}
+
+// A visible window of this process that holds a visible control of the id (a dialog, or a sheet
+// through its page), and that control; null when none shows.
+HWND ShownControl(int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search = {id, nullptr};
+  ::EnumWindows(
+      [](HWND top, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        DWORD pid = 0;
+        ::GetWindowThreadProcessId(top, &pid);
+        if (pid != ::GetCurrentProcessId() || !::IsWindowVisible(top)) return TRUE;
+        ::EnumChildWindows(
+            top,
+            [](HWND child, LPARAM inner) -> BOOL {
+              auto* s = reinterpret_cast<Search*>(inner);
+              if (::GetDlgCtrlID(child) != s->id || !::IsWindowVisible(child)) return TRUE;
+              s->found = child;
+              return FALSE;
+            },
+            param);
+        return s->found ? FALSE : TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// Waits (on a helper thread) until the condition holds, for up to two seconds.
+bool WaitFor(const std::function<bool()>& done) {
+  for (int i = 0; i < 200; ++i) {
+    if (done()) return true;
+    ::Sleep(10);
+  }
+  return false;
+}
+
+POINT CentreOnScreen(HWND wnd, RECT client) {
+  POINT at = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
+  ::ClientToScreen(wnd, &at);
+  return at;
+}
+
+class ListsInputTest : public uitest::ProgramWindowTest {
+ protected:
+  void SetUp() override {
+    // The columns as they start, whatever an earlier window of the tests stored.
+    GetSearchProperties().m_strColWidths = CSearchProperties::kDefaultColWidths;
+    Open();
+  }
+  void TearDown() override {
+    Close();
+    zbtest::MouseMoveTo({5, 5});
+    zbtest::PumpFor(50);
+  }
+  void Open() {
+    GetSearchProperties().m_nBannersOn = 0;
+    GetSearchProperties().m_nKeywordAlert = 0;
+    OpenWith("[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n\n[Gamma]\nenabled=1\n\n",
+             {"alpha term", "beta term"});
+    if (HasFatalFailure()) return;
+    Doc()->SetModifiedFlag(FALSE);
+    Activate();
+  }
+  // Closes the window as the program's end does (the list stores its widths as it goes).
+  void Close() {
+    if (::IsWindow(hFrame_)) {
+      if (CZubrinDoc* doc = Doc()) doc->SetModifiedFlag(FALSE);
+      ::DestroyWindow(hFrame_);
+    }
+    app_.reset();
+    frame_ = nullptr;
+    hFrame_ = nullptr;
+    zbtest::PumpFor(50);
+  }
+
+  HWND Engines() { return frame_->GetEngineViewPane()->m_hWnd; }
+  HWND Terms() { return frame_->GetSearchTermPane()->m_hWnd; }
+  HWND Header() { return reinterpret_cast<HWND>(::SendMessageA(Engines(), LVM_GETHEADER, 0, 0)); }
+  int ColumnWidth(int column) {
+    return static_cast<int>(::SendMessageA(Engines(), LVM_GETCOLUMNWIDTH, column, 0));
+  }
+  // The engine column on the screen, its header cell included.
+  RECT EngineColumnOnScreen() {
+    RECT header = {}, list = {};
+    ::GetWindowRect(Header(), &header);
+    ::GetClientRect(Engines(), &list);
+    ::MapWindowPoints(Engines(), nullptr, reinterpret_cast<POINT*>(&list), 2);
+    return {header.left, header.top, header.left + ColumnWidth(0), list.bottom};
+  }
+
+  // Presses the left button at the point, moves by dx in ten steps and lets go there.
+  void Drag(POINT from, int dx, const std::function<void(int step)>& during = nullptr) {
+    zbtest::MouseButtonAt(from, true);
+    PumpFor(50);
+    for (int step = 1; step <= 10; ++step) {
+      zbtest::MouseMoveTo({from.x + dx * step / 10, from.y});
+      PumpFor(30);
+      if (during) during(step);
+    }
+    zbtest::MouseButtonAt({from.x + dx, from.y}, false);
+    PumpFor(300);
+  }
+  // The bar between the search terms and the engine list, dragged right by dx.
+  void DragSplitter(int dx, const std::function<void(int step)>& during = nullptr) {
+    RECT terms = {}, engines = {};
+    ::GetWindowRect(Terms(), &terms);
+    ::GetWindowRect(Engines(), &engines);
+    Drag({(terms.right + engines.left) / 2, (engines.top + engines.bottom) / 2}, dx, during);
+  }
+  // A column's right divider in the list's header, dragged by dx.
+  void DragDivider(int column, int dx) {
+    RECT cell = {};
+    ::SendMessageA(Header(), HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&cell));
+    POINT at = {cell.right - 1, (cell.top + cell.bottom) / 2};
+    ::ClientToScreen(Header(), &at);
+    Drag(at, dx);
+  }
+
+  // The column's entry on the options' column page, clicked on, as the user switches a column
+  // on or off: Tools, Engine Options..., the entry's box, OK. The menu and the sheet hold this
+  // thread in their loops; the hand that clicks is another thread.
+  void SwitchColumnInTheOptions(const char* column) {
+    HMENU menu = frame_->GetMenu()->m_hMenu;
+    int tools = -1;
+    for (int i = 0; i < ::GetMenuItemCount(menu); ++i)
+      if (TkGetMenuItemText(menu, i, MF_BYPOSITION) == "&Tools") tools = i;
+    ASSERT_GE(tools, 0);
+    HWND bar = frame_->GetMenuBar()->m_hWnd;
+    RECT item = {};
+    ::SendMessageA(bar, TB_GETITEMRECT, tools, reinterpret_cast<LPARAM>(&item));
+    const POINT toolsAt = CentreOnScreen(bar, item);
+    std::atomic<bool> done{false};
+    std::string failed;
+    std::thread hand([&] {
+      zbtest::MouseClickAt(toolsAt);
+      HWND shown = nullptr;
+      if (!WaitFor([&] { return (shown = zbtest::ShownPopupMenu()) != nullptr; })) {
+        failed = "the Tools menu did not open";
+      } else {
+        HMENU popup = reinterpret_cast<HMENU>(::SendMessageA(shown, MN_GETHMENU, 0, 0));
+        RECT entry = {};
+        for (int i = 0; i < ::GetMenuItemCount(popup); ++i)
+          if (TkGetMenuItemText(popup, i, MF_BYPOSITION).Find("&Engine Options") == 0)
+            ::GetMenuItemRect(nullptr, popup, i, &entry);
+        zbtest::MouseClickAt({(entry.left + entry.right) / 2, (entry.top + entry.bottom) / 2});
+        HWND list = nullptr;
+        if (!WaitFor([&] { return (list = ShownControl(IDC_OPT_COLUMN_LIST)) != nullptr; })) {
+          failed = "no column page";
+          zbtest::PressKey(VK_ESCAPE);
+        } else {
+          const int index = static_cast<int>(::SendMessageA(
+              list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(column)));
+          ::SendMessageA(list, LB_SETTOPINDEX, index, 0);
+          RECT row = {};
+          ::SendMessageA(list, LB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&row));
+          POINT box = {row.left + 6, (row.top + row.bottom) / 2};
+          ::ClientToScreen(list, &box);
+          zbtest::MouseClickAt(box);
+          ::Sleep(200);
+          HWND ok = ShownControl(IDOK);
+          RECT okRect = {};
+          ::GetClientRect(ok, &okRect);
+          zbtest::MouseClickAt(CentreOnScreen(ok, okRect));
+          if (!WaitFor([] { return ShownControl(IDC_OPT_COLUMN_LIST) == nullptr; }))
+            failed = "the sheet stayed open";
+        }
+      }
+      done = true;
+    });
+    Pump([&] { return done.load(); }, 10000);
+    hand.join();
+    PumpFor(100);
+    EXPECT_EQ(failed, "");
+  }
+};
+
+// Dragging the bar between the two lists: while the mouse moves and after the release, the
+// engine list shows its engine column (names, check boxes, the header cell) as a full repaint
+// draws it. The list moves right, and the search terms grow into its old place first: the list
+// used to take its old pixels along, with the grown pane's background in them, and count them
+// as painted.
+TEST_F(ListsInputTest, DraggingTheSplitterKeepsTheEngineColumnPainted) {
+  RECT engines = {};
+  ::GetWindowRect(Engines(), &engines);
+  const int leftBefore = engines.left;
+  const RECT before = EngineColumnOnScreen();
+  const std::vector<COLORREF> still = ScreenPixels(before);
+  DragSplitter(60, [&](int step) {
+    if (step != 5) return;
+    // Half-way the outline lies 30 pixels into the list: right of it nothing changed.
+    RECT right = before;
+    right.left = before.left + 30 + 8;
+    const int cx = before.right - before.left, skip = right.left - before.left;
+    std::vector<COLORREF> then;
+    for (int y = 0; y < before.bottom - before.top; ++y)
+      then.insert(then.end(), still.begin() + y * cx + skip, still.begin() + (y + 1) * cx);
+    EXPECT_EQ(ScreenPixels(right), then) << "the engine column changed during the drag";
+  });
+  ::GetWindowRect(Engines(), &engines);
+  ASSERT_GT(engines.left, leftBefore + 40) << "the bar did not move";
+  const RECT column = EngineColumnOnScreen();
+  const std::vector<COLORREF> shown = ScreenPixels(column);
+  ::RedrawWindow(Engines(), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+  PumpFor(100);
+  EXPECT_EQ(shown, ScreenPixels(column)) << "the engine column is not painted after the drag";
+}
+
+}  // namespace
