@@ -261,4 +261,54 @@ TEST_F(ListsInputTest, DraggingTheSplitterKeepsTheEngineColumnPainted) {
   EXPECT_EQ(shown, ScreenPixels(column)) << "the engine column is not painted after the drag";
 }
 
+// A column the user widened, switched off in the options and on again, comes back as wide as
+// it was; while it is off, the list's resizing leaves it off. The status column, last in the
+// list, also takes the room the others leave, but never less than its own width: it used to
+// come back with only that room ("Found i...").
+TEST_F(ListsInputTest, AColumnSwitchedOffAndOnComesBackAsWideAsItWas) {
+  // Wide enough for the status column to have room beyond the others.
+  frame_->SetWindowPos(nullptr, 0, 0, 1150, 650, SWP_NOZORDER | SWP_NOMOVE);
+  PumpFor(200);
+  struct Case {
+    const char* name;
+    int column;
+  };
+  const Case cases[] = {{"Status", Col::kColStatus},
+                        {"Rank", Col::kColRank},
+                        {"Country", Col::kColCountry}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    DragDivider(c.column, 30);
+    const int widened = ColumnWidth(c.column);
+    ASSERT_GT(widened, 30);
+    SwitchColumnInTheOptions(c.name);
+    EXPECT_EQ(ColumnWidth(c.column), 0) << "not switched off";
+    DragSplitter(-40);
+    EXPECT_EQ(ColumnWidth(c.column), 0) << "back by itself when the list was resized";
+    SwitchColumnInTheOptions(c.name);
+    EXPECT_EQ(ColumnWidth(c.column), widened);
+    DragSplitter(40);
+    EXPECT_EQ(ColumnWidth(c.column), widened) << "after the list was resized";
+  }
+}
+
+// The widths live on across a restart: a widened column keeps its width, a column switched off
+// stays off, and switched on again it comes back as wide as it starts.
+TEST_F(ListsInputTest, ColumnWidthsAndColumnsSwitchedOffOutliveARestart) {
+  GetSearchProperties().m_nColAutoSave = 1;
+  const int statusStart = ColumnWidth(Col::kColStatus);
+  DragDivider(Col::kColRank, 30);
+  const int rank = ColumnWidth(Col::kColRank);
+  SwitchColumnInTheOptions("Status");
+  ASSERT_EQ(ColumnWidth(Col::kColStatus), 0);
+  Close();
+  GetSearchProperties().Load();
+  Open();
+  ASSERT_NE(frame_, nullptr);
+  EXPECT_EQ(ColumnWidth(Col::kColRank), rank);
+  EXPECT_EQ(ColumnWidth(Col::kColStatus), 0);
+  SwitchColumnInTheOptions("Status");
+  EXPECT_EQ(ColumnWidth(Col::kColStatus), statusStart);
+}
+
 }  // namespace

@@ -132,6 +132,13 @@ int CSearchEngineView::StartColumnWidth(HWND list, int column) {
   return width;
 }
 
+int CSearchEngineView::ShownColumnWidth(HWND list, int column) {
+  auto* view = dynamic_cast<CSearchEngineView*>(CWnd::FromHandlePermanent(list));
+  if (view && column >= 0 && column < kColumnCount && view->m_shownWidths[column] > 0)
+    return view->m_shownWidths[column];
+  return StartColumnWidth(list, column);
+}
+
 CSearchEngineView::CSearchEngineView() {
   // The first click on a number column sorts descending; on the engine column checked first.
   for (int& order : m_sortOrders) order = CSortClass::kDescending;
@@ -194,15 +201,39 @@ void CSearchEngineView::OnNcDestroy() {
 
 void CSearchEngineView::OnSize(UINT nType, int cx, int cy) {
   CListViewEx::OnSize(nType, cx, cy);
+  FitStatusColumn();
+}
+
+void CSearchEngineView::FitStatusColumn() {
   CListCtrl& list = GetListCtrl();
+  const int current = list.GetColumnWidth(kColStatus);
+  if (current <= 0 || m_bFittingStatus) return;
   int used = 0;
   for (int column = 0; column < kColStatus; ++column) used += list.GetColumnWidth(column);
   CRect client;
   GetClientRect(&client);
-  if (used < client.Width()) {
-    list.SetColumnWidth(kColStatus, client.Width() - used);
-    ShowScrollBar(SB_HORZ, FALSE);
+  // Filling only what the others leave would cut the status short ("Found i...") whenever they
+  // leave little, and keep it so once the list widens the others again.
+  const int own = ShownColumnWidth(m_hWnd, kColStatus);
+  const int width = client.Width() - used > own ? client.Width() - used : own;
+  if (width != current) {
+    m_bFittingStatus = true;
+    list.SetColumnWidth(kColStatus, width);
+    m_bFittingStatus = false;
   }
+  if (used + width <= client.Width()) ShowScrollBar(SB_HORZ, FALSE);
+}
+
+BOOL CSearchEngineView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* header = reinterpret_cast<const NMHEADERA*>(lParam);
+  // The fields read here lie alike in the ANSI and the Unicode form of the notification.
+  if (header && header->hdr.hwndFrom == GetListCtrl().GetHeaderCtrl() &&
+      (header->hdr.code == HDN_ITEMCHANGEDA || header->hdr.code == HDN_ITEMCHANGEDW) &&
+      header->pitem && (header->pitem->mask & HDI_WIDTH) && header->pitem->cxy > 0 &&
+      header->iItem >= 0 && header->iItem < kColumnCount &&
+      !(m_bFittingStatus && header->iItem == kColStatus))
+    m_shownWidths[header->iItem] = header->pitem->cxy;
+  return CListViewEx::OnNotify(wParam, lParam, pResult);
 }
 
 void CSearchEngineView::OnInitialUpdate() {
