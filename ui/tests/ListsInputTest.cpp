@@ -16,6 +16,8 @@
 #include "app/settings/SearchProperties.h"
 #include "resources/resource.h"
 #include "tests/support/RealInput.h"
+#include "toolkit/bars/TkExpButton.h"
+#include "toolkit/bars/TkExpMenuWnd.h"
 #include "toolkit/menus/TkMenuItemData.h"
 #include "toolkit/menubar/TkMenuBar.h"
 #include "ui/MainFrame.h"
@@ -309,6 +311,55 @@ TEST_F(ListsInputTest, ColumnWidthsAndColumnsSwitchedOffOutliveARestart) {
   EXPECT_EQ(ColumnWidth(Col::kColStatus), 0);
   SwitchColumnInTheOptions("Status");
   EXPECT_EQ(ColumnWidth(Col::kColStatus), statusStart);
+}
+
+// The popup of hidden buttons that shows, or null.
+HWND ShownChevronPopup() {
+  HWND found = nullptr;
+  for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    CWnd* object = CWnd::FromHandlePermanent(w);
+    if (object && object->IsKindOf(RUNTIME_CLASS(CTkExpMenuWnd)) && ::IsWindowVisible(w)) found = w;
+  }
+  return found;
+}
+
+// In a narrow window the main toolbar's last buttons go behind its chevron. A click on the
+// chevron opens their popup, a second click closes it and does not open it again at once, and a
+// third opens it again. Without a window manager the press reaches the program first and takes
+// the activation from the popup on its way; a window manager gives the activation to the main
+// window first, so the popup has closed and said so before the press comes.
+TEST_F(ListsInputTest, TheChevronsSecondClickClosesItsPopup) {
+  frame_->SetWindowPos(nullptr, 0, 0, 350, 400, SWP_NOZORDER | SWP_NOMOVE);
+  frame_->RecalcLayout();
+  PumpFor(200);
+  CTkExpButton* chevron = frame_->GetMainToolBar()->GetChevron();
+  ASSERT_NE(chevron, nullptr);
+  ASSERT_TRUE(chevron->IsWindowVisible());
+  const POINT at = zbtest::CentreOf(chevron->m_hWnd);
+  for (bool windowManager : {false, true}) {
+    SCOPED_TRACE(windowManager ? "the activation moves before the press"
+                               : "the press comes first");
+    for (int round = 0; round < 2; ++round) {
+      SCOPED_TRACE(round == 0 ? "first time" : "again");
+      zbtest::MouseClickAt(at);
+      ASSERT_TRUE(Pump([] { return ShownChevronPopup() != nullptr; })) << "the click opened nothing";
+      HWND popup = ShownChevronPopup();
+      PumpFor(200);
+      if (windowManager) {
+        zbtest::MouseButtonAt(at, true);
+        ::SetActiveWindow(hFrame_);
+        zbtest::MouseButtonAt(at, false);
+      } else {
+        zbtest::MouseClickAt(at);
+      }
+      EXPECT_TRUE(Pump([popup] { return !::IsWindow(popup); }, 2000)) << "the second click left it open";
+      PumpFor(400);
+      EXPECT_EQ(ShownChevronPopup(), nullptr) << "the second click opened it again";
+      EXPECT_FALSE(chevron->IsPopupOpen());
+      // Past the double-click time: the next click is a click of its own.
+      PumpFor(::GetDoubleClickTime());
+    }
+  }
 }
 
 }  // namespace
