@@ -8,12 +8,19 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/services/AppServices.h"
 #include "app/settings/SearchProperties.h"
+#include "engines/db/EngineServices.h"
+#include "engines/db/SearchEngine.h"
+#include "reports/ReportCommands.h"
 #include "resources/resource.h"
 #include "tests/support/RealInput.h"
 #include "toolkit/bars/TkExpButton.h"
@@ -97,6 +104,12 @@ POINT CentreOnScreen(HWND wnd, RECT client) {
   return at;
 }
 
+std::string g_report;
+bool KeepReportPath(const char* path) {
+  g_report = path;
+  return true;
+}
+
 class ListsInputTest : public uitest::ProgramWindowTest {
  protected:
   void SetUp() override {
@@ -131,6 +144,51 @@ class ListsInputTest : public uitest::ProgramWindowTest {
   }
 
   HWND Engines() { return frame_->GetEngineViewPane()->m_hWnd; }
+  int Row(const char* engine) {
+    LVFINDINFOA find = {};
+    find.flags = LVFI_STRING;
+    find.psz = engine;
+    return static_cast<int>(::SendMessageA(Engines(), LVM_FINDITEMA, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(&find)));
+  }
+  std::string Cell(const char* engine, int column) {
+    char text[256] = {};
+    LVITEMA item = {};
+    item.iSubItem = column;
+    item.pszText = text;
+    item.cchTextMax = sizeof text;
+    ::SendMessageA(Engines(), LVM_GETITEMTEXTA, Row(engine), reinterpret_cast<LPARAM>(&item));
+    return text;
+  }
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    const int rows = static_cast<int>(::SendMessageA(Engines(), LVM_GETITEMCOUNT, 0, 0));
+    for (int row = 0; row < rows; ++row) {
+      char text[128] = {};
+      LVITEMA item = {};
+      item.pszText = text;
+      item.cchTextMax = sizeof text;
+      ::SendMessageA(Engines(), LVM_GETITEMTEXTA, row, reinterpret_cast<LPARAM>(&item));
+      names.push_back(text);
+    }
+    return names;
+  }
+  // A real click on the row's check box.
+  void ClickCheckBox(const char* engine) {
+    RECT bounds = {LVIR_BOUNDS, 0, 0, 0};
+    ::SendMessageA(Engines(), LVM_GETITEMRECT, Row(engine), reinterpret_cast<LPARAM>(&bounds));
+    POINT at = {bounds.left + 8, (bounds.top + bounds.bottom) / 2};
+    ::ClientToScreen(Engines(), &at);
+    zbtest::MouseClickAt(at);
+    PumpFor(200);
+  }
+  // A real click on a column's header cell.
+  void ClickHeading(int column) {
+    RECT cell = {};
+    ::SendMessageA(Header(), HDM_GETITEMRECT, column, reinterpret_cast<LPARAM>(&cell));
+    zbtest::MouseClickAt(CentreOnScreen(Header(), cell));
+    PumpFor(200);
+  }
   HWND Terms() { return frame_->GetSearchTermPane()->m_hWnd; }
   HWND Header() { return reinterpret_cast<HWND>(::SendMessageA(Engines(), LVM_GETHEADER, 0, 0)); }
   int ColumnWidth(int column) {
@@ -321,6 +379,123 @@ HWND ShownChevronPopup() {
     if (object && object->IsKindOf(RUNTIME_CLASS(CTkExpMenuWnd)) && ::IsWindowVisible(w)) found = w;
   }
   return found;
+}
+
+// An engine never checked for the term shows no figures, says "Not checked yet" as the reports
+// do, and shows no previous rank, as no engine without one does; ticked or not, and also after
+// its box is clicked. Engines that were checked keep their figures: 0 where the site was not
+// found, and a previous rank where a check before found it (0: it did not). The rank column
+// keeps the engines never checked together, after those that did not find the site.
+TEST_F(ListsInputTest, AnEngineNeverCheckedShowsOneTruthInTheListAndTheReports) {
+  Close();
+  apptest::WriteBytes(folder_.File("engines.dat"), "");
+  OpenWith("[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n\n[Epsilon]\nenabled=1\n\n"
+           "[Gamma]\nenabled=1\n\n[Delta]\nenabled=1\n\n",
+           {"alpha term"});
+  ASSERT_FALSE(HasFatalFailure());
+  CZubrinDoc* doc = Doc();
+  doc->m_siteUrl = "www.zb-testsite.com";
+  auto checked = [doc](const char* name, int results, int siteAt, int previous) {
+    CSearchEngine* engine = doc->m_currentSet->FindEngine(name);
+    ASSERT_NE(engine, nullptr) << name;
+    for (int i = 0; i < results; ++i) {
+      CSearchResult result;
+      result.m_index = i;
+      result.m_page = i / 10;
+      result.m_position = i % 10;
+      result.m_text = i == siteAt ? "www.zb-testsite.com/ The site" : "www.other.example/ Another";
+      result.m_matched = i == siteAt ? 1 : 0;  // as the check flagged it
+      engine->AddResult(result);
+    }
+    engine->m_maxResults = 30;
+    engine->m_previousRank = previous;
+  };
+  checked("Alpha", 20, 12, 15);  // found on page 2 at 3, up from 15
+  checked("Beta", 20, -1, 0);    // not found, as the check before did not
+  checked("Epsilon", 20, -1, -1);  // not found at its first check
+  // Never checked, Delta unticked: a record may well carry a previous rank of 0 all the same.
+  for (const char* name : {"Gamma", "Delta"}) {
+    CSearchEngine* engine = doc->m_currentSet->FindEngine(name);
+    ASSERT_NE(engine, nullptr) << name;
+    engine->m_previousRank = 0;
+  }
+  doc->SetEngineEnabledInAllSets("Delta", 0);
+  const std::string path = folder_.File("ranks.zbp");
+  ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+  doc->SetModifiedFlag(FALSE);
+  ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
+  PumpFor(200);
+
+  const std::string notChecked = LoadResString(IDS_ENGINE_NOT_CHECKED).GetString();
+  struct Case {
+    const char* engine;
+    const char* previous;
+    const char* rank;
+    const char* page;
+    const char* position;
+    bool neverChecked;
+  };
+  const Case cases[] = {
+      {"Alpha", "15", "13 (+2)", "2", "3", false},
+      {"Beta", "0", "0", "0", "0", false},
+      {"Epsilon", "", "0", "0", "0", false},
+      {"Gamma", "", "", "", "", true},
+      {"Delta", "", "", "", "", true},
+  };
+  auto expectRows = [&](const char* when) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(std::string(c.engine) + ", " + when);
+      EXPECT_EQ(Cell(c.engine, Col::kColPrevious), c.previous);
+      EXPECT_EQ(Cell(c.engine, Col::kColRank), c.rank);
+      EXPECT_EQ(Cell(c.engine, Col::kColPage), c.page);
+      EXPECT_EQ(Cell(c.engine, Col::kColPosition), c.position);
+      if (c.neverChecked)
+        EXPECT_EQ(Cell(c.engine, Col::kColStatus), notChecked);
+      else
+        EXPECT_NE(Cell(c.engine, Col::kColStatus), notChecked);
+    }
+  };
+  expectRows("as opened");
+  // Delta ticked and Gamma unticked by a click on their boxes: nothing was checked by that.
+  ClickCheckBox("Delta");
+  ClickCheckBox("Gamma");
+  ASSERT_TRUE(doc->m_currentSet->FindEngine("Delta")->m_enabled);
+  ASSERT_FALSE(doc->m_currentSet->FindEngine("Gamma")->m_enabled);
+  expectRows("after their boxes were clicked");
+
+  // The rank column, descending then ascending: the engines never checked keep together, on
+  // the side of those that did not find the site.
+  ClickHeading(Col::kColRank);
+  PumpFor(::GetDoubleClickTime());  // two clicks, not a double click
+  ClickHeading(Col::kColRank);
+  const std::vector<std::string> ascending = Names();
+  ASSERT_EQ(ascending.size(), 5u);
+  EXPECT_EQ(ascending[0], "Alpha");
+  for (const std::string& name : {ascending[1], ascending[2]})
+    EXPECT_TRUE(name == "Beta" || name == "Epsilon") << name << " among the engines not found";
+  for (const std::string& name : {ascending[3], ascending[4]})
+    EXPECT_TRUE(name == "Gamma" || name == "Delta") << name << " among the engines never checked";
+
+  // The summary report says the same of the ticked engine never checked.
+  doc->m_reportsDir = folder_.Path().c_str();
+  SetReportOpener(KeepReportPath);
+  // The reports' texts come from the language module, as the program's start sets it.
+  SetReportResourceModule(AfxGetResourceHandle());
+  g_report.clear();
+  ::SendMessageA(hFrame_, WM_COMMAND, ID_VIEW_SUMMARY, 0);
+  PumpFor(200);
+  SetReportResourceModule(nullptr);
+  SetReportOpener(nullptr);
+  ASSERT_FALSE(g_report.empty()) << "no summary report";
+  std::ifstream file(g_report);
+  std::stringstream text;
+  text << file.rdbuf();
+  const std::string page = text.str();
+  const size_t delta = page.find("Delta");
+  ASSERT_NE(delta, std::string::npos);
+  const size_t rowEnd = page.find("</TR>", delta);
+  EXPECT_NE(page.substr(delta, rowEnd - delta).find(notChecked), std::string::npos)
+      << page.substr(delta, rowEnd - delta);
 }
 
 // In a narrow window the main toolbar's last buttons go behind its chevron. A click on the

@@ -344,6 +344,15 @@ void CSearchEngineView::InsertEngineRow(int index, CSearchEngine& engine) {
 CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& engine) {
   RankCells cells;
   cells.state = engine.m_enabled ? kRowNormal : kRowDisabled;
+  if (!EngineWasQueried(engine)) {
+    // Nothing was ever asked of this engine for the term: no figures, not even 0, and no
+    // movement, ticked or not; the reports say the same of it.
+    cells.rank.Empty();
+    cells.page.Empty();
+    cells.position.Empty();
+    cells.status = LoadResString(IDS_ENGINE_NOT_CHECKED);
+    return cells;
+  }
   int rank = 0;
   CSearchResult found;
   CZubrinDoc* doc = GetDocument();
@@ -372,14 +381,6 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
       if (rank != 1) cells.state = change < 1 ? kRowMovedDown : kRowMovedUp;
     }
   }
-  if (engine.m_enabled && !matched && !EngineWasQueried(engine)) {
-    // Nothing was ever asked of this engine for the term: no rank to show, not even 0.
-    cells.rank.Empty();
-    cells.page.Empty();
-    cells.position.Empty();
-    cells.status = LoadResString(IDS_ENGINE_NOT_CHECKED);
-    return cells;
-  }
   if (rank != 1) {
     if (engine.m_enabled && engine.m_results.Tail())
       cells.status = CountsText(IDS_ENGINE_COUNTS, matched, engine);
@@ -394,22 +395,32 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
 void CSearchEngineView::UpdateRow(int index, CSearchEngine& engine) {
   for (int column : {kColSubmissions, kColRank, kColPage, kColPosition}) SetCell(index, column, "0");
   for (int column : {kColSubmitted, kColPrevious, kColStatus}) SetCell(index, column, CString());
+  const bool checked = EngineWasQueried(engine);
   if (!engine.m_enabled) {
+    // An engine left out of the checks shows no figures of its own; one never checked says so,
+    // ticked or not.
+    if (!checked) ShowRankCells(index, ComputeRankCells(engine));
     SetRowState(index, kRowDisabled);
     return;
   }
-  SetCell(index, kColPrevious, PreviousRankText(engine));
+  // A previous rank belongs to a check before the last one: an engine never checked has none,
+  // and shows what every engine without a previous rank shows.
+  if (checked) SetCell(index, kColPrevious, PreviousRankText(engine));
   CZubrinDoc* doc = GetDocument();
   if (CEngineCache* entry = CacheEntry(engine.GetName().c_str(), doc && !doc->m_running)) {
     if (entry->m_latest) SetCell(index, kColSubmitted, FormatDateLocale(static_cast<int>(entry->m_latest)));
     SetCell(index, kColSubmissions, Number(static_cast<int>(entry->m_total)));
   }
   RankCells cells = ComputeRankCells(engine);
-  SetCell(index, kColRank, cells.rank);
-  SetCell(index, kColPage, cells.page);
-  SetCell(index, kColPosition, cells.position);
-  SetCell(index, kColStatus, cells.status);
+  ShowRankCells(index, cells);
   SetRowState(index, cells.state);
+}
+
+void CSearchEngineView::ShowRankCells(int row, const RankCells& cells) {
+  SetCell(row, kColRank, cells.rank);
+  SetCell(row, kColPage, cells.page);
+  SetCell(row, kColPosition, cells.position);
+  SetCell(row, kColStatus, cells.status);
 }
 
 void CSearchEngineView::ResetRowForRun(int index) {

@@ -115,6 +115,8 @@ class CSearchEngineView : public CListViewEx {
   void RefreshRows();
   void InsertEngineRow(int index, CSearchEngine& engine);
   void UpdateRow(int index, CSearchEngine& engine);
+  // The rank, page, position and status cells of the row.
+  void ShowRankCells(int row, const RankCells& cells);
   void ResetRowForRun(int index);
   void ShowUpdateNotice();
   void SetCell(int row, int column, const CString& text);
