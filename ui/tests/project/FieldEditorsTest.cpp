@@ -3,6 +3,8 @@
 // category tree from the fake search engine, and the list of fields a submission lacks.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <string>

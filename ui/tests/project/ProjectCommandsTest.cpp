@@ -2,6 +2,8 @@
 // the sheet's mail page without Apply first.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>

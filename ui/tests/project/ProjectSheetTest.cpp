@@ -3,6 +3,8 @@
 // addresses, the imported values and the report folder.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <string>
