@@ -1,16 +1,16 @@
 // The engine list, the splitter bar beside it and the toolbar's chevron through the user's own
 // input (the system's mouse, each message through the program's PreTranslateMessage route): the
-// list stays painted while the bar is dragged, its columns come back as wide as they were when
-// switched off and on again, also after a restart, and the chevron's second click closes its
-// popup.
+// list stays painted while the bar is dragged; its columns come back as wide as they were when
+// switched off and on again, also after a restart; an engine never checked shows the same in
+// the list as in the reports; and the chevron's second click closes its popup.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <atomic>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -102,6 +102,16 @@ POINT CentreOnScreen(HWND wnd, RECT client) {
   POINT at = {(client.left + client.right) / 2, (client.top + client.bottom) / 2};
   ::ClientToScreen(wnd, &at);
   return at;
+}
+
+// The popup of hidden buttons that shows, or null.
+HWND ShownChevronPopup() {
+  HWND found = nullptr;
+  for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
+    CWnd* object = CWnd::FromHandlePermanent(w);
+    if (object && object->IsKindOf(RUNTIME_CLASS(CTkExpMenuWnd)) && ::IsWindowVisible(w)) found = w;
+  }
+  return found;
 }
 
 std::string g_report;
@@ -371,16 +381,6 @@ TEST_F(ListsInputTest, ColumnWidthsAndColumnsSwitchedOffOutliveARestart) {
   EXPECT_EQ(ColumnWidth(Col::kColStatus), statusStart);
 }
 
-// The popup of hidden buttons that shows, or null.
-HWND ShownChevronPopup() {
-  HWND found = nullptr;
-  for (HWND w = ::GetWindow(::GetDesktopWindow(), GW_CHILD); w; w = ::GetWindow(w, GW_HWNDNEXT)) {
-    CWnd* object = CWnd::FromHandlePermanent(w);
-    if (object && object->IsKindOf(RUNTIME_CLASS(CTkExpMenuWnd)) && ::IsWindowVisible(w)) found = w;
-  }
-  return found;
-}
-
 // An engine never checked for the term shows no figures, says "Not checked yet" as the reports
 // do, and shows no previous rank, as no engine without one does; ticked or not, and also after
 // its box is clicked. Engines that were checked keep their figures: 0 where the site was not
@@ -388,11 +388,11 @@ HWND ShownChevronPopup() {
 // keeps the engines never checked together, after those that did not find the site.
 TEST_F(ListsInputTest, AnEngineNeverCheckedShowsOneTruthInTheListAndTheReports) {
   Close();
-  apptest::WriteBytes(folder_.File("engines.dat"), "");
   OpenWith("[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n\n[Epsilon]\nenabled=1\n\n"
            "[Gamma]\nenabled=1\n\n[Delta]\nenabled=1\n\n",
            {"alpha term"});
   ASSERT_FALSE(HasFatalFailure());
+  Activate();
   CZubrinDoc* doc = Doc();
   doc->m_siteUrl = "www.zb-testsite.com";
   auto checked = [doc](const char* name, int results, int siteAt, int previous) {
