@@ -2,6 +2,8 @@
 // fits its picture, the bar sits where the picture leaves room for it, and it takes positions.
 #include <gtest/gtest.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <string>
