@@ -130,8 +130,16 @@ void CSplitterWnd::RecalcLayout() {
       HWND pane = ::GetDlgItem(m_hWnd, IdFromRowCol(row, col));
       if (!pane) continue;
       int x = PanePos(m_pColInfo, col, inside.left, m_cxSplitterGap);
+      // A pane that moves paints itself anew rather than taking its old pixels along: the
+      // neighbour that grows into its old place may have painted over them already, and those
+      // copied pixels would count as painted (a blank strip with the neighbour's edge in it).
+      RECT old = {};
+      ::GetWindowRect(pane, &old);
+      ::MapWindowPoints(nullptr, m_hWnd, reinterpret_cast<POINT*>(&old), 2);
+      UINT flags = SWP_NOZORDER | SWP_NOACTIVATE;
+      if (old.left != x || old.top != y) flags |= SWP_NOCOPYBITS;
       hdwp = ::DeferWindowPos(hdwp, pane, nullptr, x, y, m_pColInfo[col].nCurSize,
-                              m_pRowInfo[row].nCurSize, SWP_NOZORDER | SWP_NOACTIVATE);
+                              m_pRowInfo[row].nCurSize, flags);
     }
   }
   ::EndDeferWindowPos(hdwp);

@@ -62,6 +62,13 @@ void MouseClickAt(POINT screen, bool right) {
   Send(in, 3);
 }
 
+void MouseButtonAt(POINT screen, bool down, bool right) {
+  DWORD button = right ? (down ? MOUSEEVENTF_RIGHTDOWN : MOUSEEVENTF_RIGHTUP)
+                       : (down ? MOUSEEVENTF_LEFTDOWN : MOUSEEVENTF_LEFTUP);
+  INPUT in[2] = {MouseInput(0, screen), MouseInput(button, screen)};
+  Send(in, 2);
+}
+
 void PressKey(WORD vk, bool shift, bool control, bool alt) {
   INPUT in[8] = {};
   UINT n = 0;

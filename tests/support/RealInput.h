@@ -17,6 +17,9 @@ namespace zbtest {
 void MouseMoveTo(POINT screen);
 // Moves there, presses and releases the left (or right) button.
 void MouseClickAt(POINT screen, bool right = false);
+// Moves there and presses (or releases) the left (or right) button alone: a drag is a press,
+// moves with the button held, and a release.
+void MouseButtonAt(POINT screen, bool down, bool right = false);
 // A key pressed and released (virtual-key code), with Shift, Ctrl or Alt held when asked.
 void PressKey(WORD vk, bool shift = false, bool control = false, bool alt = false);
 // Letters, digits and spaces typed one key after another.

@@ -99,6 +99,16 @@ CTkExpButton::CTkExpButton() = default;
 
 CTkExpButton::~CTkExpButton() { CTkExpMenuWnd::Close(m_hWndPopup); }
 
+// A click on this button while the popup is open takes the activation from the popup, which
+// closes. Where a window manager moves the activation before the press reaches the program,
+// the popup is gone and this note has come before the press: that press closed the popup and
+// must not open it again at once.
+void CTkExpButton::DropClickThatClosedPopup() {
+  MSG msg;
+  for (UINT press : {WM_LBUTTONDOWN, WM_LBUTTONDBLCLK})
+    if (::PeekMessageA(&msg, m_hWnd, press, press, PM_REMOVE | PM_NOYIELD)) return;
+}
+
 BOOL CTkExpButton::OpenPopup(const RECT& rcScreen) {
   // The popup window of the hidden buttons; it deletes itself and tells the button when it goes.
   // The plain menu of them where a test tracks it, or where the window cannot be made.
@@ -174,6 +184,7 @@ LRESULT CTkExpButton::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       // Posted once the popup and its window are gone; it has freed itself.
       m_hWndPopup = nullptr;
       m_bPopupOpen = FALSE;
+      DropClickThatClosedPopup();
       SetState(FALSE);
       Invalidate();  // no longer drawn joined to the popup
       return 0;

@@ -36,6 +36,8 @@ class CTkExpButton : public CTkButton {
   // of them has run and ended instead).
   virtual BOOL OpenPopup(const RECT& rcScreen);
 
+  // Takes out of the queue a press on this button that arrived while the popup was closing.
+  void DropClickThatClosedPopup();
   // Customising from the popup's entry: the toolbar's own dialog, then the frame's layout.
   void OnCustomize();
   // With the popup open in the flat look: the bar's background, the images and a dark frame that

@@ -132,6 +132,13 @@ int CSearchEngineView::StartColumnWidth(HWND list, int column) {
   return width;
 }
 
+int CSearchEngineView::ShownColumnWidth(HWND list, int column) {
+  auto* view = dynamic_cast<CSearchEngineView*>(CWnd::FromHandlePermanent(list));
+  if (view && column >= 0 && column < kColumnCount && view->m_shownWidths[column] > 0)
+    return view->m_shownWidths[column];
+  return StartColumnWidth(list, column);
+}
+
 CSearchEngineView::CSearchEngineView() {
   // The first click on a number column sorts descending; on the engine column checked first.
   for (int& order : m_sortOrders) order = CSortClass::kDescending;
@@ -194,15 +201,39 @@ void CSearchEngineView::OnNcDestroy() {
 
 void CSearchEngineView::OnSize(UINT nType, int cx, int cy) {
   CListViewEx::OnSize(nType, cx, cy);
+  FitStatusColumn();
+}
+
+void CSearchEngineView::FitStatusColumn() {
   CListCtrl& list = GetListCtrl();
+  const int current = list.GetColumnWidth(kColStatus);
+  if (current <= 0 || m_bFittingStatus) return;
   int used = 0;
   for (int column = 0; column < kColStatus; ++column) used += list.GetColumnWidth(column);
   CRect client;
   GetClientRect(&client);
-  if (used < client.Width()) {
-    list.SetColumnWidth(kColStatus, client.Width() - used);
-    ShowScrollBar(SB_HORZ, FALSE);
+  // Filling only what the others leave would cut the status short ("Found i...") whenever they
+  // leave little, and keep it so once the list widens the others again.
+  const int own = ShownColumnWidth(m_hWnd, kColStatus);
+  const int width = client.Width() - used > own ? client.Width() - used : own;
+  if (width != current) {
+    m_bFittingStatus = true;
+    list.SetColumnWidth(kColStatus, width);
+    m_bFittingStatus = false;
   }
+  if (used + width <= client.Width()) ShowScrollBar(SB_HORZ, FALSE);
+}
+
+BOOL CSearchEngineView::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) {
+  const auto* header = reinterpret_cast<const NMHEADERA*>(lParam);
+  // The fields read here lie alike in the ANSI and the Unicode form of the notification.
+  if (header && header->hdr.hwndFrom == GetListCtrl().GetHeaderCtrl() &&
+      (header->hdr.code == HDN_ITEMCHANGEDA || header->hdr.code == HDN_ITEMCHANGEDW) &&
+      header->pitem && (header->pitem->mask & HDI_WIDTH) && header->pitem->cxy > 0 &&
+      header->iItem >= 0 && header->iItem < kColumnCount &&
+      !(m_bFittingStatus && header->iItem == kColStatus))
+    m_shownWidths[header->iItem] = header->pitem->cxy;
+  return CListViewEx::OnNotify(wParam, lParam, pResult);
 }
 
 void CSearchEngineView::OnInitialUpdate() {
@@ -313,6 +344,15 @@ void CSearchEngineView::InsertEngineRow(int index, CSearchEngine& engine) {
 CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& engine) {
   RankCells cells;
   cells.state = engine.m_enabled ? kRowNormal : kRowDisabled;
+  if (!EngineWasQueried(engine)) {
+    // Nothing was ever asked of this engine for the term: no figures, not even 0, and no
+    // movement, ticked or not; the reports say the same of it.
+    cells.rank.Empty();
+    cells.page.Empty();
+    cells.position.Empty();
+    cells.status = LoadResString(IDS_ENGINE_NOT_CHECKED);
+    return cells;
+  }
   int rank = 0;
   CSearchResult found;
   CZubrinDoc* doc = GetDocument();
@@ -341,14 +381,6 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
       if (rank != 1) cells.state = change < 1 ? kRowMovedDown : kRowMovedUp;
     }
   }
-  if (engine.m_enabled && !matched && !EngineWasQueried(engine)) {
-    // Nothing was ever asked of this engine for the term: no rank to show, not even 0.
-    cells.rank.Empty();
-    cells.page.Empty();
-    cells.position.Empty();
-    cells.status = LoadResString(IDS_ENGINE_NOT_CHECKED);
-    return cells;
-  }
   if (rank != 1) {
     if (engine.m_enabled && engine.m_results.Tail())
       cells.status = CountsText(IDS_ENGINE_COUNTS, matched, engine);
@@ -365,22 +397,32 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
 void CSearchEngineView::UpdateRow(int index, CSearchEngine& engine) {
   for (int column : {kColSubmissions, kColRank, kColPage, kColPosition}) SetCell(index, column, "0");
   for (int column : {kColSubmitted, kColPrevious, kColStatus}) SetCell(index, column, CString());
+  const bool checked = EngineWasQueried(engine);
   if (!engine.m_enabled) {
+    // An engine left out of the checks shows no figures of its own; one never checked says so,
+    // ticked or not.
+    if (!checked) ShowRankCells(index, ComputeRankCells(engine));
     SetRowState(index, kRowDisabled);
     return;
   }
-  SetCell(index, kColPrevious, PreviousRankText(engine));
+  // A previous rank belongs to a check before the last one: an engine never checked has none,
+  // and shows what every engine without a previous rank shows.
+  if (checked) SetCell(index, kColPrevious, PreviousRankText(engine));
   CZubrinDoc* doc = GetDocument();
   if (CEngineCache* entry = CacheEntry(engine.GetName().c_str(), doc && !doc->m_running)) {
     if (entry->m_latest) SetCell(index, kColSubmitted, FormatDateLocale(static_cast<int>(entry->m_latest)));
     SetCell(index, kColSubmissions, Number(static_cast<int>(entry->m_total)));
   }
   RankCells cells = ComputeRankCells(engine);
-  SetCell(index, kColRank, cells.rank);
-  SetCell(index, kColPage, cells.page);
-  SetCell(index, kColPosition, cells.position);
-  SetCell(index, kColStatus, cells.status);
+  ShowRankCells(index, cells);
   SetRowState(index, cells.state);
+}
+
+void CSearchEngineView::ShowRankCells(int row, const RankCells& cells) {
+  SetCell(row, kColRank, cells.rank);
+  SetCell(row, kColPage, cells.page);
+  SetCell(row, kColPosition, cells.position);
+  SetCell(row, kColStatus, cells.status);
 }
 
 void CSearchEngineView::ResetRowForRun(int index) {

@@ -87,9 +87,12 @@ class CSearchEngineView : public CListViewEx {
   CString EventText(int code, CSearchEngine& engine, const CUpdateItem& record) const;
   CString MarkText(CSearchEngine& engine);
 
-  // How wide a column starts (and comes back when switched on again): room for its heading and
-  // for the texts it usually shows, in the font of the list.
+  // How wide a column starts: room for its heading and for the texts it usually shows, in the
+  // font of the list.
   static int StartColumnWidth(HWND list, int column);
+  // How wide a column of the engine list comes back when switched on again: as wide as it last
+  // showed, or as it starts when it never showed since the list was made.
+  static int ShownColumnWidth(HWND list, int column);
 
   // Seams for tests: how a web page is opened (CUrlLink::Open by default), and how long a row
   // keeps its transfer progress before a newer figure replaces it.
@@ -103,12 +106,19 @@ class CSearchEngineView : public CListViewEx {
   void OnDestroy();
   void OnNcDestroy();
   void OnSize(UINT nType, int cx, int cy);
+  // The status column takes the room the other columns leave, but never less than its own
+  // width; switched off, it stays off.
+  void FitStatusColumn();
+  // Notes each width a column is given while it shows, whoever gives it.
+  BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
   LRESULT OnEngineBroadcast(WPARAM wParam, LPARAM lParam);
   void ApplyListColors();
   void FillList();
   void RefreshRows();
   void InsertEngineRow(int index, CSearchEngine& engine);
   void UpdateRow(int index, CSearchEngine& engine);
+  // The rank, page, position and status cells of the row.
+  void ShowRankCells(int row, const RankCells& cells);
   void ResetRowForRun(int index);
   void ShowUpdateNotice();
   void SetCell(int row, int column, const CString& text);
@@ -157,6 +167,10 @@ class CSearchEngineView : public CListViewEx {
   DECLARE_MESSAGE_MAP()
 
   CImageList m_images;
+  // The width each column last had while it showed (0: none since the list was made). For the
+  // status column it is its own width, which the room it takes beyond that never changes.
+  int m_shownWidths[kColumnCount] = {};
+  bool m_bFittingStatus = false;
   // The texts the select-by dialog offers, collected on the first fill.
   std::vector<CString> m_categories, m_column1Texts, m_column2Texts, m_column3Texts;
   int m_sortOrders[kColumnCount];

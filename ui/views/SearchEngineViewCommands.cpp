@@ -118,8 +118,6 @@ void CSearchEngineView::SetEngineChecked(int row, BOOL flag, BOOL leaveBox) {
   SetEngineEnabled(doc->m_database, name, flag ? 1 : 0);
   doc->SetEngineEnabledInAllSets(name, flag ? 1 : 0);
   UpdateRow(row, *engine);
-  // An engine that has not been asked yet has nothing to tell.
-  if (engine->m_maxResults == 0) SetCell(row, kColStatus, CString());
   if (!leaveBox) SetCheck(row, flag);
   doc->SetModifiedFlag(TRUE);
 }

@@ -132,10 +132,7 @@ void CSearchEngineView::OnEngineEvent(int row, CSearchEngine& engine, const CUpd
         break;
       }
       RankCells cells = ComputeRankCells(engine);
-      SetCell(row, kColRank, cells.rank);
-      SetCell(row, kColPage, cells.page);
-      SetCell(row, kColPosition, cells.position);
-      SetCell(row, kColStatus, cells.status);
+      ShowRankCells(row, cells);
       SetRowState(row, cells.state);
       break;
     }

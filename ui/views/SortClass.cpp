@@ -30,7 +30,7 @@ std::unique_ptr<CSortClass::CSortItemBase> CSortClass::MakeItem(int row) const {
   if (m_kind == kNumber) {
     auto item = std::make_unique<CSortItemInt>();
     item->m_number = std::atoi(text);
-    if (item->m_number == 0) item->m_number = kNoNumber;
+    if (item->m_number == 0) item->m_number = text.IsEmpty() ? kEmptyNumber : kNoNumber;
     made = std::move(item);
   } else if (m_kind == kDate) {
     auto item = std::make_unique<CSortItemDate>();

@@ -19,9 +19,11 @@ class CSortClass {
   // other ascending; date 1 ascending, other descending.
   enum Order { kDescending = 0, kAscending = 1, kCheckedFirst = 2 };
 
-  // The number a row without a number (or with 0, an engine that did not find the site) sorts
-  // as, so that such rows follow every ranked row in ascending order.
+  // The number a row with 0 (an engine that did not find the site) sorts as, so that such rows
+  // follow every ranked row in ascending order; a row with no number at all (an engine never
+  // checked) follows those, so that each kind keeps together.
   static constexpr int kNoNumber = 9999;
+  static constexpr int kEmptyNumber = kNoNumber + 1;
 
   struct CSortItemBase {
     virtual ~CSortItemBase() = default;

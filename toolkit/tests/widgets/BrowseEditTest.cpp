@@ -2,6 +2,7 @@
 // how it follows the edit, what each kind sets up up to the point where the system's dialog or
 // menu would take over (a seam answers in its place), and how the in-place editor ends.
 #include <gtest/gtest.h>
+#include <windows.h>
 
 #include <windows.h>
 

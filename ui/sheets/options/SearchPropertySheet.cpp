@@ -51,8 +51,8 @@ CSearchPropertySheet::CSearchPropertySheet(UINT nSelectPage, CWnd* pParentWnd)
     : CPropertySheet(IDS_OPTIONS_CAPTION, pParentWnd, nSelectPage) {
   m_psh.dwFlags |= PSH_HASHELP;
   m_columns.m_hHeader = FindEngineListHeader();
-  // A column of the engine list switched on again comes back as wide as it started.
-  if (m_columns.m_hHeader) m_columns.m_pfnShownWidth = CSearchEngineView::StartColumnWidth;
+  // A column of the engine list switched on again comes back as wide as it last showed.
+  if (m_columns.m_hHeader) m_columns.m_pfnShownWidth = CSearchEngineView::ShownColumnWidth;
   AddPages();
 }
 

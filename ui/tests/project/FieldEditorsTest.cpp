@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <string>

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <windows.h>
+
 #include <commctrl.h>
 
 #include <algorithm>

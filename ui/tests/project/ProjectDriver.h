@@ -10,6 +10,8 @@
 
 #include <commctrl.h>
 
+#include <commctrl.h>
+
 #include <functional>
 #include <string>
 #include <vector>
