@@ -20,7 +20,7 @@
 #include "app/settings/SearchProperties.h"
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"
-#include "reports/ReportCommands.h"
+#include "reports/commands/ReportCommands.h"
 #include "resources/resource.h"
 #include "tests/support/RealInput.h"
 #include "toolkit/bars/TkExpButton.h"

@@ -239,7 +239,7 @@ TEST_F(TermRenameTest, ARenameStaysWithItsTermWhenTheTermMoves) {
     Names expected;
   };
   const Case cases[] = {
-      {"Move Down by the keys", 0, ID_TERM_MOVE_DOWN, 'w', {"beta:2", "renamed:1", "gamma:3"}},
+      {"Move Down by the keys", 0, ID_TERM_MOVE_DOWN, 'o', {"beta:2", "renamed:1", "gamma:3"}},
       {"Move Down by the mouse", 0, ID_TERM_MOVE_DOWN, 0, {"beta:2", "renamed:1", "gamma:3"}},
       {"Move Up by the keys", 2, ID_TERM_MOVE_UP, 'u', {"alpha:1", "renamed:3", "beta:2"}},
       {"Move Up by the mouse", 1, ID_TERM_MOVE_UP, 0, {"renamed:2", "alpha:1", "gamma:3"}},
