@@ -153,7 +153,6 @@ class ListsInputTest : public uitest::ProgramWindowTest {
     zbtest::PumpFor(50);
   }
 
-  HWND Engines() { return frame_->GetEngineViewPane()->m_hWnd; }
   int Row(const char* engine) {
     LVFINDINFOA find = {};
     find.flags = LVFI_STRING;
@@ -199,7 +198,6 @@ class ListsInputTest : public uitest::ProgramWindowTest {
     zbtest::MouseClickAt(CentreOnScreen(Header(), cell));
     PumpFor(200);
   }
-  HWND Terms() { return frame_->GetSearchTermPane()->m_hWnd; }
   HWND Header() { return reinterpret_cast<HWND>(::SendMessageA(Engines(), LVM_GETHEADER, 0, 0)); }
   int ColumnWidth(int column) {
     return static_cast<int>(::SendMessageA(Engines(), LVM_GETCOLUMNWIDTH, column, 0));

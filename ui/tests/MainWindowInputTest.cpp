@@ -157,22 +157,6 @@ class MainWindowInputTest : public uitest::ProgramWindowTest {
     SetEngineDataFolder("");
     zbtest::PumpFor(50);
   }
-  HWND Terms() { return frame_->GetSearchTermPane()->m_hWnd; }
-  HWND Engines() { return frame_->GetEngineViewPane()->m_hWnd; }
-  // A click on the window (a list: on its first row), until it has the keyboard.
-  void ClickInto(HWND wnd) {
-    POINT at = zbtest::CentreOf(wnd);
-    char cls[32] = {};
-    ::GetClassNameA(wnd, cls, sizeof cls);
-    if (std::string(cls) == WC_LISTVIEWA) {
-      RECT row = {LVIR_LABEL, 0, 0, 0};
-      ::SendMessageA(wnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-      at = {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
-      ::ClientToScreen(wnd, &at);
-    }
-    zbtest::MouseClickAt(at);
-    ASSERT_TRUE(Pump([wnd] { return ::GetFocus() == wnd; })) << "no keyboard after the click";
-  }
   static int Rows(HWND list) { return static_cast<int>(::SendMessageA(list, LVM_GETITEMCOUNT, 0, 0)); }
   static int SelectedRows(HWND list) {
     return static_cast<int>(::SendMessageA(list, LVM_GETSELECTEDCOUNT, 0, 0));

@@ -106,22 +106,6 @@ class MainWindowKeysTest : public uitest::ProgramWindowTest {
   }
   static bool DefaultPendingUpdate(CZubrinDoc&, IUpdateViews&, bool, bool) { return false; }
 
-  HWND Terms() { return frame_->GetSearchTermPane()->m_hWnd; }
-  HWND Engines() { return frame_->GetEngineViewPane()->m_hWnd; }
-  // A click on the window (a list: on its first row), until it has the keyboard.
-  void ClickInto(HWND wnd) {
-    POINT at = zbtest::CentreOf(wnd);
-    char cls[32] = {};
-    ::GetClassNameA(wnd, cls, sizeof cls);
-    if (std::string(cls) == WC_LISTVIEWA) {
-      RECT row = {LVIR_LABEL, 0, 0, 0};
-      ::SendMessageA(wnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
-      at = {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
-      ::ClientToScreen(wnd, &at);
-    }
-    zbtest::MouseClickAt(at);
-    ASSERT_TRUE(Pump([wnd] { return ::GetFocus() == wnd; })) << "no keyboard after the click";
-  }
   bool Running() { return Doc()->GetRunControl().IsRunning(); }
 
   CMainRunViews runViews_;

@@ -4,6 +4,7 @@
 #pragma once
 #include <gtest/gtest.h>
 #include <windows.h>
+#include <commctrl.h>
 
 #include <functional>
 #include <memory>
@@ -80,6 +81,22 @@ class ProgramWindowTest : public ::testing::Test {
   }
   void PumpFor(DWORD ms) { Pump(nullptr, ms); }
   HWND FormField(int id) { return ::GetDlgItem(frame_->GetSearchFormPane()->m_hWnd, id); }
+  HWND Terms() { return frame_->GetSearchTermPane()->m_hWnd; }
+  HWND Engines() { return frame_->GetEngineViewPane()->m_hWnd; }
+  // A click on the window (a list: on its first row), until it has the keyboard.
+  void ClickInto(HWND wnd) {
+    POINT at = zbtest::CentreOf(wnd);
+    char cls[32] = {};
+    ::GetClassNameA(wnd, cls, sizeof cls);
+    if (std::string(cls) == WC_LISTVIEWA) {
+      RECT row = {LVIR_LABEL, 0, 0, 0};
+      ::SendMessageA(wnd, LVM_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&row));
+      at = {(row.left + row.right) / 2, (row.top + row.bottom) / 2};
+      ::ClientToScreen(wnd, &at);
+    }
+    zbtest::MouseClickAt(at);
+    ASSERT_TRUE(Pump([wnd] { return ::GetFocus() == wnd; })) << "no keyboard after the click";
+  }
 
   apptest::LanguageModuleScope language_;
   apptest::TempFolder folder_;

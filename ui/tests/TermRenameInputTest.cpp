@@ -114,8 +114,6 @@ class TermRenameTest : public uitest::ProgramWindowTest {
     zbtest::PumpFor(50);
   }
 
-  HWND Terms() { return frame_->GetSearchTermPane()->m_hWnd; }
-  HWND Engines() { return frame_->GetEngineViewPane()->m_hWnd; }
   HWND RenameEdit() {
     return reinterpret_cast<HWND>(::SendMessageA(Terms(), LVM_GETEDITCONTROL, 0, 0));
   }
