@@ -10,14 +10,6 @@ std::wstring Widen(LPCSTR text) {
   if (n > 0) MultiByteToWideChar(CP_ACP, 0, text, -1, wide.data(), n);
   return wide;
 }
-
-CString Narrow(const wchar_t* text, int length) {
-  int n = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
-  if (n <= 0) return CString();
-  CString result;
-  WideCharToMultiByte(CP_ACP, 0, text, length, result.GetBufferSetLength(n), n, nullptr, nullptr);
-  return result;
-}
 }  // namespace
 
 COleDateTime::COleDateTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec) {
@@ -136,7 +128,7 @@ CString COleDateTime::Format(DWORD dwFlags, LCID lcid) const {
   if (m_status != valid) return CString();
   BSTR text = nullptr;
   if (FAILED(VarBstrFromDate(m_dt, lcid, dwFlags, &text)) || !text) return CString();
-  CString result = Narrow(text, static_cast<int>(SysStringLen(text)));
+  CString result = AfxNarrow(text, static_cast<int>(SysStringLen(text)));
   SysFreeString(text);
   return result;
 }

@@ -293,3 +293,11 @@ void CString::ReleaseBuffer(int nNewLength) {
   if (nNewLength > GetLength()) nNewLength = GetLength();
   m_str.resize(nNewLength);
 }
+
+CString AfxNarrow(const wchar_t* text, int length) {
+  const int n = WideCharToMultiByte(CP_ACP, 0, text, length, nullptr, 0, nullptr, nullptr);
+  if (n <= 0) return CString();
+  CString result;
+  WideCharToMultiByte(CP_ACP, 0, text, length, result.GetBufferSetLength(n), n, nullptr, nullptr);
+  return result;
+}

@@ -108,3 +108,6 @@ class CString {
  private:
   std::string m_str;
 };
+
+// Wide text of that many characters in the ANSI code page (empty when it has none there).
+CString AfxNarrow(const wchar_t* text, int length);

@@ -28,17 +28,6 @@ class LockedDrop {
   size_t m_size;
 };
 
-CString Narrow(const std::wstring& wide) {
-  CString name;
-  const int length = ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                                           nullptr, 0, nullptr, nullptr);
-  if (length <= 0) return name;
-  ::WideCharToMultiByte(CP_ACP, 0, wide.data(), static_cast<int>(wide.size()),
-                        name.GetBuffer(length), length, nullptr, nullptr);
-  name.ReleaseBuffer(length);
-  return name;
-}
-
 // Each name of a list of narrow names, each ended by a zero, the list by an empty name.
 size_t VisitNarrow(const BYTE* at, const BYTE* end,
                    const std::function<bool(const CString&)>& visit) {
@@ -75,7 +64,7 @@ size_t VisitWide(const BYTE* at, const BYTE* end,
     }
     if (!ended || wide.empty()) break;
     ++count;
-    if (!visit(Narrow(wide))) break;
+    if (!visit(AfxNarrow(wide.data(), static_cast<int>(wide.size())))) break;
   }
   return count;
 }

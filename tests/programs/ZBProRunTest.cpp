@@ -555,7 +555,7 @@ BarStates ReadBarStates(HANDLE process, HWND frame) {
       TBBUTTON button = {};
       const std::string bytes = buffer.Read();
       if (bytes.size() < sizeof button) continue;
-      memcpy(&button, bytes.data(), sizeof button);
+      bytes.copy(reinterpret_cast<char*>(&button), sizeof button);
       if (button.fsStyle & TBSTYLE_SEP) continue;
       states.buttons.emplace_back(button.idCommand,
                                   button.fsState & (TBSTATE_ENABLED | TBSTATE_CHECKED));

@@ -8,12 +8,11 @@
 // not always done it for every mouse move), Left, Right and the mouse stay inside the popup and
 // the expand timer does not start, but every popup still opens from its button and the
 // keyboard mode works, since both come from the frame's own messages.
-#include <cctype>
-
 #include "framework/frame/FrameWnd.h"
 #include "toolkit/core/ToolkitData.h"
 #include "toolkit/menubar/TkMenuBar.h"
 #include "toolkit/menubar/TkTrackedMenu.h"
+#include "toolkit/menus/TkMenuMnemonics.h"
 #include "toolkit/menus/TkMenuShared.h"
 
 namespace {
@@ -281,17 +280,8 @@ int CTkMenuBar::MapMnemonic(UINT nChar) const {
   // The control's own lookup is missing on some systems: the texts' "&x" marks decide.
   int count = ButtonCount();
   for (int i = 0; i < count; ++i) {
-    CString text = GetButtonText(i);
-    for (int c = 0; c + 1 < text.GetLength(); ++c) {
-      if (text[c] != '&') continue;
-      if (text[c + 1] == '&') {
-        ++c;
-        continue;
-      }
-      if (std::toupper(static_cast<unsigned char>(text[c + 1])) == static_cast<int>(nChar))
-        return i;
-      break;
-    }
+    const char key = TkMnemonicOf(GetButtonText(i));
+    if (key && static_cast<unsigned char>(key) == nChar) return i;
   }
   return -1;
 }

@@ -249,7 +249,9 @@ TEST_F(DocCommandsTest, SaveTemplateStoresTheCheckedEnginesUnderTheEnteredName) 
     doc->m_templateName = "Current";
     doc->OnCmdMsg(ID_TEMPLATE_SAVE, CN_COMMAND, nullptr, nullptr);
     EXPECT_EQ(views.asked, c.checked);
-    if (c.checked) EXPECT_STREQ(views.preset.GetString(), "Current");
+    if (c.checked) {
+      EXPECT_STREQ(views.preset.GetString(), "Current");
+    }
     const bool collects = c.checked && c.answer;
     EXPECT_EQ(views.collected, collects ? std::vector<std::string>{c.answer} : std::vector<std::string>{});
     EXPECT_EQ(doc->m_templateIndex, c.indexAfter);
