@@ -77,10 +77,13 @@ class CReportTable {
   CReportTable& operator=(const CReportTable&) = delete;
   ~CReportTable();
 
-  // The table's own attributes.
-  CHtmlTable* operator->() const { return m_table.get(); }
-  CHtmlTable& operator*() const { return *m_table; }
-  // Prints the row (anything else is put in a row, as a table does) and deletes it.
+  // The table's own attributes. Only these are reachable: a row added to the table element
+  // itself would wait unprinted until the next AddRow, and be lost when none came.
+  void SetBorder(int border) { m_table->SetBorder(border); }
+  void SetCellPadding(int padding) { m_table->SetCellPadding(padding); }
+  void SetCellSpacing(int spacing) { m_table->SetCellSpacing(spacing); }
+  // Prints the row (anything else is put in a row, as a table does) and deletes it. The one way
+  // into the table.
   void AddRow(CHtmlElement* row);
   // Forgets the rows added so far.
   void Clear() { m_table->Rows().Clear(); }

@@ -129,9 +129,9 @@ void CDetailReport::AddEngine(CSearchEngine* engine) {
   m_body.AddOwned(MakeResultsFont(*engine, matches));
 
   CReportTable table;
-  table->SetBorder(0);
-  table->SetCellPadding(3);
-  table->SetCellSpacing(5);
+  table.SetBorder(0);
+  table.SetCellPadding(3);
+  table.SetCellSpacing(5);
   const std::string term = SearchTermOf(engine).c_str();
   int page = 0, match = 0;
   for (CListNode* n = engine->m_results.Head(); n; n = n->Next()) {

@@ -11,9 +11,9 @@ using namespace reportrows;
 
 CKeywordReport::CKeywordReport(const CNVList& programInfo) : CReport(programInfo) {
   m_label = LoadResourceString(IDS_REPORT_PROMPT);
-  m_table->SetBorder(0);
-  m_table->SetCellPadding(5);
-  m_table->SetCellSpacing(0);
+  m_table.SetBorder(0);
+  m_table.SetCellPadding(5);
+  m_table.SetCellSpacing(0);
 }
 
 CKeywordReport::CKeywordReport(const CKeywordReport& other)

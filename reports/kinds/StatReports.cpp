@@ -18,9 +18,9 @@ CCountReport::CCountReport(const CCountReport& other)
 
 void CCountReport::ResetTable() {
   m_table.Clear();
-  m_table->SetBorder(0);
-  m_table->SetCellPadding(5);
-  m_table->SetCellSpacing(0);
+  m_table.SetBorder(0);
+  m_table.SetCellPadding(5);
+  m_table.SetCellSpacing(0);
   m_rowCount = 0;
 }
 

@@ -23,9 +23,9 @@ CHtmlElement* OutcomeFont(const CLibString& text, uint32_t ink) {
 }  // namespace
 
 CSubmittalReport::CSubmittalReport(const CNVList& programInfo) : CReport(programInfo) {
-  m_table->SetBorder(0);
-  m_table->SetCellPadding(5);
-  m_table->SetCellSpacing(0);
+  m_table.SetBorder(0);
+  m_table.SetCellPadding(5);
+  m_table.SetCellSpacing(0);
 }
 
 CSubmittalReport::CSubmittalReport(const CSubmittalReport& other)

@@ -11,7 +11,7 @@ using namespace reportrows;
 
 namespace {
 
-void SetUpTable(CHtmlTable& table) {
+void SetUpTable(CReportTable& table) {
   table.SetBorder(0);
   table.SetCellPadding(5);
   table.SetCellSpacing(0);
@@ -29,7 +29,7 @@ CHtmlListItem* Item(CHtmlElement* content) {
 
 CSummaryReport::CSummaryReport(const CNVList& programInfo)
     : CReport(programInfo), m_prompt(LoadResourceString(IDS_REPORT_PROMPT)) {
-  SetUpTable(*m_table);
+  SetUpTable(m_table);
 }
 
 CSummaryReport::CSummaryReport(const CSummaryReport& other)
@@ -95,7 +95,7 @@ void CSummaryReport::AddEngine(CSearchEngine* engine) {
     row->AddOwned(DataFont(engine->GetCountry(), 0));
     for (int i = 0; i < 3; ++i) row->AddOwned(DataFont(CLibString(), 0));
     row->AddOwned(DataFont(NotCheckedText(), 0));
-    m_table->AddOwned(row);
+    m_table.AddRow(row);
     return;
   }
   ++m_checked;

@@ -8,6 +8,7 @@
 #include "app/program/NQCommandLineInfo.h"
 #include "app/settings/SearchProperties.h"
 #include "framework/app/MessageBox.h"
+#include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
 #include "foundation/core/Date.h"
 #include "reports/commands/EngineRows.h"
@@ -265,6 +266,71 @@ TEST_F(EngineReportsTest, WhatNoCheckAskedIsNotCheckedYet) {
     (reports.*kind.write)(path);
     std::string counted = ReadFile(static_cast<LPCSTR>(path));
     EXPECT_NE(stats, counted) << "Beta, never asked, was counted as not listed";
+  }
+}
+
+// Every ticked engine has its row in each report that lists engines, whatever the order of the
+// list and wherever the never-checked engines stand in it: last, first, between checked ones, or
+// all of them (a term no check has asked yet). The rows of a never-checked engine say so in place
+// of "not found"; asked or not, each engine keeps the one row it has when the check asked it.
+std::vector<CLibString> g_rowOrder;
+std::vector<CLibString> RowOrder(const CZubrinDoc&) {
+  return g_rowOrder;
+}
+
+TEST_F(EngineReportsTest, EveryTickedEngineHasItsRowWhereverTheNeverCheckedStand) {
+  FixtureDocument fixture;
+  // A third term no check has asked: every engine of it is never checked.
+  fixture.Doc().m_manager.AddSet(new CEngineSet(&fixture.Doc().m_database, 1, "green"));
+  const std::string beta = "Beta &lt;i&gt;";
+  const std::vector<std::string> names = {">Alpha<", beta, ">Gamma<"};
+  auto count = [](const std::string& page, const std::string& name) {
+    size_t n = 0;
+    for (size_t at = page.find(name); at != std::string::npos; at = page.find(name, at + 1)) ++n;
+    return n;
+  };
+  struct Kind {
+    const char* name;
+    CString (CEngineReports::*write)(CString&);
+  } kinds[] = {{"Summary", &CEngineReports::WriteSummaryReport},
+               {"Keyword", &CEngineReports::WriteKeywordReport},
+               {"Competitor", &CEngineReports::WriteCompetitorReport}};
+  // The engines without results are the ones a check may not have asked (Beta in the first
+  // term, Beta and Gamma in the second, all in the third).
+  auto askAll = [&](int32_t maxResults) {
+    for (POSITION pos = fixture.Doc().m_manager.GetHeadPosition(); pos;) {
+      CEngineSet* set = fixture.Doc().m_manager.GetNext(pos);
+      for (const auto& entry : set->GetEngines())
+        if (entry.second->m_results.Head() == nullptr) entry.second->m_maxResults = maxResults;
+    }
+  };
+  struct Case {
+    const char* why;
+    std::vector<CLibString> order;
+  } cases[] = {
+      {"never-checked last", {"Alpha", "Gamma", FixtureDocument::kBeta}},
+      {"never-checked first", {FixtureDocument::kBeta, "Gamma", "Alpha"}},
+      {"never-checked between checked ones", {"Gamma", FixtureDocument::kBeta, "Alpha"}},
+  };
+  SetEngineRowSource(RowOrder);
+  CEngineReports reports(&fixture.Doc());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    g_rowOrder = c.order;
+    for (const Kind& kind : kinds) {
+      SCOPED_TRACE(kind.name);
+      CString path;
+      askAll(50);
+      (reports.*kind.write)(path);
+      const std::string asked = ReadFile(static_cast<LPCSTR>(path));
+      askAll(0);
+      (reports.*kind.write)(path);
+      const std::string never = ReadFile(static_cast<LPCSTR>(path));
+      ASSERT_FALSE(never.empty());
+      for (const std::string& name : names)
+        EXPECT_EQ(count(never, name), count(asked, name)) << name << " lost rows in\n" << never;
+      EXPECT_NE(never.find("Not checked yet"), std::string::npos);
+    }
   }
 }
 

@@ -81,7 +81,7 @@ TEST(ReportTable, PrintsAsATableOfTheSameRows) {
   for (int rows : {0, 1, 3, 40000}) {
     CReportTable printed;
     CHtmlTable elements;
-    printed->SetBorder(0);
+    printed.SetBorder(0);
     elements.SetBorder(0);
     for (int n = 0; n < rows; ++n) {
       printed.AddRow(Row(n));
@@ -90,7 +90,7 @@ TEST(ReportTable, PrintsAsATableOfTheSameRows) {
     // A cell alone is put into a row of its own, as a table does.
     printed.AddRow(new CHtmlTableCell(CHtmlElement::kRight));
     elements.AddOwned(new CHtmlTableCell(CHtmlElement::kRight));
-    printed->SetCellPadding(5);
+    printed.SetCellPadding(5);
     elements.SetCellPadding(5);
     std::unique_ptr<CHtmlTable> released(printed.Release());
     const std::string expected = Printed(elements);

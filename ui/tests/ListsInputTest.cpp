@@ -11,6 +11,7 @@
 #include <atomic>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -474,26 +475,48 @@ TEST_F(ListsInputTest, AnEngineNeverCheckedShowsOneTruthInTheListAndTheReports) 
   for (const std::string& name : {ascending[3], ascending[4]})
     EXPECT_TRUE(name == "Gamma" || name == "Delta") << name << " among the engines never checked";
 
-  // The summary report says the same of the ticked engine never checked.
+  // The summary report has a row for every ticked engine, in either order of the list: the
+  // never-checked ones last (as now) and first. Delta says that it was not checked.
   doc->m_reportsDir = folder_.Path().c_str();
   SetReportOpener(KeepReportPath);
   // The reports' texts come from the language module, as the program's start sets it.
   SetReportResourceModule(AfxGetResourceHandle());
-  g_report.clear();
-  ::SendMessageA(hFrame_, WM_COMMAND, ID_VIEW_SUMMARY, 0);
-  PumpFor(200);
+  struct Order {
+    const char* name;
+    bool clickHeading;  // sort the rank column the other way first
+  };
+  const Order orders[] = {{"never-checked last", false}, {"never-checked first", true}};
+  for (const Order& order : orders) {
+    SCOPED_TRACE(order.name);
+    if (order.clickHeading) {
+      PumpFor(::GetDoubleClickTime());
+      ClickHeading(Col::kColRank);  // descending again
+      const std::vector<std::string> descending = Names();
+      ASSERT_FALSE(descending.empty());
+      EXPECT_TRUE(descending[0] == "Gamma" || descending[0] == "Delta") << descending[0];
+    }
+    g_report.clear();
+    ::SendMessageA(hFrame_, WM_COMMAND, ID_VIEW_SUMMARY, 0);
+    PumpFor(200);
+    ASSERT_FALSE(g_report.empty()) << "no summary report";
+    std::ifstream file(g_report);
+    std::stringstream text;
+    text << file.rdbuf();
+    const std::string page = text.str();
+    std::map<std::string, std::string> rows;  // engine -> its row
+    for (size_t at = page.find("<TR"); at != std::string::npos; at = page.find("<TR", at + 1)) {
+      const std::string row = page.substr(at, page.find("</TR>", at) - at);
+      for (const char* name : {"Alpha", "Beta", "Gamma", "Delta", "Epsilon"})
+        if (row.find(std::string(">") + name + "<") != std::string::npos) rows[name] += row;
+    }
+    for (const char* name : {"Alpha", "Beta", "Epsilon", "Delta"})
+      EXPECT_EQ(rows.count(name), 1u) << name << " has no row in\n" << page;
+    EXPECT_EQ(rows.count("Gamma"), 0u) << "Gamma is not ticked";
+    EXPECT_NE(rows["Delta"].find(notChecked), std::string::npos) << rows["Delta"];
+    EXPECT_EQ(rows["Beta"].find(notChecked), std::string::npos) << rows["Beta"];
+  }
   SetReportResourceModule(nullptr);
   SetReportOpener(nullptr);
-  ASSERT_FALSE(g_report.empty()) << "no summary report";
-  std::ifstream file(g_report);
-  std::stringstream text;
-  text << file.rdbuf();
-  const std::string page = text.str();
-  const size_t delta = page.find("Delta");
-  ASSERT_NE(delta, std::string::npos);
-  const size_t rowEnd = page.find("</TR>", delta);
-  EXPECT_NE(page.substr(delta, rowEnd - delta).find(notChecked), std::string::npos)
-      << page.substr(delta, rowEnd - delta);
 }
 
 // In a narrow window the main toolbar's last buttons go behind its chevron. A click on the
