@@ -302,6 +302,61 @@ TEST_F(SearchTermViewTest, ImportAddsTheFilesLines) {
   }
 }
 
+// The text files people have come in as the lines they show: a UTF-8 mark is no part of the
+// first term, a UTF-16 file ("Unicode" to Windows editors) is read in the program's code page,
+// old Macintosh line ends end lines, and a line holding a NUL is left out and counted, once. A
+// text whose first byte looks like part of a mark is read as it stands.
+TEST_F(SearchTermViewTest, ImportReadsTheTextFilesEditorsWrite) {
+  auto utf16 = [](const std::wstring& text, bool littleEnd) {
+    std::string bytes = littleEnd ? "\xFF\xFE" : "\xFE\xFF";
+    for (wchar_t ch : text) {
+      const char low = static_cast<char>(ch & 0xFF), high = static_cast<char>(ch >> 8);
+      bytes += littleEnd ? low : high;
+      bytes += littleEnd ? high : low;
+    }
+    return bytes;
+  };
+  const std::wstring accented = L"caf\u00e9 cr\u00e8me \u4e2d";
+  const std::string accentedAnsi =
+      AfxNarrow(accented.data(), static_cast<int>(accented.size())).GetString();
+  struct Case {
+    const char* why;
+    std::string content;
+    Terms added;
+    int withNul;
+  } cases[] = {
+      {"UTF-16, low byte first", utf16(L"one\r\ntwo words\r\n#note\r\n", true),
+       {"one", "two words"}, 0},
+      {"UTF-16, high byte first", utf16(L"one\r\ntwo words", false), {"one", "two words"}, 0},
+      {"UTF-16 beyond the code page", utf16(accented + L"\r\n", true), {accentedAnsi}, 0},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF#first\r\nsecond\r\n", {"second"}, 0},
+      {"carriage returns only", "one\rtwo\r\rthree\r", {"one", "two", "three"}, 0},
+      {"every line end", "one\ntwo\r\nthree\rfour", {"one", "two", "three", "four"}, 0},
+      {"NULs", std::string("good\r\nba\0d\r\n\0\r\nalso good", 24), {"good", "also good"}, 2},
+      {"a start like a mark", "\xFFname\r\n", {"\xFFname"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SetTerms({"alpha"}, 0);
+    AskedBoxes() = Boxes();
+    const std::string path = m_folder.File("editor.txt");
+    apptest::WriteBytes(path, c.content);
+    EXPECT_TRUE(m_terms->ImportTermsFrom(path.c_str()));
+    Terms expected = {"alpha"};
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(DocTerms(), expected);
+    EXPECT_EQ(RowTexts(), expected);
+    if (c.withNul == 0) {
+      EXPECT_TRUE(AskedBoxes().texts.empty());
+      continue;
+    }
+    ASSERT_EQ(AskedBoxes().texts.size(), 1u);
+    const std::string& box = AskedBoxes().texts[0];
+    EXPECT_NE(box.find("NUL"), std::string::npos) << box;
+    EXPECT_NE(box.find(": " + std::to_string(c.withNul) + "."), std::string::npos) << box;
+  }
+}
+
 // A file of many read blocks comes in whole: each line once, in order, also the lines that
 // straddle two blocks.
 TEST_F(SearchTermViewTest, ImportReadsAFileOfManyBlocksWhole) {
