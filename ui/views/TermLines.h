@@ -64,7 +64,7 @@ class CTermFileText {
 
   CTermLineSplitter& m_lines;
   Encoding m_encoding = kUnknown;
-  std::string m_head;     // the first bytes, while they may still be a mark
+  std::string m_head;      // the first bytes, while they may still be a mark
   bool m_oddByte = false;  // UTF-16: the first byte of a character whose second is to come
   unsigned char m_firstByte = 0;
   std::wstring m_wide;  // UTF-16 characters of the current block

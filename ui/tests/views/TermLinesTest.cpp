@@ -71,7 +71,8 @@ TEST(TermLinesTest, LinesComeTheSameWholeOrInPieces) {
       // A carriage return alone, a line feed alone and the two together each end one line; a
       // line feed before a carriage return is two line ends.
       {"a\rb\rc\r", {{"a", kWhole}, {"b", kWhole}, {"c", kWhole}}},
-      {"a\r\n\r\nb\n\rc", {{"a", kWhole}, {"", kWhole}, {"b", kWhole}, {"", kWhole}, {"c", kWhole}}},
+      {"a\r\n\r\nb\n\rc",
+       {{"a", kWhole}, {"", kWhole}, {"b", kWhole}, {"", kWhole}, {"c", kWhole}}},
       // Longer than the most (4 here): only the start is kept, and the line says so.
       {"abcdefg\nhi\n", {{"abcd", kTooLong}, {"hi", kWhole}}},
       // Tabs at the end are no part of a term, wherever the most falls.
