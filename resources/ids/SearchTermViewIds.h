@@ -9,6 +9,7 @@
 #define IDS_TERMS_IMPORT_FAILED 7020 // (path) the file to import cannot be read
 #define IDS_TERMS_DUPLICATES_SKIPPED 47200 // (count) terms already in the list were left out
 #define IDS_TERMS_TOO_LONG_SKIPPED 47201 // (count, most characters) longer terms were left out
+#define IDS_TERMS_NUL_SKIPPED 47202 // (count) lines holding a NUL character were left out
 #define IDS_TERMS_EXPORT_FAILED 7021 // (path) the file to export to cannot be written
 #define IDS_TERMS_EXPORT_REPLACE 7022 // (path) Yes/No: the file exists, replace it?
 #define IDR_TERMS_POPUP 374          // the list's context menu (first submenu)

@@ -20,9 +20,7 @@ namespace {
 const UINT WM_IMPORT_DONE = WM_APP + 340;
 
 const char kImportFileName[] = "import.html";
-// The title and the meta tags sit at the top of a page: a page past this size is read only so
-// far, so that a server sending without end cannot exhaust the memory.
-const size_t kMaxPageBytes = 8u << 20;
+const size_t kMaxPageBytes = CImportProperties::kMaxPageBytes;
 
 // The HTTP client of the fetch under way, or none. The worker deletes the client while the
 // user-interface thread may be aborting it: both take the lock, so the abort never reaches a
@@ -91,13 +89,17 @@ UINT ImportWorker(LPVOID param) {
   client->SetRequestHeader("User-Agent", "Mozilla/4.0 (compatible; MSIE 4.01; Windows 98)");
   client->SetRequestHeader("Connection", "close");
   client->SetDownloadFolder(CLibString(job->folder.GetString()));
+  // The transfer stops at what is read: a server sending without end fills no disk.
+  client->SetReadLimit(static_cast<int>(kMaxPageBytes));
 
   long received = client->DownloadFile(CLibString(job->url.GetString()), kImportFileName);
   long length = client->GetResponseHeader("content-length").ToInt();
   auto* result = new ImportResult;
   result->aborted = client->IsAborted();
-  result->fetched = !result->aborted && client->GetStatus() == 200 &&
-                    (length < 1 || length == received);
+  // A page cut at the bound is read as far as it came, whatever length it claimed.
+  const bool whole = length < 1 || length == received;
+  const bool cut = received >= static_cast<long>(kMaxPageBytes);
+  result->fetched = !result->aborted && client->GetStatus() == 200 && (whole || cut);
   if (result->fetched) {
     CImportProperties::ReadPage(ReadFileHead(job->folder + kImportFileName), result->title,
                                 result->description, result->keywords);

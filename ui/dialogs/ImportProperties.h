@@ -2,12 +2,17 @@
 // for the opener (the project sheet's site fields, the search-term list). The page is fetched on
 // a worker thread, so the dialog stays responsive and its Cancel can stop the fetch.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "framework/dialogs/Dialog.h"
 
 class CImportProperties : public CDialog {
  public:
+  // The title and the meta tags sit at the top of a page: a page is fetched and read only so
+  // far, so that a server sending without end fills neither the disk nor the memory.
+  static constexpr size_t kMaxPageBytes = 8u << 20;
+
   explicit CImportProperties(CWnd* pParent = nullptr);
   ~CImportProperties() override;
 

@@ -1,6 +1,8 @@
 // The search-term list's commands: add, edit, delete, clear, move, import, export and paste,
 // their enabling, the context menu and the pane keys.
+#include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <set>
 #include <string>
 #include <vector>
@@ -76,6 +78,27 @@ std::string TermKey(const CString& term) {
   return key.GetString();
 }
 
+// The clipboard's text (CF_TEXT, open) into the lines, up to its end: its first NUL, or the end
+// of its memory when a careless program left none. False once the lines asked for no more.
+bool FeedClipboardText(CTermLineSplitter& lines) {
+  HANDLE data = ::GetClipboardData(CF_TEXT);
+  const char* chars = data ? static_cast<const char*>(::GlobalLock(data)) : nullptr;
+  if (!chars) return true;
+  const size_t size = ::GlobalSize(data);
+  const size_t block = 64 * 1024;
+  bool more = true;
+  for (size_t at = 0; more && at < size;) {
+    size_t piece = std::min(block, size - at);
+    const void* nul = std::memchr(chars + at, '\0', piece);
+    if (nul) piece = static_cast<size_t>(static_cast<const char*>(nul) - (chars + at));
+    more = lines.Feed(chars + at, piece);
+    if (nul) break;
+    at += piece;
+  }
+  ::GlobalUnlock(data);
+  return more;
+}
+
 // Tells the user how many texts one rule left out (the text's %1), with the rule's limit (%2).
 void TellLeftOut(UINT messageId, int count, int limit = 0) {
   CString text = LoadResString(messageId);
@@ -100,13 +123,19 @@ class CTermAdder {
   }
 
   // One text: its leading blanks and trailing line ends and tabs go; an empty one or one
-  // beginning with "#" is skipped. `tooLong` says that the text is only the start of a longer
-  // one. False once the document holds the most terms: no more are added.
-  bool Add(CString text, bool tooLong = false) {
+  // beginning with "#" is skipped. `flaw` says that the text is only the start of a longer one,
+  // or that its line held a NUL: such a line is left out and counted, never cut where the NUL
+  // was. False once the document holds the most terms: no more are added.
+  bool Add(CString text, CTermLineSplitter::Flaw flaw = CTermLineSplitter::kWhole) {
+    if (flaw == CTermLineSplitter::kHasNul) {
+      ++m_withNul;
+      return true;
+    }
     text.TrimLeft();
     text.TrimRight("\r\n\t");
     if (text.IsEmpty() || text[0] == '#') return true;
-    if (tooLong || text.GetLength() > CZubrinDoc::kMaxSearchTermLength) {
+    if (flaw == CTermLineSplitter::kTooLong ||
+        text.GetLength() > CZubrinDoc::kMaxSearchTermLength) {
       ++m_tooLong;
       return true;
     }
@@ -136,6 +165,7 @@ class CTermAdder {
     if (m_duplicates > 0) TellLeftOut(IDS_TERMS_DUPLICATES_SKIPPED, m_duplicates);
     if (m_tooLong > 0)
       TellLeftOut(IDS_TERMS_TOO_LONG_SKIPPED, m_tooLong, CZubrinDoc::kMaxSearchTermLength);
+    if (m_withNul > 0) TellLeftOut(IDS_TERMS_NUL_SKIPPED, m_withNul);
     if (m_tooMany) m_doc->TellLimit(IDS_TOO_MANY_TERMS, m_doc->MaxSearchTerms());
   }
 
@@ -145,8 +175,8 @@ class CTermAdder {
    public:
     explicit Lines(CTermAdder& adder)
         : CTermLineSplitter(CZubrinDoc::kMaxSearchTermLength,
-                            [&adder](const std::string& line, bool tooLong) {
-                              return adder.Add(CString(line.c_str()), tooLong);
+                            [&adder](const std::string& line, Flaw flaw) {
+                              return adder.Add(CString(line.c_str()), flaw);
                             }) {}
   };
 
@@ -156,6 +186,7 @@ class CTermAdder {
   std::set<std::string> m_known;
   int m_duplicates = 0;
   int m_tooLong = 0;
+  int m_withNul = 0;
   bool m_tooMany = false;
 };
 
@@ -296,13 +327,14 @@ bool CSearchTermView::ImportTermsFrom(const CString& path) {
   // the most terms, so the memory taken is bounded by that limit, not by the file.
   CTermAdder adder(*this);
   CTermAdder::Lines lines(adder);
+  CTermFileText text(lines);
   std::vector<char> buffer(64 * 1024);
   size_t got;
   bool more = true;
   while (more && (got = std::fread(buffer.data(), 1, buffer.size(), file)) > 0)
-    more = lines.Feed(buffer.data(), got);
+    more = text.Feed(buffer.data(), got);
   std::fclose(file);
-  if (more) lines.Finish();
+  if (more) text.Finish();
   adder.Finish();
   return true;
 }
@@ -356,20 +388,18 @@ void CSearchTermView::OnTermExport() {
   if (dialog.DoModal() == IDOK) ExportTermsTo(dialog.GetPathName());
 }
 
+// The clipboard's text is read where it lies, a block at a time, and only as far as the terms
+// it gives: a text of hundreds of megabytes is neither copied nor read past the most terms.
 void CSearchTermView::OnTermPaste() {
-  if (!CanChangeTerms() || !::OpenClipboard(m_hWnd)) return;
-  std::string text;
-  if (HANDLE data = ::GetClipboardData(CF_TEXT)) {
-    if (const char* chars = static_cast<const char*>(::GlobalLock(data))) {
-      text.assign(chars, strnlen(chars, ::GlobalSize(data)));
-      ::GlobalUnlock(data);
-    }
-  }
-  ::CloseClipboard();
+  if (!CanChangeTerms()) return;
   CommitRename();
+  if (!::OpenClipboard(m_hWnd)) return;
   CTermAdder adder(*this);
   CTermAdder::Lines lines(adder);
-  if (lines.Feed(text.data(), text.size())) lines.Finish();
+  const bool more = FeedClipboardText(lines);
+  // The boxes that tell what was left out come once the clipboard is free again.
+  ::CloseClipboard();
+  if (more) lines.Finish();
   adder.Finish();
 }
 

@@ -1,8 +1,11 @@
-// Cutting text into search-term lines, a piece at a time.
+// Cutting text into search-term lines, a piece at a time, and reading the text files that
+// editors write.
 #include "ui/views/TermLines.h"
 
 #include <cctype>
 #include <utility>
+
+#include "framework/core/String.h"
 
 CTermLineSplitter::CTermLineSplitter(size_t most, LineFn onLine)
     : m_most(most), m_onLine(std::move(onLine)) {}
@@ -10,17 +13,24 @@ CTermLineSplitter::CTermLineSplitter(size_t most, LineFn onLine)
 bool CTermLineSplitter::Feed(const char* data, size_t size) {
   for (size_t i = 0; i < size && !m_stopped; ++i) {
     const char ch = data[i];
-    if (ch == '\n') {
+    const bool joinsCr = m_afterCr && ch == '\n';
+    m_afterCr = ch == '\r';
+    if (joinsCr) continue;
+    if (ch == '\r' || ch == '\n') {
       EndLine();
       continue;
     }
     m_pending = true;
+    if (ch == '\0') {
+      m_hasNul = true;
+      continue;
+    }
     // Leading blanks are no part of a term.
     if (!m_started && std::isspace(static_cast<unsigned char>(ch))) continue;
     m_started = true;
     if (m_line.size() < m_most) {
       m_line += ch;
-    } else if (ch != '\r' && ch != '\t') {
+    } else if (ch != '\t') {
       // Past the most, only what the term's trimming removes may follow; the rest of such a
       // line is not kept.
       m_tooLong = true;
@@ -35,8 +45,108 @@ bool CTermLineSplitter::Finish() {
 }
 
 bool CTermLineSplitter::EndLine() {
-  if (!m_onLine(m_line, m_tooLong)) m_stopped = true;
+  const Flaw flaw = m_hasNul ? kHasNul : m_tooLong ? kTooLong : kWhole;
+  if (!m_onLine(m_line, flaw)) m_stopped = true;
   m_line.clear();
-  m_started = m_pending = m_tooLong = false;
+  m_started = m_pending = m_tooLong = m_hasNul = false;
   return !m_stopped;
+}
+
+// ---- the file's encoding ----
+
+namespace {
+
+const unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
+
+// Whether the first bytes (at least one) begin a mark that more bytes would complete.
+bool MayBeMark(const std::string& head) {
+  const auto first = static_cast<unsigned char>(head[0]);
+  if (first == 0xFF || first == 0xFE) return head.size() < 2;
+  for (size_t i = 0; i < head.size(); ++i)
+    if (static_cast<unsigned char>(head[i]) != kUtf8Mark[i]) return false;
+  return head.size() < sizeof kUtf8Mark;
+}
+
+}  // namespace
+
+bool CTermFileText::Feed(const char* data, size_t size) {
+  if (m_encoding == kUnknown) return FeedHead(data, size);
+  if (m_encoding == kBytes) return m_lines.Feed(data, size);
+  return FeedWide(data, size);
+}
+
+// The marks are a few bytes, which may come a byte at a time; until they are known, the first
+// bytes wait.
+bool CTermFileText::FeedHead(const char* data, size_t size) {
+  size_t used = 0;
+  while (used < size && (m_head.empty() || MayBeMark(m_head))) m_head += data[used++];
+  if (m_head.empty() || MayBeMark(m_head)) return true;
+
+  const auto byte = [this](size_t i) { return static_cast<unsigned char>(m_head[i]); };
+  std::string rest;
+  if (m_head.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
+    // A UTF-8 file: its mark is no part of the first term; the rest is read as it stands.
+    m_encoding = kBytes;
+    rest = m_head.substr(3);
+  } else if (m_head.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+    m_encoding = kUtf16Le;
+    rest = m_head.substr(2);
+  } else if (m_head.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+    m_encoding = kUtf16Be;
+    rest = m_head.substr(2);
+  } else {
+    m_encoding = kBytes;
+    rest = m_head;
+  }
+  m_head.clear();
+  if (!rest.empty() && !Feed(rest.data(), rest.size())) return false;
+  return used == size || Feed(data + used, size - used);
+}
+
+bool CTermFileText::FeedWide(const char* data, size_t size) {
+  for (size_t i = 0; i < size; ++i) {
+    const auto byte = static_cast<unsigned char>(data[i]);
+    if (!m_oddByte) {
+      m_firstByte = byte;
+      m_oddByte = true;
+      continue;
+    }
+    m_oddByte = false;
+    const unsigned unit =
+        m_encoding == kUtf16Le ? (byte << 8) | m_firstByte : (m_firstByte << 8) | byte;
+    m_wide += static_cast<wchar_t>(unit);
+  }
+  return FlushWide(false);
+}
+
+// In the code page as the edit field would take a typed character: one the code page lacks
+// becomes its default character.
+bool CTermFileText::FlushWide(bool last) {
+  size_t count = m_wide.size();
+  // A character in two halves is turned whole: a first half at a block's end waits for the next.
+  if (!last && count > 0 && m_wide[count - 1] >= 0xD800 && m_wide[count - 1] <= 0xDBFF) --count;
+  bool more = true;
+  if (count > 0) {
+    const CString narrow = AfxNarrow(m_wide.data(), static_cast<int>(count));
+    more = m_lines.Feed(narrow.GetString(), static_cast<size_t>(narrow.GetLength()));
+  }
+  m_wide.erase(0, count);
+  return more;
+}
+
+bool CTermFileText::Finish() {
+  if (m_encoding == kUnknown) {
+    // A file shorter than a mark: its bytes as they are.
+    m_encoding = kBytes;
+    std::string head;
+    head.swap(m_head);
+    if (!m_lines.Feed(head.data(), head.size())) return false;
+  }
+  if (m_encoding != kBytes) {
+    // Half a character at the end is a character the code page cannot show.
+    if (m_oddByte) m_wide += static_cast<wchar_t>(0xFFFD);
+    m_oddByte = false;
+    if (!FlushWide(true)) return false;
+  }
+  return m_lines.Finish();
 }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <string>
 #include <thread>
 
@@ -168,6 +169,46 @@ TEST_F(ImportPropertiesTest, FailuresTellTheUserAndCancel) {
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], std::string(LoadResString(IDS_IMPORT_FAILED)));
     EXPECT_STREQ(dlg.m_strTitle, "");
+    EXPECT_FALSE(CImportProperties::IsImportRunning());
+  }
+}
+
+// A page without end, or longer than what is read of it, is fetched only so far: the bytes on
+// disk stop at the bound, and the page as far as it came is read for its values.
+TEST_F(ImportPropertiesTest, APageWithoutEndIsFetchedOnlyAsFarAsItIsRead) {
+  const std::string top =
+      "<html><head><title>Endless</title>"
+      "<meta name=\"keywords\" content=\"never, ending\"></head><body>";
+  const std::string filler = std::string(4095, 'x') + "\n";
+  char topChunk[16];
+  std::snprintf(topChunk, sizeof topChunk, "%zx\r\n", top.size());
+  const std::string head = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n";
+  const size_t most = CImportProperties::kMaxPageBytes;
+  std::string longer = top;
+  while (longer.size() <= most + (1u << 20)) longer += filler;
+  m_server.Route("/close", HttpResponse::Endless(head + "\r\n" + top, filler));
+  m_server.Route("/chunked",
+                 HttpResponse::Endless(head + "Transfer-Encoding: chunked\r\n\r\n" + topChunk +
+                                           top + "\r\n",
+                                       "1000\r\n" + filler + "\r\n"));
+  // The length is honest, and more than is read.
+  m_server.Route("/long", HttpResponse::Text(longer));
+
+  for (const char* path : {"/close", "/chunked", "/long"}) {
+    SCOPED_TRACE(path);
+    const std::string file = std::string(GetAppFolder()) + "import.html";
+    ::DeleteFileA(file.c_str());
+    CImportProperties dlg;
+    dlgtest::MessageBoxes boxes(IDOK);
+    EXPECT_EQ(Import(dlg, m_server.Url(path)), IDOK);
+    EXPECT_STREQ(dlg.m_strTitle, "Endless");
+    EXPECT_STREQ(dlg.m_strKeywords, "never, ending");
+    EXPECT_TRUE(boxes.texts.empty());
+    WIN32_FILE_ATTRIBUTE_DATA data = {};
+    ASSERT_TRUE(::GetFileAttributesExA(file.c_str(), GetFileExInfoStandard, &data));
+    const unsigned long long size =
+        (static_cast<unsigned long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+    EXPECT_EQ(size, most);
     EXPECT_FALSE(CImportProperties::IsImportRunning());
   }
 }

@@ -5,7 +5,10 @@
 // framework's box handler.
 #include <gtest/gtest.h>
 
+#include <psapi.h>
+
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -21,6 +24,30 @@ namespace {
 
 using Terms = std::vector<std::string>;
 using SearchTermViewTest = TermsWindowTest;
+
+// Puts the bytes on the clipboard as text, with the NUL that ends a clipboard text after them.
+bool PutOnClipboard(HWND owner, const std::string& bytes) {
+  HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, bytes.size() + 1);
+  if (!data) return false;
+  char* chars = static_cast<char*>(::GlobalLock(data));
+  memcpy(chars, bytes.data(), bytes.size());
+  chars[bytes.size()] = '\0';
+  ::GlobalUnlock(data);
+  if (!::OpenClipboard(owner)) return false;
+  ::EmptyClipboard();
+  const bool put = ::SetClipboardData(CF_TEXT, data) != nullptr;
+  ::CloseClipboard();
+  return put;
+}
+
+// The most memory the process has had in use so far: the peak of its working set, which a copy
+// of a text raises by the text's size. (Wine keeps no peak of the committed memory.)
+SIZE_T PeakMemory() {
+  PROCESS_MEMORY_COUNTERS counters = {};
+  counters.cb = sizeof counters;
+  ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
+  return counters.PeakWorkingSetSize;
+}
 
 // Ends the label edit the way the user does: Enter keeps the typed text, Escape cancels.
 void EndLabelEdit(CSearchTermView* view, const char* typed, WPARAM key) {
@@ -302,6 +329,61 @@ TEST_F(SearchTermViewTest, ImportAddsTheFilesLines) {
   }
 }
 
+// The text files people have come in as the lines they show: a UTF-8 mark is no part of the
+// first term, a UTF-16 file ("Unicode" to Windows editors) is read in the program's code page,
+// old Macintosh line ends end lines, and a line holding a NUL is left out and counted, once. A
+// text whose first byte looks like part of a mark is read as it stands.
+TEST_F(SearchTermViewTest, ImportReadsTheTextFilesEditorsWrite) {
+  auto utf16 = [](const std::wstring& text, bool littleEnd) {
+    std::string bytes = littleEnd ? "\xFF\xFE" : "\xFE\xFF";
+    for (wchar_t ch : text) {
+      const char low = static_cast<char>(ch & 0xFF), high = static_cast<char>(ch >> 8);
+      bytes += littleEnd ? low : high;
+      bytes += littleEnd ? high : low;
+    }
+    return bytes;
+  };
+  const std::wstring accented = L"caf\u00e9 cr\u00e8me \u4e2d";
+  const std::string accentedAnsi =
+      AfxNarrow(accented.data(), static_cast<int>(accented.size())).GetString();
+  struct Case {
+    const char* why;
+    std::string content;
+    Terms added;
+    int withNul;
+  } cases[] = {
+      {"UTF-16, low byte first", utf16(L"one\r\ntwo words\r\n#note\r\n", true),
+       {"one", "two words"}, 0},
+      {"UTF-16, high byte first", utf16(L"one\r\ntwo words", false), {"one", "two words"}, 0},
+      {"UTF-16 beyond the code page", utf16(accented + L"\r\n", true), {accentedAnsi}, 0},
+      {"UTF-8 with its mark", "\xEF\xBB\xBF#first\r\nsecond\r\n", {"second"}, 0},
+      {"carriage returns only", "one\rtwo\r\rthree\r", {"one", "two", "three"}, 0},
+      {"every line end", "one\ntwo\r\nthree\rfour", {"one", "two", "three", "four"}, 0},
+      {"NULs", std::string("good\r\nba\0d\r\n\0\r\nalso good", 24), {"good", "also good"}, 2},
+      {"a start like a mark", "\xFFname\r\n", {"\xFFname"}, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SetTerms({"alpha"}, 0);
+    AskedBoxes() = Boxes();
+    const std::string path = m_folder.File("editor.txt");
+    apptest::WriteBytes(path, c.content);
+    EXPECT_TRUE(m_terms->ImportTermsFrom(path.c_str()));
+    Terms expected = {"alpha"};
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(DocTerms(), expected);
+    EXPECT_EQ(RowTexts(), expected);
+    if (c.withNul == 0) {
+      EXPECT_TRUE(AskedBoxes().texts.empty());
+      continue;
+    }
+    ASSERT_EQ(AskedBoxes().texts.size(), 1u);
+    const std::string& box = AskedBoxes().texts[0];
+    EXPECT_NE(box.find("NUL"), std::string::npos) << box;
+    EXPECT_NE(box.find(": " + std::to_string(c.withNul) + "."), std::string::npos) << box;
+  }
+}
+
 // A file of many read blocks comes in whole: each line once, in order, also the lines that
 // straddle two blocks.
 TEST_F(SearchTermViewTest, ImportReadsAFileOfManyBlocksWhole) {
@@ -518,22 +600,69 @@ TEST_F(SearchTermViewTest, ExportWritesTheTermsAndAsksBeforeReplacing) {
   EXPECT_NE(AskedBoxes().texts[0].find(unwritable), std::string::npos);
 }
 
-// Paste adds the clipboard's lines as terms, by the same rules as import.
+// Paste adds the clipboard's lines as terms, by the same rules as import: every line end ends a
+// line; the text ends at its NUL, whatever the clipboard's memory holds after it.
 TEST_F(SearchTermViewTest, PasteAddsTheClipboardsLines) {
+  struct Case {
+    const char* why;
+    std::string text;
+    Terms added;
+  } cases[] = {
+      {"line feeds, a comment, an empty line", "a\r\nb\r\n#c\r\n\r\n", {"a", "b"}},
+      {"carriage returns only", "one\rtwo\r\rthree", {"one", "two", "three"}},
+      {"every line end", "one\ntwo\r\nthree\rfour\n", {"one", "two", "three", "four"}},
+      {"what lies after the NUL", std::string("a\r\nb\0c\r\n", 8), {"a", "b"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SetTerms({"alpha"}, 0);
+    AskedBoxes() = Boxes();
+    ASSERT_TRUE(PutOnClipboard(m_hFrame, c.text));
+    EXPECT_TRUE(Enabled(m_terms, ID_TERM_PASTE));
+    Command(m_terms, ID_TERM_PASTE);
+    Terms expected = {"alpha"};
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(DocTerms(), expected);
+    EXPECT_EQ(RowTexts(), expected);
+    EXPECT_EQ(CurrentIndex(), 0);
+    EXPECT_TRUE(AskedBoxes().texts.empty());
+  }
+}
+
+// A clipboard text far larger than the terms it can give is read where it lies and only as far
+// as the most terms: the paste's memory follows the term limit, not the clipboard. The peak of
+// the process's memory is read before and after; a copy of the text would raise it by the
+// text's size.
+TEST_F(SearchTermViewTest, PasteReadsALargeClipboardInPlace) {
   SetTerms({"alpha"}, 0);
-  const char text[] = "a\r\nb\r\n#c\r\n\r\n";
+  const size_t size = 128u << 20;
+  const std::string line = "a term of the clipboard ";
+  HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, size + 1);
+  ASSERT_NE(data, nullptr);
+  char* chars = static_cast<char*>(::GlobalLock(data));
+  size_t at = 0;
+  for (int i = 0; at + line.size() + 12 < size; ++i) {
+    const std::string text = line + std::to_string(i) + "\r\n";
+    memcpy(chars + at, text.data(), text.size());
+    at += text.size();
+  }
+  memset(chars + at, '\n', size - at);
+  chars[size] = '\0';
+  ::GlobalUnlock(data);
   ASSERT_TRUE(::OpenClipboard(m_hFrame));
   ::EmptyClipboard();
-  HGLOBAL data = ::GlobalAlloc(GMEM_MOVEABLE, sizeof text);
-  memcpy(::GlobalLock(data), text, sizeof text);
-  ::GlobalUnlock(data);
-  ::SetClipboardData(CF_TEXT, data);
+  ASSERT_NE(::SetClipboardData(CF_TEXT, data), nullptr);
   ::CloseClipboard();
-  EXPECT_TRUE(Enabled(m_terms, ID_TERM_PASTE));
+
+  const SIZE_T before = PeakMemory();
   Command(m_terms, ID_TERM_PASTE);
-  EXPECT_EQ(DocTerms(), (Terms{"alpha", "a", "b"}));
-  EXPECT_EQ(RowTexts(), (Terms{"alpha", "a", "b"}));
-  EXPECT_EQ(CurrentIndex(), 0);
+  const SIZE_T after = PeakMemory();
+  EXPECT_EQ(static_cast<UINT>(Doc()->m_manager.GetCount()), Doc()->MaxSearchTerms());
+  EXPECT_EQ(DocTerms().back(), line + std::to_string(Doc()->MaxSearchTerms() - 2));
+  ASSERT_EQ(AskedBoxes().texts.size(), 1u);
+  std::printf("peak memory before the paste %zu MB, after %zu MB, clipboard %zu MB\n",
+              before >> 20, after >> 20, size >> 20);
+  EXPECT_LT(after - before, size / 4) << "the paste copied the clipboard's text";
 }
 
 // Next pane goes to the engine list, previous pane to the search form.
