@@ -1,5 +1,7 @@
 // Cutting text into search-term lines, a piece at a time, and reading the text files that
 // editors write.
+#include <windows.h>
+
 #include "ui/views/TermLines.h"
 
 #include <cctype>
@@ -72,7 +74,40 @@ bool MayBeMark(const std::string& head) {
 bool CTermFileText::Feed(const char* data, size_t size) {
   if (m_encoding == kUnknown) return FeedHead(data, size);
   if (m_encoding == kBytes) return m_lines.Feed(data, size);
+  if (m_encoding == kUtf8) return FeedUtf8(data, size);
   return FeedWide(data, size);
+}
+
+bool CTermFileText::FeedUtf8(const char* data, size_t size) {
+  m_utf8.append(data, size);
+  // A character cut at the block's end waits for its other bytes: back over the continuation
+  // bytes to the lead byte, which says how many belong to it.
+  size_t whole = m_utf8.size();
+  size_t back = 0;
+  while (back < 3 && back < whole &&
+         (static_cast<unsigned char>(m_utf8[whole - 1 - back]) & 0xC0) == 0x80)
+    ++back;
+  if (back < whole) {
+    const auto lead = static_cast<unsigned char>(m_utf8[whole - 1 - back]);
+    const size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
+    if (length > back + 1) whole -= back + 1;
+  }
+  return Utf8ToWide(whole) && FlushWide(false);
+}
+
+// The first bytes of the UTF-8 text as UTF-16 characters; a byte that is no UTF-8 becomes the
+// replacement character, which the code page then shows as its default character.
+bool CTermFileText::Utf8ToWide(size_t bytes) {
+  if (bytes == 0) return true;
+  const int count = MultiByteToWideChar(CP_UTF8, 0, m_utf8.data(), static_cast<int>(bytes),
+                                        nullptr, 0);
+  if (count > 0) {
+    const size_t at = m_wide.size();
+    m_wide.resize(at + static_cast<size_t>(count));
+    MultiByteToWideChar(CP_UTF8, 0, m_utf8.data(), static_cast<int>(bytes), &m_wide[at], count);
+  }
+  m_utf8.erase(0, bytes);
+  return true;
 }
 
 // The marks are a few bytes, which may come a byte at a time; until they are known, the first
@@ -85,8 +120,9 @@ bool CTermFileText::FeedHead(const char* data, size_t size) {
   const auto byte = [this](size_t i) { return static_cast<unsigned char>(m_head[i]); };
   std::string rest;
   if (m_head.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-    // A UTF-8 file: its mark is no part of the first term; the rest is read as it stands.
-    m_encoding = kBytes;
+    // A UTF-8 file: its mark is no part of the first term, and its characters are read in the
+    // program's code page, as those of a UTF-16 file are.
+    m_encoding = kUtf8;
     rest = m_head.substr(3);
   } else if (m_head.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
     m_encoding = kUtf16Le;
@@ -142,6 +178,7 @@ bool CTermFileText::Finish() {
     head.swap(m_head);
     if (!m_lines.Feed(head.data(), head.size())) return false;
   }
+  if (m_encoding == kUtf8) Utf8ToWide(m_utf8.size());  // a cut last character: replaced
   if (m_encoding != kBytes) {
     // Half a character at the end is a character the code page cannot show.
     if (m_oddByte) m_wide += static_cast<wchar_t>(0xFFFD);

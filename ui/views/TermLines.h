@@ -2,8 +2,8 @@
 // clipboard's text) into the lines that become search terms, holding no more of a line than a
 // term may take, so that a file of any size or a line of any length costs the same memory.
 // CTermFileText: what a text file holds, in front of the splitter: the marks that editors put at
-// a file's start say how it is written, and a file written in UTF-16 is read in the program's
-// code page, a block at a time.
+// a file's start say how it is written, and a file written in UTF-16 or marked as UTF-8 is read
+// in the program's code page, a block at a time.
 #pragma once
 #include <cstddef>
 #include <functional>
@@ -55,10 +55,12 @@ class CTermFileText {
   bool Finish();
 
  private:
-  enum Encoding { kUnknown, kBytes, kUtf16Le, kUtf16Be };
+  enum Encoding { kUnknown, kBytes, kUtf8, kUtf16Le, kUtf16Be };
   // Decides the encoding once the file's first bytes show its mark or that it has none.
   bool FeedHead(const char* data, size_t size);
   bool FeedWide(const char* data, size_t size);
+  bool FeedUtf8(const char* data, size_t size);
+  bool Utf8ToWide(size_t bytes);
   // The gathered UTF-16 characters in the program's code page, into the lines.
   bool FlushWide(bool last);
 
@@ -68,4 +70,5 @@ class CTermFileText {
   bool m_oddByte = false;  // UTF-16: the first byte of a character whose second is to come
   unsigned char m_firstByte = 0;
   std::wstring m_wide;  // UTF-16 characters of the current block
+  std::string m_utf8;   // UTF-8: the bytes of a character the next block ends
 };

@@ -330,7 +330,8 @@ TEST_F(SearchTermViewTest, ImportAddsTheFilesLines) {
 }
 
 // The text files people have come in as the lines they show: a UTF-8 mark is no part of the
-// first term, a UTF-16 file ("Unicode" to Windows editors) is read in the program's code page,
+// first term, and a file with it or a UTF-16 file ("Unicode" to Windows editors) is read in the
+// program's code page,
 // old Macintosh line ends end lines, and a line holding a NUL is left out and counted, once. A
 // text whose first byte looks like part of a mark is read as it stands.
 TEST_F(SearchTermViewTest, ImportReadsTheTextFilesEditorsWrite) {
@@ -357,6 +358,8 @@ TEST_F(SearchTermViewTest, ImportReadsTheTextFilesEditorsWrite) {
       {"UTF-16, high byte first", utf16(L"one\r\ntwo words", false), {"one", "two words"}, 0},
       {"UTF-16 beyond the code page", utf16(accented + L"\r\n", true), {accentedAnsi}, 0},
       {"UTF-8 with its mark", "\xEF\xBB\xBF#first\r\nsecond\r\n", {"second"}, 0},
+      {"UTF-8 beyond the code page", "\xEF\xBB\xBF" "caf\xC3\xA9 cr\xC3\xA8me \xE4\xB8\xAD\r\n",
+       {accentedAnsi}, 0},
       {"carriage returns only", "one\rtwo\r\rthree\r", {"one", "two", "three"}, 0},
       {"every line end", "one\ntwo\r\nthree\rfour", {"one", "two", "three", "four"}, 0},
       {"NULs", std::string("good\r\nba\0d\r\n\0\r\nalso good", 24), {"good", "also good"}, 2},

@@ -101,8 +101,8 @@ TEST(TermLinesTest, TheLineFunctionStopsTheCutting) {
             (Lines{{"a", kWhole}, {"b", kWhole}}));
 }
 
-// The text files editors write: a UTF-8 mark is no part of the first term, a UTF-16 file in
-// either byte order is read in the program's code page, and a file without a mark is read as
+// The text files editors write: a UTF-8 mark is no part of the first term, a UTF-8 file with
+// its mark and a UTF-16 file in either byte order are read in the program's code page, and a file without a mark is read as
 // it stands, also when its first bytes look like part of one. The pieces come a byte at a time
 // too, and in odd sizes, which split characters, their halves and the marks.
 TEST(TermLinesTest, AFilesMarkSaysHowItIsWritten) {
@@ -113,6 +113,11 @@ TEST(TermLinesTest, AFilesMarkSaysHowItIsWritten) {
     Lines expected;
   } cases[] = {
       {"UTF-8 with its mark", "\xEF\xBB\xBFone\r\ntwo", {{"one", kWhole}, {"two", kWhole}}},
+      {"UTF-8: characters in the code page and beyond it",
+       "\xEF\xBB\xBF" "caf\xC3\xA9 \xE4\xB8\xAD \xF0\x9F\x98\x80 end\n", {{Ansi(mixed), kWhole}}},
+      {"UTF-8: a byte that is no UTF-8, and a character cut at the end",
+       "\xEF\xBB\xBF" "a\xFF" "b\nc\xC3", {{"a" + Ansi(L"\xFFFD") + "b", kWhole},
+                                      {"c" + Ansi(L"\xFFFD"), kWhole}}},
       {"UTF-16, low byte first", Utf16(L"one\r\ntwo words\r\n", true),
        {{"one", kWhole}, {"two words", kWhole}}},
       {"UTF-16, high byte first", Utf16(L"one\rtwo\n", false), {{"one", kWhole}, {"two", kWhole}}},
