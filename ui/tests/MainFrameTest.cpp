@@ -293,9 +293,9 @@ TEST_F(MainFrameTest, TheRunTimePaneShowsTheRunsOfTheDocumentBesideIt) {
   apptest::WriteBytes(damaged, original_.substr(0, original_.size() / 2));
   struct Case {
     const char* what;
-    UINT command;            // sent as the menu sends it; 0: the damaged file is opened
-    const char* title;       // the window's title afterwards
-    bool keepsTheRunsTime;   // false: no run time
+    UINT command;           // sent as the menu sends it; 0: the damaged file is opened
+    const char* title;      // the window's title afterwards
+    bool keepsTheRunsTime;  // false: no run time
   } cases[] = {
       {"File > New", ID_FILE_NEW, "ZBPro - Untitled", false},
       {"a recent file", ID_FILE_MRU_FILE1 + 1, "ZBPro - other.zbp", false},

@@ -384,13 +384,12 @@ TEST_F(UpdateDialogTest, AFileListedTooLargeIsNamedInsteadOfAPlainEnd) {
 struct ListCase {
   const char* name;
   enum Shape { kWhole, kLarge, kEmpty, kDropped, kQuiet, kMissing } shape;
-  size_t size;             // kWhole, kLarge: the list's bytes, padded (0: as it is)
-  bool announced;          // the answer gives the list's length
-  const char* told;        // what the box says of the reason; null: no box, the list is offered
+  size_t size;       // kWhole, kLarge: the list's bytes, padded (0: as it is)
+  bool announced;    // the answer gives the list's length
+  const char* told;  // what the box says of the reason; null: no box, the list is offered
 };
 
-class UpdateDialogLists : public UpdateDialogTest,
-                          public ::testing::WithParamInterface<ListCase> {
+class UpdateDialogLists : public UpdateDialogTest, public ::testing::WithParamInterface<ListCase> {
  protected:
   // The catalogue's text made `size` bytes long with comment lines the reader passes over.
   static std::string Padded(std::string text, size_t size) {
@@ -400,8 +399,9 @@ class UpdateDialogLists : public UpdateDialogTest,
     return text;
   }
   zbtest::HttpResponse Answer(const ListCase& c, const std::string& text) {
-    zbtest::HttpResponse r = zbtest::HttpResponse::Text(
-        c.size ? Padded(text, c.size) : text, "text/plain", c.shape == ListCase::kMissing ? 404 : 200);
+    zbtest::HttpResponse r =
+        zbtest::HttpResponse::Text(c.size ? Padded(text, c.size) : text, "text/plain",
+                                   c.shape == ListCase::kMissing ? 404 : 200);
     if (c.shape == ListCase::kEmpty) r.body.clear();
     if (!c.announced) r.framing = zbtest::HttpResponse::Body::Close;
     const size_t head = r.Wire().size() - r.body.size();

@@ -204,20 +204,16 @@ TEST_F(UpdateWorkerTest, AnUnreadableListFromOneServerGivesWayToTheNext) {
   zbtest::UpdateTestServer broken;
   ASSERT_TRUE(broken.Start());
   broken.PublishCatalogue("");
-  store.values = {{"Count", "2"},
-                  {"StartServer", "0"},
-                  {"Server0", broken.Host()},
-                  {"Server1", server.Host()}};
+  store.values = {
+      {"Count", "2"}, {"StartServer", "0"}, {"Server0", broken.Host()}, {"Server1", server.Host()}};
   Run();
   EXPECT_EQ(ui.hosts, (std::vector<std::string>{broken.Host(), server.Host()}));
   EXPECT_TRUE(ui.catalogueFailures.empty());
   EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_INSTALLED});
 
   ui = FakeUi();
-  store.values = {{"Count", "2"},
-                  {"StartServer", "0"},
-                  {"Server0", broken.Host()},
-                  {"Server1", "127.0.0.1:1"}};
+  store.values = {
+      {"Count", "2"}, {"StartServer", "0"}, {"Server0", broken.Host()}, {"Server1", "127.0.0.1:1"}};
   Run();
   ASSERT_EQ(ui.catalogueFailures.size(), 1u);
   EXPECT_EQ(ui.catalogueFailures[0].reason, CatalogueFailure::kEmpty);

@@ -36,8 +36,8 @@ class CPostingUpdateUi : public UpdateUi {
   using CatalogueFunction = std::function<void(const CatalogueFailure& failure)>;
 
   CPostingUpdateUi(HWND dialog, ConfirmFunction confirm, MessageFunction message,
-                   std::function<void()> stopAnimation = nullptr,
-                   RefusedFunction refused = nullptr, CatalogueFunction catalogue = nullptr);
+                   std::function<void()> stopAnimation = nullptr, RefusedFunction refused = nullptr,
+                   CatalogueFunction catalogue = nullptr);
 
   void PostStatus(int stringId) override;
   void SetStatusOnly(int stringId) override;

@@ -154,7 +154,7 @@ CatalogueFailure CUpdateWorker::JudgeCatalogue(NQServer& server, long bytes) {
   else if (server.WasCutShort())
     failure.reason = CatalogueFailure::kStopped;
   else if (bytes == 0)
-    // Every catalogue lists at least its files' count; an empty answer is a server's fault.
+    // Even a catalogue that lists no file has its list; an answer of nothing is a server's fault.
     failure.reason = CatalogueFailure::kEmpty;
   return failure;
 }

@@ -56,8 +56,6 @@ class CUpdateWorker {
   // Deletes every catalogue entry, the selection and the refusals.
   void FreeCatalogue();
 
-  // Why the last FetchCatalogue or ReadCatalogue failed, when a server answered (kNone else).
-  const CatalogueFailure& LastCatalogueFailure() const { return m_catalogueFailure; }
   // What one server's answer to the catalogue request was worth (kNone: a whole catalogue).
   static CatalogueFailure JudgeCatalogue(NQServer& server, long bytes);
 
@@ -113,7 +111,7 @@ class CUpdateWorker {
   CFileInfoTable m_table;
   std::vector<std::string> m_selected;
   std::vector<RefusedEntry> m_refused;
-  CatalogueFailure m_catalogueFailure;
+  CatalogueFailure m_catalogueFailure;  // of the last fetch or read of the catalogue
   uint64_t m_runTotal = 0;
   uint64_t m_bytesDone = 0;
   uint32_t m_lastCount = 0;
