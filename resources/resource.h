@@ -80,6 +80,14 @@
 #define IDS_UPDATE_REFUSED_SIZE 538   // (file, size as listed) no update is that large
 #define IDS_UPDATE_REFUSED_NAME 539   // (file) the name reaches outside the program folder
 #define IDS_UPDATE_REFUSED_MORE 540   // (count) more such files not named
+#define IDS_UPDATE_LIST_FAILED 541      // (reason) the list of files could not be read
+#define IDS_UPDATE_LIST_STATUS 542      // (status) the server answered with another status
+#define IDS_UPDATE_LIST_TOO_LARGE 543   // (KB) the list is larger than any list of files
+#define IDS_UPDATE_LIST_CUT 544         // (bytes received, bytes announced)
+#define IDS_UPDATE_LIST_STOPPED 545     // (bytes received) the server went quiet
+#define IDS_UPDATE_LIST_EMPTY 546       // the server sent nothing
+#define IDS_UPDATE_LIST_NOT_SAVED 547   // the program folder did not take the file
+#define IDS_UPDATE_LIST_NOT_READ 548    // the file could not be read back
 #define IDC_CONFIRM_WHATSNEW 550
 #define IDC_CONFIRM_TOTAL 551
 #define IDC_UPDATE_RATE 552

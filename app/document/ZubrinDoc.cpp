@@ -254,6 +254,8 @@ void CZubrinDoc::DeleteContents() {
   m_manager.RemoveAll();
   m_profile.RemoveAll();
   m_missing.RemoveAll();
+  // The run-time pane shows the runs of the document it stands beside, not of the one before.
+  m_elapsedSeconds = 0;
 }
 
 BOOL CZubrinDoc::OnNewDocument() {

@@ -195,6 +195,9 @@ class CZubrinDoc : public CDocument {
   CString m_templateName;
   CString m_matchedSite;           // not saved: the address the results' match flags are for
   bool m_rematchAfterRun = false;  // not saved: the address was edited during a run
+  // Not saved: the time of this document's current or last run, as the run-time pane shows it.
+  // Another document (a new one, or one opened) has had no run yet.
+  long m_elapsedSeconds = 0;
 
  protected:
   void OnRunCheckAll() { StartCommandLineCheck(); }
@@ -229,7 +232,6 @@ class CZubrinDoc : public CDocument {
 
  private:
   void ShowPane(CCmdUI* pCmdUI, const CString& text);
-  long m_elapsedSeconds = 0;  // of the current or last run, as the pane shows it
   void UpdateSubmittedCache(const CString& name);
   std::unique_ptr<CRunControl> m_runControl;
   IRunViews* m_runViews = nullptr;

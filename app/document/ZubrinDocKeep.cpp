@@ -17,6 +17,7 @@ struct KeptDocument {
   int32_t submitAuto = 0, submitWhen = 0, submitRanking = 0, submitPageNo = 0, limitTo = 0,
           submitNotListed = 0;
   LONG readOnly = 0, fresh = 0;
+  long elapsedSeconds = 0;
   int32_t templateIndex = -1;
   CString templateName;
   CString pathName, title;
@@ -55,6 +56,7 @@ void EachValue(CZubrinDoc& doc, KeptDocument& k, Move move) {
   move(doc.m_submitNotListed, k.submitNotListed);
   move(doc.m_readOnly, k.readOnly);
   move(doc.m_fresh, k.fresh);
+  move(doc.m_elapsedSeconds, k.elapsedSeconds);
   move(doc.m_templateIndex, k.templateIndex);
   move(doc.m_templateName, k.templateName);
 }

@@ -10,6 +10,7 @@
 
 #include "app/settings/SearchProperties.h"
 #include "app/document/ZubrinDoc.h"
+#include "app/run/RunControl.h"
 #include "app/tests/AppTestSupport.h"
 #include "engines/db/EngineList.h"
 #include "engines/db/EngineServices.h"
@@ -276,6 +277,57 @@ TEST_F(MainFrameTest, ClosingAsksOnlyForChangesAndKeepsOrDropsThemAsAnswered) {
     }
     EXPECT_EQ(::IsWindow(hFrame_) != FALSE, c.windowStays);
     EXPECT_EQ(SiteOnDisk(), CString(c.siteOnDisk));
+  }
+}
+
+// The run-time pane belongs to the document beside it: after a run it keeps the run's time (a
+// save changes nothing), while a new document and another document opened, by File > New or
+// the recent-file list, have had no run and show none. An open that fails leaves the document,
+// and its run's time, as they were.
+TEST_F(MainFrameTest, TheRunTimePaneShowsTheRunsOfTheDocumentBesideIt) {
+  const int pane = frame_->GetStatusBar()->CommandToIndex(ID_INDICATOR_ELAPSED);
+  ASSERT_GT(pane, 0);
+  const std::string other = folder_.File("other.zbp");
+  const std::string damaged = folder_.File("damaged.zbp");
+  apptest::WriteBytes(other, original_);
+  apptest::WriteBytes(damaged, original_.substr(0, original_.size() / 2));
+  struct Case {
+    const char* what;
+    UINT command;           // sent as the menu sends it; 0: the damaged file is opened
+    const char* title;      // the window's title afterwards
+    bool keepsTheRunsTime;  // false: no run time
+  } cases[] = {
+      {"File > New", ID_FILE_NEW, "ZBPro - Untitled", false},
+      {"a recent file", ID_FILE_MRU_FILE1 + 1, "ZBPro - other.zbp", false},
+      {"File > Save", ID_FILE_SAVE, "ZBPro - site.zbp", true},
+      {"an open that fails", 0, "ZBPro - site.zbp", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // other.zbp second in the recent-file list, site.zbp open.
+    ASSERT_NE(app_->OpenDocumentFile(other.c_str()), nullptr);
+    OpenSite();
+    // A run of 23 seconds, and its end.
+    CRunControl::SetRunStartTime(time(nullptr) - 23);
+    Doc()->m_running = 1;
+    Idle();
+    const std::string runTime = PaneText(pane);
+    Doc()->m_running = 0;
+    Idle();
+    ASSERT_NE(runTime, "00:00:00");
+    ASSERT_EQ(PaneText(pane), runTime) << "the run's time stays after the run";
+
+    g_boxes.clear();
+    g_answer = IDNO;
+    if (c.command) {
+      ::SendMessageA(hFrame_, WM_COMMAND, c.command, 0);
+    } else {
+      EXPECT_EQ(app_->OpenDocumentFile(damaged.c_str()), nullptr);
+      EXPECT_EQ(g_boxes.size(), 1u) << "the failure is told";
+    }
+    Idle();
+    EXPECT_EQ(WindowText(hFrame_), c.title);
+    EXPECT_EQ(PaneText(pane), c.keepsTheRunsTime ? runTime : "00:00:00");
   }
 }
 

@@ -94,7 +94,8 @@ void CZBUpdateDlg::StartWorker() {
       [animation] {
         if (animation) ::PostMessageA(animation, ACM_STOP, 0, 0);
       },
-      [](const std::vector<RefusedEntry>& files) { ShowUpdateText(RefusedFilesText(files)); });
+      [](const std::vector<RefusedEntry>& files) { ShowUpdateText(RefusedFilesText(files)); },
+      [](const CatalogueFailure& failure) { ShowUpdateText(CatalogueFailureText(failure)); });
   m_worker = std::make_unique<CUpdateWorker>(m_settings, m_servers, *m_ui);
   // A framework thread: the confirmation dialog runs modally on it.
   m_thread = AfxBeginThread(WorkerMain, m_worker.get(), THREAD_PRIORITY_NORMAL, 0,
@@ -153,6 +154,42 @@ std::string CZBUpdateDlg::RefusedFilesText(const std::vector<RefusedEntry>& file
     text += line;
   }
   return text;
+}
+
+namespace {
+
+// A language-module format filled with numbers.
+template <class... Values>
+std::string Formatted(UINT id, Values... values) {
+  char text[512] = {};
+  std::snprintf(text, sizeof text, AfxLoadString(id).c_str(), values...);
+  return text;
+}
+
+std::string CatalogueFailureReason(const CatalogueFailure& failure) {
+  switch (failure.reason) {
+    case CatalogueFailure::kStatus:
+      return Formatted(IDS_UPDATE_LIST_STATUS, failure.status);
+    case CatalogueFailure::kTooLarge:
+      return Formatted(IDS_UPDATE_LIST_TOO_LARGE, UpdateCatalog::kMaxCatalogueBytes / 1024);
+    case CatalogueFailure::kCutShort:
+      return Formatted(IDS_UPDATE_LIST_CUT, failure.received, failure.announced);
+    case CatalogueFailure::kStopped:
+      return Formatted(IDS_UPDATE_LIST_STOPPED, failure.received);
+    case CatalogueFailure::kEmpty:
+      return AfxLoadString(IDS_UPDATE_LIST_EMPTY);
+    case CatalogueFailure::kNotSaved:
+      return AfxLoadString(IDS_UPDATE_LIST_NOT_SAVED);
+    default:
+      return AfxLoadString(IDS_UPDATE_LIST_NOT_READ);
+  }
+}
+
+}  // namespace
+
+std::string CZBUpdateDlg::CatalogueFailureText(const CatalogueFailure& failure) {
+  std::string reason = CatalogueFailureReason(failure);
+  return Formatted(IDS_UPDATE_LIST_FAILED, reason.c_str());
 }
 
 void CZBUpdateDlg::OnCancel() {

@@ -24,11 +24,15 @@ class NQServerTest : public ::testing::Test {
   zbtest::TempFolder folder;
 };
 
-// The transfer test: status 200, and all the bytes "content-length" promised.
+// The transfer test: status 200, and all the bytes "content-length" promised; without a length,
+// the server's close ends the body, and a server gone quiet part way leaves it unfinished.
 TEST_F(NQServerTest, TransfersAreCompleteOnlyWhenWhole) {
   zbtest::HttpResponse unframed = zbtest::HttpResponse::Text(body);
   unframed.framing = zbtest::HttpResponse::Body::Close;
   origin.Route("/unframed", unframed);
+  zbtest::HttpResponse quiet = unframed;
+  quiet.stallAfter = quiet.Wire().size() - body.size() + 1000;
+  origin.Route("/quiet", quiet);
   origin.PublishShortArchive("/short", body, 1000);
   origin.Route("/moved", zbtest::HttpResponse::Redirect("/a.arq"));
   struct Case {
@@ -38,10 +42,12 @@ TEST_F(NQServerTest, TransfersAreCompleteOnlyWhenWhole) {
   } cases[] = {{"/a.arq", true, 20003},
                {"/unframed", true, 20003},  // no length: whatever came counts
                {"/short", false, 1000},
+               {"/quiet", false, 1000},
                {"/moved", true, 20003},
                {"/missing", false, -1}};
   for (const Case& c : cases) {
     NQServer server;
+    server.SetTimeout(1);  // a second's wait for the quiet server, not the default
     long bytes = server.GetToFile(Url(c.path), folder.File("out.bin"));
     EXPECT_EQ(bytes, c.bytes) << c.path;
     EXPECT_EQ(IsTransferComplete(server, bytes), c.complete) << c.path;

@@ -376,6 +376,100 @@ TEST_F(UpdateDialogTest, AFileListedTooLargeIsNamedInsteadOfAPlainEnd) {
   EXPECT_TRUE(result.relaunched);
 }
 
+// What the update server answers for the list of files, and what the user is then told. A list
+// that cannot be read (too large, cut off by a dropped connection, left unfinished by a server
+// gone quiet, empty, or not there at all) ends the run with a box that says so and why, never
+// silently; the whole lists beside them, one of exactly the largest size taken, are offered as
+// always.
+struct ListCase {
+  const char* name;
+  enum Shape { kWhole, kLarge, kEmpty, kDropped, kQuiet, kMissing } shape;
+  size_t size;       // kWhole, kLarge: the list's bytes, padded (0: as it is)
+  bool announced;    // the answer gives the list's length
+  const char* told;  // what the box says of the reason; null: no box, the list is offered
+};
+
+class UpdateDialogLists : public UpdateDialogTest, public ::testing::WithParamInterface<ListCase> {
+ protected:
+  // The catalogue's text made `size` bytes long with comment lines the reader passes over.
+  static std::string Padded(std::string text, size_t size) {
+    const std::string line = "; " + std::string(60, '-') + "\r\n";
+    while (text.size() + line.size() + 3 <= size) text += line;
+    if (text.size() + 3 <= size) text += ";" + std::string(size - text.size() - 3, '-') + "\r\n";
+    return text;
+  }
+  zbtest::HttpResponse Answer(const ListCase& c, const std::string& text) {
+    zbtest::HttpResponse r =
+        zbtest::HttpResponse::Text(c.size ? Padded(text, c.size) : text, "text/plain",
+                                   c.shape == ListCase::kMissing ? 404 : 200);
+    if (c.shape == ListCase::kEmpty) r.body.clear();
+    if (!c.announced) r.framing = zbtest::HttpResponse::Body::Close;
+    const size_t head = r.Wire().size() - r.body.size();
+    if (c.shape == ListCase::kDropped) r.truncateAfter = head + 2000;
+    // The program waits a second for a server gone quiet (its time-out, shortened here).
+    if (c.shape == ListCase::kQuiet) {
+      r.stallAfter = head + 2000;
+      settings.timeoutSeconds = 1;
+    }
+    return r;
+  }
+};
+
+TEST_P(UpdateDialogLists, AListThatCannotBeReadIsSaidWithItsReason) {
+  const ListCase& c = GetParam();
+  std::string text = zbtest::MakeCatalogue(
+      {{"tool.dll", "2.10.301.0", 1234567, "/zubrin/latest/tool.arq", 0, ""},
+       {"readme.txt", "0.0.0.0", 300, "/zubrin/latest/readme.arq", 0, "6/1/2024 10:00:00"}},
+      {server.Host()});
+  // Long enough that a cut at 2000 bytes leaves most of it behind.
+  text = Padded(text, 4000);
+  zbtest::HttpResponse answer = Answer(c, text);
+  ASSERT_EQ(answer.body.size(), c.shape == ListCase::kEmpty ? 0 : c.size ? c.size : 4000u);
+  server.Route(zbtest::UpdateTestServer::kCataloguePath, answer);
+  UpdateSessionResult result;
+  {
+    User user(kDecline);
+    result = Run("/update /launch");
+    user.Stop();
+    EXPECT_EQ(user.problems, std::vector<std::string>{});
+    if (c.told) {
+      EXPECT_TRUE(user.rows.empty()) << "nothing was offered";
+      ASSERT_EQ(user.messages.size(), 1u) << testing::PrintToString(user.messages);
+      const std::string& box = user.messages[0];
+      std::string intro = AfxLoadString(IDS_UPDATE_LIST_FAILED);
+      intro.resize(intro.find("%s"));
+      EXPECT_EQ(box.find(intro), 0u) << box;
+      EXPECT_NE(box.find(c.told), std::string::npos) << box;
+    } else {
+      EXPECT_EQ(user.messages, std::vector<std::string>{});
+      EXPECT_EQ(user.rows.size(), 2u) << "the list was read and its new files offered";
+    }
+  }
+  EXPECT_EQ(server.RequestsFor(zbtest::UpdateTestServer::kCataloguePath), 1);
+  EXPECT_EQ(ReadFileText(app.File("tool.dll")), oldDll);
+  EXPECT_EQ(app.CountFiles(), 2);  // no part of the list left behind
+  EXPECT_TRUE(result.relaunched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UpdateDialogLists,
+    ::testing::Values(
+        ListCase{"Whole", ListCase::kWhole, 0, true, nullptr},
+        ListCase{"WholeWithoutItsLength", ListCase::kWhole, 0, false, nullptr},
+        ListCase{"OfTheLargestSize", ListCase::kWhole, 1u << 20, true, nullptr},
+        // Refused from its announced length before a byte of it is written...
+        ListCase{"LargerThanAMegabyte", ListCase::kLarge, (1u << 20) + 1, true,
+                 "more than 1024 KB"},
+        // ...or stopped once that many bytes came.
+        ListCase{"LargerThanAMegabyteUnannounced", ListCase::kLarge, (1u << 20) + 1, false,
+                 "more than 1024 KB"},
+        ListCase{"DroppedPartWay", ListCase::kDropped, 0, true, "only 2000 of its 4000 bytes"},
+        ListCase{"ServerGoesQuietPartWay", ListCase::kQuiet, 0, false,
+                 "stopped sending it after 2000 bytes"},
+        ListCase{"Empty", ListCase::kEmpty, 0, true, "an empty list"},
+        ListCase{"NotThere", ListCase::kMissing, 0, true, "status 404"}),
+    [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
+
 // The runs that must leave the program folder as it was: the user says no, cancels at one step
 // or another, or a file is held open so it cannot be replaced. The dialog still ends and the
 // main program is still started again with its document.

@@ -60,9 +60,13 @@ class FakeUi : public UpdateUi {
     // The user hears of them before anything is offered.
     if (!confirmed.empty()) refused.push_back("after the confirmation");
   }
+  void ShowCatalogueFailure(const CatalogueFailure& failure) override {
+    catalogueFailures.push_back(failure);
+  }
   void StopAnimation() override {}
   void Finish() override { finished = true; }
 
+  std::vector<CatalogueFailure> catalogueFailures;
   std::vector<int> statuses, progress, messages;
   std::vector<uint32_t> timesLeft;
   std::vector<std::string> files, hosts, confirmed, refused;
@@ -188,8 +192,33 @@ TEST_F(UpdateWorkerTest, NoServerAnswers) {
   Run();
   EXPECT_TRUE(ui.finished);
   EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ui.catalogueFailures.empty());
   EXPECT_EQ(ui.statuses, (std::vector<int>{IDS_UPD_FETCHING, IDS_UPD_READY}));
   EXPECT_EQ(app.CountFiles(), 2);
+}
+
+// A server whose list of files cannot be read is passed over like one that does not answer:
+// a whole list from the next server updates without a word about the first. When the next one
+// never answers, the first one's reason is the one told.
+TEST_F(UpdateWorkerTest, AnUnreadableListFromOneServerGivesWayToTheNext) {
+  zbtest::UpdateTestServer broken;
+  ASSERT_TRUE(broken.Start());
+  broken.PublishCatalogue("");
+  store.values = {
+      {"Count", "2"}, {"StartServer", "0"}, {"Server0", broken.Host()}, {"Server1", server.Host()}};
+  Run();
+  EXPECT_EQ(ui.hosts, (std::vector<std::string>{broken.Host(), server.Host()}));
+  EXPECT_TRUE(ui.catalogueFailures.empty());
+  EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_INSTALLED});
+
+  ui = FakeUi();
+  store.values = {
+      {"Count", "2"}, {"StartServer", "0"}, {"Server0", broken.Host()}, {"Server1", "127.0.0.1:1"}};
+  Run();
+  ASSERT_EQ(ui.catalogueFailures.size(), 1u);
+  EXPECT_EQ(ui.catalogueFailures[0].reason, CatalogueFailure::kEmpty);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.statuses, (std::vector<int>{IDS_UPD_FETCHING, IDS_UPD_READY}));
 }
 
 // Cancel at any step before the install installs nothing and leaves no archive behind.
@@ -324,10 +353,13 @@ TEST_F(UpdateWorkerTest, DownloadsStopAtTheirSizeBound) {
     Run();
     EXPECT_TRUE(ui.finished) << c.what;
     EXPECT_TRUE(Untouched()) << c.what;
-    if (c.catalogue)
+    if (c.catalogue) {
       EXPECT_TRUE(ui.messages.empty()) << c.what;
-    else
+      ASSERT_EQ(ui.catalogueFailures.size(), 1u) << c.what;
+      EXPECT_EQ(ui.catalogueFailures[0].reason, CatalogueFailure::kTooLarge) << c.what;
+    } else {
       EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_DOWNLOAD_FAILED}) << c.what;
+    }
     EXPECT_EQ(ReadFileText(app.File("versions.ini")), "<missing>") << c.what;
     EXPECT_EQ(GetFileAttributesA(app.File("download").c_str()), INVALID_FILE_ATTRIBUTES) << c.what;
     EXPECT_EQ(app.CountFiles(), 2) << c.what;

@@ -139,11 +139,17 @@ long NQServer::ReceiveBody(void* file) {
     OnReceiveProgress(static_cast<uint32_t>(total), static_cast<uint32_t>(std::max(expected, 0L)));
     if (got < want) break;
   }
+  // A read comes short on the server's close, a time-out or the abort; only the close ends a
+  // body of no announced length, and the time-out leaves the connection open.
+  m_cutShort = expected >= 0 ? total < expected : IsConnected();
   return total;
 }
 
 long NQServer::FetchOnce(const std::string& url, const std::string& path, std::string& location) {
   location.clear();
+  m_cutShort = false;
+  // A server that never answers must not be judged by the status of the one asked before.
+  SetStatus(0);
   UrlParts parts;
   if (!ParseHttpUrl(url, parts)) return -1;
   Close();
@@ -153,7 +159,6 @@ long NQServer::FetchOnce(const std::string& url, const std::string& path, std::s
                         "\r\nAccept: text/html, text/plain, */*\r\nConnection: close\r\n\r\n";
   if (Send(request.c_str(), static_cast<int>(request.size())) < static_cast<int>(request.size()))
     return -1;
-  SetStatus(0);
   ReadResponseHead();
   int status = GetStatus();
   if (status == 301 || status == 302 || status == 303 || status == 307) {
@@ -187,7 +192,7 @@ long NQServer::GetToFile(const std::string& url, const std::string& path, int64_
 }
 
 bool IsTransferComplete(NQServer& server, long bytes) {
-  if (server.GetStatus() != 200 || bytes < 0) return false;
+  if (server.GetStatus() != 200 || bytes < 0 || server.WasCutShort()) return false;
   long length = std::atol(server.GetResponseHeader("content-length").c_str());
   return length <= 0 || length <= bytes;
 }

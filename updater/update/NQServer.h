@@ -37,6 +37,10 @@ class NQServer : public CSockHttpClient {
   long GetToFile(const std::string& url, const std::string& path, int64_t maxBytes = -1);
   // Whether the last GetToFile stopped at its size bound.
   bool WasOverLimit() const { return m_overLimit; }
+  // Whether the last body ended before it was whole: short of its "content-length", or, without
+  // one, on a time-out while the connection stayed open (only the server's close ends such a
+  // body).
+  bool WasCutShort() const { return m_cutShort; }
 
   // Called with the body bytes so far: 0 when a body starts.
   std::function<void(uint32_t bytes)> onProgress;
@@ -49,10 +53,12 @@ class NQServer : public CSockHttpClient {
   long ReceiveBody(void* file);
   int64_t m_maxBytes = -1;
   bool m_overLimit = false;
+  bool m_cutShort = false;
   CInetAddress m_tunnelProxy;
   std::string m_proxyUserName;
   std::string m_proxyPass;
 };
 
-// The test of one transfer: status 200 and a body at least as long as "content-length" said.
+// The test of one transfer: status 200 and a whole body, at least as long as "content-length"
+// said.
 bool IsTransferComplete(NQServer& server, long bytes);

@@ -13,12 +13,14 @@ std::string TakePostedText(LPARAM lParam) {
 }
 
 CPostingUpdateUi::CPostingUpdateUi(HWND dialog, ConfirmFunction confirm, MessageFunction message,
-                                   std::function<void()> stopAnimation, RefusedFunction refused)
+                                   std::function<void()> stopAnimation, RefusedFunction refused,
+                                   CatalogueFunction catalogue)
     : m_dialog(dialog),
       m_confirm(std::move(confirm)),
       m_message(std::move(message)),
       m_stopAnimation(std::move(stopAnimation)),
-      m_refused(std::move(refused)) {}
+      m_refused(std::move(refused)),
+      m_catalogue(std::move(catalogue)) {}
 
 void CPostingUpdateUi::PostStatus(int stringId) {
   PostMessageA(m_dialog, WM_UPD_STATUS, static_cast<WPARAM>(stringId), 0);
@@ -65,6 +67,11 @@ void CPostingUpdateUi::ShowMessage(int stringId) {
 void CPostingUpdateUi::ShowRefused(const std::vector<RefusedEntry>& files) {
   MessageBeep(MB_ICONINFORMATION);
   if (m_refused) m_refused(files);
+}
+
+void CPostingUpdateUi::ShowCatalogueFailure(const CatalogueFailure& failure) {
+  MessageBeep(MB_ICONINFORMATION);
+  if (m_catalogue) m_catalogue(failure);
 }
 
 void CPostingUpdateUi::StopAnimation() {

@@ -33,10 +33,11 @@ class CPostingUpdateUi : public UpdateUi {
       std::function<bool(const CFileInfoTable&, const std::vector<std::string>&)>;
   using MessageFunction = std::function<void(int stringId)>;
   using RefusedFunction = std::function<void(const std::vector<RefusedEntry>& files)>;
+  using CatalogueFunction = std::function<void(const CatalogueFailure& failure)>;
 
   CPostingUpdateUi(HWND dialog, ConfirmFunction confirm, MessageFunction message,
-                   std::function<void()> stopAnimation = nullptr,
-                   RefusedFunction refused = nullptr);
+                   std::function<void()> stopAnimation = nullptr, RefusedFunction refused = nullptr,
+                   CatalogueFunction catalogue = nullptr);
 
   void PostStatus(int stringId) override;
   void SetStatusOnly(int stringId) override;
@@ -47,6 +48,7 @@ class CPostingUpdateUi : public UpdateUi {
   bool ConfirmUpdates(const CFileInfoTable& table, const std::vector<std::string>& names) override;
   void ShowMessage(int stringId) override;
   void ShowRefused(const std::vector<RefusedEntry>& files) override;
+  void ShowCatalogueFailure(const CatalogueFailure& failure) override;
   void StopAnimation() override;
   void Finish() override;
 
@@ -57,4 +59,5 @@ class CPostingUpdateUi : public UpdateUi {
   MessageFunction m_message;
   std::function<void()> m_stopAnimation;
   RefusedFunction m_refused;
+  CatalogueFunction m_catalogue;
 };

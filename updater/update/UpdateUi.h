@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/update/FileInfo.h"
+#include "updater/update/CatalogueFailure.h"
 
 class UpdateUi {
  public:
@@ -31,6 +32,8 @@ class UpdateUi {
   // A message box naming the files the catalogue lists that this run leaves as they are, each
   // with the reason.
   virtual void ShowRefused(const std::vector<RefusedEntry>& files) = 0;
+  // A message box saying that the list of files could not be read, and why.
+  virtual void ShowCatalogueFailure(const CatalogueFailure& failure) = 0;
   virtual void StopAnimation() = 0;
   // The worker is done; the dialog may end.
   virtual void Finish() = 0;

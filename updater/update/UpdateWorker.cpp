@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 #include "foundation/codec/Crusher.h"
@@ -17,7 +18,11 @@ CUpdateWorker::CUpdateWorker(const UpdateSettings& settings, ServerStore& server
 void CUpdateWorker::Run() {
   RemoveLeftovers();
   m_ui.PostStatus(IDS_UPD_FETCHING);
-  if (FetchCatalogue() && !m_cancel) RunAfterCatalogue();
+  if (FetchCatalogue()) {
+    if (!m_cancel) RunAfterCatalogue();
+  } else {
+    TellCatalogueFailure();
+  }
   // A catalogue fetched just before a cancel was never read.
   DeleteFileA((m_settings.programFolder + "versions.ini").c_str());
   // The staging folder goes when nothing is kept in it.
@@ -28,7 +33,7 @@ void CUpdateWorker::Run() {
 
 void CUpdateWorker::RunAfterCatalogue() {
   m_ui.PostStatus(IDS_UPD_READING);
-  ReadCatalogue();
+  if (!ReadCatalogue()) TellCatalogueFailure();
   // A file the catalogue lists but this run will not fetch is named before anything else is
   // asked, so the user never takes the end of the run for a whole update.
   if (!m_cancel && !m_refused.empty()) m_ui.ShowRefused(m_refused);
@@ -70,6 +75,14 @@ void CUpdateWorker::RunAfterCatalogue() {
   FreeCatalogue();
 }
 
+void CUpdateWorker::TellCatalogueFailure() {
+  if (m_cancel || m_catalogueFailure.reason == CatalogueFailure::kNone ||
+      m_catalogueFailure.reason == CatalogueFailure::kNoAnswer)
+    return;
+  m_ui.StopAnimation();
+  m_ui.ShowCatalogueFailure(m_catalogueFailure);
+}
+
 void CUpdateWorker::FreeCatalogue() {
   m_table.clear();
   m_selected.clear();
@@ -100,14 +113,50 @@ bool CUpdateWorker::FetchCatalogue() {
   PrepareServer(server);
   ServerRotation rotation(m_servers);
   std::string path = m_settings.programFolder + "versions.ini";
+  m_catalogueFailure = CatalogueFailure();
+  m_catalogueFailure.reason = CatalogueFailure::kNoAnswer;
   for (std::string url; !(url = NextServerUrl(rotation)).empty();) {
     long bytes = server.GetToFile(url + kCatalogueName, path, UpdateCatalog::kMaxCatalogueBytes);
     if (m_cancel) break;
-    if (IsTransferComplete(server, bytes)) return true;
+    CatalogueFailure failure = JudgeCatalogue(server, bytes);
+    if (failure.reason == CatalogueFailure::kNone) {
+      m_catalogueFailure = failure;
+      return true;
+    }
+    // The last server that answered says why; one that never answered has nothing to tell.
+    if (failure.reason != CatalogueFailure::kNoAnswer) m_catalogueFailure = failure;
   }
   // Neither a partial catalogue nor one fetched just before a cancel stays behind.
   DeleteFileA(path.c_str());
   return false;
+}
+
+CatalogueFailure CUpdateWorker::JudgeCatalogue(NQServer& server, long bytes) {
+  CatalogueFailure failure;
+  const int status = server.GetStatus();
+  // No status line: the server never answered.
+  if (status == 0) {
+    failure.reason = CatalogueFailure::kNoAnswer;
+    return failure;
+  }
+  const long announced = std::atol(server.GetResponseHeader("content-length").c_str());
+  failure.status = status;
+  failure.received = std::max(bytes, 0L);
+  failure.announced = announced;
+  if (server.WasOverLimit())
+    failure.reason = CatalogueFailure::kTooLarge;
+  else if (status != 200)
+    failure.reason = CatalogueFailure::kStatus;
+  else if (bytes < 0)
+    failure.reason = CatalogueFailure::kNotSaved;
+  else if (announced > bytes)
+    failure.reason = CatalogueFailure::kCutShort;
+  else if (server.WasCutShort())
+    failure.reason = CatalogueFailure::kStopped;
+  else if (bytes == 0)
+    // Even a catalogue that lists no file has its list; an answer of nothing is a server's fault.
+    failure.reason = CatalogueFailure::kEmpty;
+  return failure;
 }
 
 std::string CUpdateWorker::NextServerUrl(ServerRotation& rotation) {
@@ -123,6 +172,8 @@ bool CUpdateWorker::ReadCatalogue() {
   UpdateCatalog parsed;
   bool ok = ReadCatalogueFile(path, m_settings.programFolder, m_table, &parsed);
   DeleteFileA(path.c_str());
+  m_catalogueFailure = CatalogueFailure();
+  if (!ok) m_catalogueFailure.reason = CatalogueFailure::kNotRead;
   m_refused.clear();
   for (RefusedEntry& refused : parsed.refused) {
     // A size refused for a file that is up to date changes nothing; a name that could reach

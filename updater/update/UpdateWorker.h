@@ -12,6 +12,7 @@
 #include "foundation/net/InetAddress.h"
 #include "foundation/update/FileInfo.h"
 #include "foundation/update/ServerRotation.h"
+#include "updater/update/CatalogueFailure.h"
 #include "updater/update/UpdateUi.h"
 #include "foundation/core/MakerSite.h"
 
@@ -55,6 +56,9 @@ class CUpdateWorker {
   // Deletes every catalogue entry, the selection and the refusals.
   void FreeCatalogue();
 
+  // What one server's answer to the catalogue request was worth (kNone: a whole catalogue).
+  static CatalogueFailure JudgeCatalogue(NQServer& server, long bytes);
+
   const CFileInfoTable& Table() const { return m_table; }
   const std::vector<std::string>& Selected() const { return m_selected; }
   // What ReadCatalogue left out that the user must hear of: every name that could reach outside
@@ -82,6 +86,8 @@ class CUpdateWorker {
 
  private:
   void RunAfterCatalogue();
+  // The box that says why the list of files could not be read; nothing after a cancel.
+  void TellCatalogueFailure();
   // The main program's proxy (read at start into the settings), through the tunnel.
   void ApplyServerProxy(NQServer& server) const;
   void PrepareServer(NQServer& server) const;
@@ -105,6 +111,7 @@ class CUpdateWorker {
   CFileInfoTable m_table;
   std::vector<std::string> m_selected;
   std::vector<RefusedEntry> m_refused;
+  CatalogueFailure m_catalogueFailure;  // of the last fetch or read of the catalogue
   uint64_t m_runTotal = 0;
   uint64_t m_bytesDone = 0;
   uint32_t m_lastCount = 0;
