@@ -225,3 +225,4 @@
 #include "ids/OptionsIds.h"
 #include "ids/ProjectIds.h"
 #include "ids/ToolkitPopupsIds.h"
+#include "ids/DocSaveIds.h"

@@ -41,7 +41,7 @@ std::vector<CString> RowsOf(HWND list, UINT which) {
 
 int RunCutForRoom() {
   CZubrinDoc* doc = CZubrinDoc::GetDocument();
-  return doc ? doc->GetRunControl().EnginesCutForRoom() : 0;
+  return doc ? doc->GetRunControl().SearchesCutForRoom() : 0;
 }
 
 }  // namespace
@@ -131,11 +131,17 @@ void CMainRunViews::ReportRunFailure(RunFailure failure) {
   if (failure == RunFailure::DocumentFull) {
     // The window shows it in the row of each engine concerned; nobody reads those in a run
     // from the command line.
-    if (Automated())
-      CZubrinAppLog::Fail("Results were left out: the document reached the %u MB of memory it "
-                          "may take, so %d of the run's engines kept only part of what they "
-                          "found. Remove search terms to make room.",
-                          CZubrinDoc::MaxDocumentMB(), RunCutForRoom());
+    if (Automated()) {
+      // The count is of searches (an engine for a term: a run of all terms counts an engine
+      // once per term) and submissions, and the text says so.
+      CString text = LoadResString(IDS_RUN_CUT_FOR_ROOM);
+      CString number;
+      number.Format("%u", CZubrinDoc::MaxDocumentMB());
+      text.Replace("%1", number);
+      number.Format("%d", RunCutForRoom());
+      text.Replace("%2", number);
+      CZubrinAppLog::Fail("%s", text.GetString());
+    }
     return;
   }
   const char* text = failure == RunFailure::RunThreadNotStarted

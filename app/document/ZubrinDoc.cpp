@@ -181,13 +181,6 @@ void CZubrinDoc::PrepareEngineCache(UINT entries) {
   m_engineCache.InitHashTable(CacheTableSize(entries));
 }
 
-UINT CZubrinDoc::MaxSearchTerms(int engineCount) {
-  UINT engines = engineCount > 1 ? static_cast<UINT>(engineCount) : 1;
-  UINT byEntries = kMaxEngineEntries / engines;
-  if (byEntries < 1) byEntries = 1;
-  return byEntries < kMaxSearchTerms ? byEntries : kMaxSearchTerms;
-}
-
 void CZubrinDoc::ResetEngineCache() {
   PrepareEngineCache(static_cast<UINT>(m_database.GetCount()));
   for (CListNode* node = m_database.GetEngines().Head(); node; node = node->Next()) {
@@ -329,6 +322,10 @@ BOOL CZubrinDoc::OnOpenDocument(LPCSTR lpszPathName) {
 
 BOOL CZubrinDoc::OnSaveDocument(LPCSTR lpszPathName) {
   BusyScope busy;
+  // Every save comes here (Save, Save As, the save on closing, that of a run from the command
+  // line): nothing is written that opening would refuse. The user is told what to remove, and
+  // the document stays as it is, its changes and their mark included.
+  if (RefuseSave(lpszPathName)) return FALSE;
   BOOL result = CDocument::OnSaveDocument(lpszPathName);
   UpdateAllViews(nullptr, HINT_DOC_SAVE);
   if (result) SetModifiedFlag(FALSE);
@@ -497,7 +494,7 @@ void CZubrinDoc::LoadSets(CArchive& ar) {
   const UINT most = MaxSearchTerms();
   if (setCount > most) RefuseFile(ar, IDP_DOC_TOO_MANY_TERMS, most, setCount);
   SetReadLimits limits;
-  limits.recordsLeft = kMaxEngineEntries;
+  limits.recordsLeft = MaxEngineEntries();
   limits.bytesLeft = MaxDocumentBytes() - FixedWeight(setCount);
   if (limits.bytesLeft < 0) RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxDocumentMB(), setCount);
   for (UINT i = 0; i < setCount; ++i) {
@@ -520,48 +517,11 @@ void CZubrinDoc::LoadSets(CArchive& ar) {
   }
 }
 
-int64_t CZubrinDoc::FixedWeight(UINT setCount) const {
-  // Every term holds an entry per engine of the database, whatever its records say.
-  return static_cast<int64_t>(m_engineCache.GetCount()) * kCacheEntryBytes +
-         static_cast<int64_t>(setCount) * m_database.GetCount() * storedweight::kEntryBytes;
-}
-
-int64_t CZubrinDoc::WeighDocument() const {
-  int64_t weight = FixedWeight(static_cast<UINT>(m_manager.GetCount()));
-  for (POSITION position = m_manager.GetHeadPosition(); position;)
-    weight += m_manager.GetNext(position)->StoredWeight();
-  return weight;
-}
-
-namespace {
-
-std::atomic<int64_t> g_testBound{0};
-
-}  // namespace
-
-int64_t CZubrinDoc::MaxDocumentBytes() {
-  // Read once: the reader and every check of the process keep to the same bound.
-  static const int64_t bound = [] {
-    const char* text = getenv("ZBPRO_DOCUMENT_MB");
-    const long lowered = text ? atol(text) : 0;
-    const UINT mb = lowered > 0 && lowered < static_cast<long>(kMaxDocumentMB)
-                        ? static_cast<UINT>(lowered)
-                        : kMaxDocumentMB;
-    return int64_t{mb} << 20;
-  }();
-  const int64_t test = g_testBound.load();
-  return test > 0 && test < bound ? test : bound;
-}
-
-void CZubrinDoc::SetMaxDocumentBytesForTests(int64_t bytes) {
-  g_testBound = bytes;
-}
-
 void CZubrinDoc::RefuseSetCount(CArchive& ar, const SetReadLimits& limits) {
   const UINT count = limits.count > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<UINT>(limits.count);
   switch (limits.breach) {
     case SetReadLimits::kRecords:
-      RefuseFile(ar, IDP_DOC_TOO_MANY_RECORDS, kMaxEngineEntries, count);
+      RefuseFile(ar, IDP_DOC_TOO_MANY_RECORDS, MaxEngineEntries(), count);
     case SetReadLimits::kResultsPerRecord:
       RefuseFile(ar, IDP_DOC_TOO_MANY_RESULTS, SetReadLimits::kMaxResultsPerRecord, count);
     default:
@@ -583,18 +543,8 @@ void CZubrinDoc::TellLimit(UINT messageId, UINT limit) const {
 void CZubrinDoc::RefuseFile(CArchive& ar, UINT messageId, UINT limit, UINT count) {
   EndProgress();
   CFile* file = ar.GetFile();
-  CString text;
-  text.LoadString(messageId);
-  char number[16];
-  // Replaced, not formatted: a path may hold a percent sign.
-  snprintf(number, sizeof number, "%u", limit);
-  text.Replace("%2", number);
-  snprintf(number, sizeof number, "%u", count);
-  text.Replace("%3", number);
-  snprintf(number, sizeof number, "%d", m_database.GetCount());
-  text.Replace("%4", number);
-  text.Replace("%1", file ? file->GetFilePath().GetString() : "The document");
-  AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+  AfxMessageBox(LimitText(messageId, file ? file->GetFilePath().GetString() : nullptr, limit, count),
+                MB_OK | MB_ICONSTOP);
   FailReported();
 }
 

@@ -86,9 +86,23 @@ class CZubrinDoc : public CDocument {
   int64_t WeighDocument() const;
   // An entry of the engine cache, as weighed: the entry, its place in the map and its name.
   static constexpr int64_t kCacheEntryBytes = sizeof(CEngineCache) + 112;
+  // The engine records a document's terms may hold: kMaxEngineEntries, or less for a test
+  // (0: that again).
+  static UINT MaxEngineEntries();
+  static void SetMaxEngineEntriesForTests(UINT entries);
   // The most search terms a document may have with a database of that many engines.
   static UINT MaxSearchTerms(int engineCount);
   UINT MaxSearchTerms() const { return MaxSearchTerms(m_database.GetCount()); }
+  // What of the document as it would be written now its reader would refuse: the message that
+  // says so on saving, with the limit and the document's count (messageId 0: it opens again).
+  // The records, results and texts are measured by the writer's own walk, with results dumped
+  // or not as the setting now says; sets whose clones wait make them.
+  struct Outgrown {
+    UINT messageId = 0;
+    UINT limit = 0;
+    UINT count = 0;
+  };
+  Outgrown FindOutgrown() const;
   // Tells the user that an edit stopped at a limit: the message with %1 the limit and %2 the
   // number of engines of the database.
   void TellLimit(UINT messageId, UINT limit) const;
@@ -244,6 +258,13 @@ class CZubrinDoc : public CDocument {
   void LoadSets(CArchive& ar);
   // What the engine cache and an entry per database engine in every set take.
   int64_t FixedWeight(UINT setCount) const;
+  // The entries the cache has once read again: its own and every database engine's.
+  int64_t CacheEntriesOnReading() const;
+  // A message of a limit: %1 the path (none: "The document"), %2 the limit, %3 the count, %4 the
+  // engines of the database.
+  CString LimitText(UINT messageId, LPCSTR path, UINT limit, UINT count) const;
+  // When the document has outgrown what opening takes, tells the user and answers true.
+  bool RefuseSave(LPCSTR path);
   // Tells the user which limit the file passes and fails the open, leaving the file as it is.
   [[noreturn]] void RefuseFile(CArchive& ar, UINT messageId, UINT limit, UINT count = 0);
   // The same for a set whose reading stopped at a limit of its counts.

@@ -1,5 +1,6 @@
 // The run commands of the document and their enabling. The command routing of the main frame
 // maps the command ids of app/run/RunCommands.h onto these.
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -37,7 +38,15 @@ void CZubrinDoc::OnDebugRun() {
   const NQCommandLineInfo* line = GetCommandLineInfo();
   if (!line || !line->m_bAutomated || !MarkAutomatedEnd()) return;
   const CString engine = GetEngineField();
-  if (!m_currentSet || !m_currentSet->FindEngine(static_cast<LPCSTR>(engine)))
+  if (const UINT tooLong = CRunControl::DebugOptionTooLong()) {
+    CString limit;
+    limit.LoadString(tooLong);
+    char number[16];
+    snprintf(number, sizeof number, "%d",
+             tooLong == IDS_SITE_TOO_LONG ? kMaxSiteUrlLength : kMaxSearchTermLength);
+    limit.Replace("%1", number);
+    CZubrinAppLog::Fail("The debug run did not start: %s Nothing was run.", limit.GetString());
+  } else if (!m_currentSet || !m_currentSet->FindEngine(static_cast<LPCSTR>(engine)))
     CZubrinAppLog::Fail("The debug run did not start: the current search term has no engine "
                         "named \"%s\"; nothing was run.", engine.GetString());
   else

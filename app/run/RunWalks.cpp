@@ -232,8 +232,20 @@ void CRunControl::FinishWalk(bool copySite) {
   OnEngineEvent(nullptr, kEngineRunFinished, 0, kRunFinishUser);
 }
 
+UINT CRunControl::DebugOptionTooLong() {
+  const NQCommandLineInfo* line = GetCommandLineInfo();
+  if (!line) return 0;
+  if (line->GetDebugOption("urltofind").GetLength() > CZubrinDoc::kMaxSiteUrlLength)
+    return IDS_SITE_TOO_LONG;
+  if (line->GetDebugOption("searchterms").GetLength() > CZubrinDoc::kMaxSearchTermLength)
+    return IDS_TERM_TOO_LONG;
+  return 0;
+}
+
 bool CRunControl::StartDebugRun() {
   if (IsRunning() || m_checkingUpdate || !CurrentSet()) return false;
+  // Taken as they are, a longer site or term would make a document that opens no more.
+  if (DebugOptionTooLong()) return false;
   m_settings = ReadRunSettings(m_doc);
   CString engineName = GetEngineField();
   CSearchEngine* engine = CurrentSet()->FindEngine(static_cast<LPCSTR>(engineName));

@@ -127,14 +127,17 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
 
 void CRunControl::KeepResponse(CSearchEngine& engine, int64_t before, CResultBudget* budget) {
   if (!budget) return;
+  engine.m_responseNotKept = 0;
   const int64_t after = storedweight::Text(strlen(engine.m_responseText.c_str()));
   if (after <= before) {
     budget->Give(before - after);
     return;
   }
   if (budget->Take(after - before)) return;
-  // No room for the answer page: the submission and its outcome stand, the page is not kept.
+  // No room for the answer page: the submission and its outcome stand, the page is not kept,
+  // and the engine's row says so when the run ends.
   engine.m_responseText = CLibString();
+  engine.m_responseNotKept = 1;
   budget->Give(before);
   ++m_cutForRoom;
 }

@@ -96,6 +96,8 @@ class CSearchEngine : public CFormSubmitter {
   void SettleResultBudget();
   // Whether a query of this engine object found results that the budget did not let it keep.
   bool ResultsNotKept() const { return m_resultsNotKept != 0; }
+  // Whether the last submission's answer page was dropped for want of room in the document.
+  bool ResponseNotKept() const { return m_responseNotKept != 0; }
   // The form record, made empty when first asked for; null only when memory runs out. Until
   // then m_forms is null, which reads as an empty record.
   CFormRecord* Forms();
@@ -139,6 +141,7 @@ class CSearchEngine : public CFormSubmitter {
   int32_t m_firstPageResults = 0;  // #FIRSTPAGERESULTS#
   uint8_t m_debug = 0;             // page dumps on
   uint8_t m_resultsNotKept = 0;    // see ResultsNotKept
+  uint8_t m_responseNotKept = 0;   // see ResponseNotKept (the run sets it)
   // Query state the interpreter keeps besides.
   int32_t m_nextLinkFound = 0;
   // What TakeNextPageLink learnt about the page while ParseResultsPage reads it, so that a page
@@ -161,6 +164,9 @@ class CSearchEngine : public CFormSubmitter {
 
  private:
   void FreeResults();
+  // A kept result's text changed from before: the budget gives or takes the difference. False
+  // (nothing taken) when the larger text does not fit.
+  bool TakeGrowth(const CSearchResult& record, const CLibString& before);
   // Whether the running query has used up its time.
   bool IsQueryOverdue() const;
 

@@ -21,9 +21,13 @@ int64_t Length(const CLibString& text) {
 
 }  // namespace
 
+bool KeepsText(const CSearchResult& result, bool dump) {
+  return !dump || result.m_matched;
+}
+
 int64_t StoredResult(const CSearchResult& result) {
-  const bool keepsText = !GetDumpResults() || result.m_matched;
-  return Result(Length(result.m_title), keepsText ? Length(result.m_text) : 0);
+  const bool keeps = KeepsText(result, GetDumpResults());
+  return Result(Length(result.m_title), keeps ? Length(result.m_text) : 0);
 }
 
 int64_t HeldResult(const CSearchResult& result) {
@@ -35,10 +39,6 @@ int64_t StoredResults(const CSearchEngine& engine) {
   for (CListNode* node = engine.m_results.Head(); node; node = node->Next())
     weight += StoredResult(*static_cast<const CSearchResult*>(node->Payload()));
   return weight;
-}
-
-int64_t StoredEngine(const CSearchEngine& engine) {
-  return Text(Length(engine.m_responseText)) + StoredResults(engine);
 }
 
 }  // namespace storedweight

@@ -22,21 +22,28 @@ extern const int64_t kEntryBytes;
 extern const int64_t kResultBytes;
 constexpr int64_t kTextBytes = 32;
 
+// What each part of an engine record takes once read. The reader of a document takes these from
+// what it may still hold as it reads each part, and the writer's own walk of a record adds them up
+// for what it writes (CEngineSet::Weigh): the one measure of a document.
 // A text of that many characters as stored; an empty one costs nothing.
 inline int64_t Text(int64_t length) {
   return length > 0 ? length + kTextBytes : 0;
 }
+// That many results, besides their texts.
+inline int64_t Results(int64_t count) {
+  return count > 0 ? count * kResultBytes : 0;
+}
 // A result with its title and its text of these lengths.
 inline int64_t Result(int64_t titleLength, int64_t textLength) {
-  return kResultBytes + Text(titleLength) + Text(textLength);
+  return Results(1) + Text(titleLength) + Text(textLength);
 }
-// A result as the document stores it: only results that matched the site keep their address
-// when results are dumped (see RankMatcher.h).
+// Whether the file keeps a result's text: while results are dumped, only a result that matched
+// the site keeps its address (see RankMatcher.h). The writer asks this for every result it writes.
+bool KeepsText(const CSearchResult& result, bool dump);
+// A result as the document stores it under the setting in force.
 int64_t StoredResult(const CSearchResult& result);
 // A result as it stands now, its whole text counted: what it may come to take when stored.
 int64_t HeldResult(const CSearchResult& result);
-// An engine's record besides its entry: its last response and its results, as stored.
-int64_t StoredEngine(const CSearchEngine& engine);
 // The results of an engine alone, as stored.
 int64_t StoredResults(const CSearchEngine& engine);
 

@@ -110,26 +110,11 @@ int32_t CSearchEngine::FollowResultLinks(const CLibString& blockText) {
     }
   }
 
-  // The run may recognise the site in it at once (and stop the engine).
-  RaiseEvent(kEngineResultFound, reinterpret_cast<uintptr_t>(record));
-
-  if (redirecting && address.GetLength() > 0 &&
-      (record->m_text.Find(kSearchRedirectPath) > 0 ||
-       record->m_text.Find(kPayPerClickRedirect) > 0)) {
-    CLibString reached = FollowResultAddress(*this, address);
-    if (reached.GetLength() > 0) {
-      // One pass each: a short address may stand in a long block many times.
-      record->m_text = ReplaceAllOf(View(record->m_text), View(address), View(reached)).c_str();
-      // The block writes its "&" as "&amp;", the address was read with plain ones.
-      std::string written = ReplaceAllOf(View(address), "&", "&amp;");
-      if (written != address.c_str())
-        record->m_text = ReplaceAllOf(View(record->m_text), written, View(reached)).c_str();
-    }
-  }
-
   // A result the document cannot hold is not kept, nor are the pages after it read: the saved
-  // document must open again. It is weighed with its whole text, which the matching at the
-  // query's end may still drop (SettleResultBudget gives that back).
+  // document must open again. It is weighed before the run hears of it, so that a run that stops
+  // an engine once its site is found never stops it on a result that is then left out: with its
+  // whole text, which it keeps should it be the site. What the run's matching or the matching
+  // at the query's end drops of it goes back (TakeGrowth, SettleResultBudget).
   if (m_budget) {
     const int64_t weight = storedweight::HeldResult(*record);
     if (!m_budget->Take(weight)) {
@@ -143,8 +128,42 @@ int32_t CSearchEngine::FollowResultLinks(const CLibString& blockText) {
     ++m_budgetResults;
   }
 
+  // The run may recognise the site in it at once (and stop the engine).
+  const CLibString told = m_budget ? record->m_text : CLibString();
+  RaiseEvent(kEngineResultFound, reinterpret_cast<uintptr_t>(record));
+  TakeGrowth(*record, told);  // a result that missed the site may have left its text
+
+  if (redirecting && address.GetLength() > 0 &&
+      (record->m_text.Find(kSearchRedirectPath) > 0 ||
+       record->m_text.Find(kPayPerClickRedirect) > 0)) {
+    CLibString reached = FollowResultAddress(*this, address);
+    if (reached.GetLength() > 0) {
+      const CLibString before = record->m_text;
+      // One pass each: a short address may stand in a long block many times.
+      record->m_text = ReplaceAllOf(View(record->m_text), View(address), View(reached)).c_str();
+      // The block writes its "&" as "&amp;", the address was read with plain ones.
+      std::string written = ReplaceAllOf(View(address), "&", "&amp;");
+      if (written != address.c_str())
+        record->m_text = ReplaceAllOf(View(record->m_text), written, View(reached)).c_str();
+      if (!TakeGrowth(*record, before)) record->m_text = before;
+    }
+  }
+
   m_results.Append(node);
   return ++m_pageResults;
+}
+
+bool CSearchEngine::TakeGrowth(const CSearchResult& record, const CLibString& before) {
+  if (!m_budget) return true;
+  const int64_t now = storedweight::Text(static_cast<int64_t>(strlen(record.m_text.c_str())));
+  const int64_t was = storedweight::Text(static_cast<int64_t>(strlen(before.c_str())));
+  if (now <= was) {
+    m_budget->Give(was - now);
+  } else if (!m_budget->Take(now - was)) {
+    return false;  // the record stays as the run was told of it, which fits
+  }
+  m_budgetTaken += now - was;
+  return true;
 }
 
 void CSearchEngine::AddResult(const CSearchResult& record) {

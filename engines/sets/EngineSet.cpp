@@ -46,6 +46,74 @@ CLibString ReadText(CArchive& ar) {
   return LibText(text);
 }
 
+// The parts of an engine record, written in the file's order.
+struct RecordWriter {
+  CArchive& ar;
+  void Name(const CString& name, bool) { ar << name; }
+  void Word(int32_t value) { ar << static_cast<int>(value); }
+  void Byte(BYTE value) { ar << value; }
+  void Text(const CString& text) { ar << text; }
+  void Count(int32_t count) { ar << static_cast<int>(count); }
+};
+
+// The same parts, weighed as the reader of the file takes them (ReadRecord, LoadEngine): a text
+// by its length, the results by their count, a record of an engine the database lacks by an
+// entry of its own. Names and numbers take nothing beyond the entry they belong to.
+struct RecordWeigher {
+  CEngineSet::Stored& stored;
+  void Name(const CString&, bool known) {
+    ++stored.records;
+    if (!known) stored.weight += storedweight::kEntryBytes;
+  }
+  void Word(int32_t) {}
+  void Byte(BYTE) {}
+  void Text(const CString& text) { stored.weight += storedweight::Text(text.GetLength()); }
+  void Count(int32_t count) {
+    stored.weight += storedweight::Results(count);
+    if (count > stored.mostResults) stored.mostResults = count;
+  }
+};
+
+template <class Out>
+void PutEngine(Out& out, const CSearchEngine& engine, bool dumpResults) {
+  out.Name(ArchiveText(engine.m_name), true);
+  for (int32_t value : {static_cast<int32_t>(engine.m_enabled), engine.m_previousRank,
+                        engine.m_maxResults, engine.m_firstSubmitDate, engine.m_lastSubmitDate,
+                        engine.m_submitCount, engine.m_lastVisitDate})
+    out.Word(value);
+  out.Byte(static_cast<BYTE>(engine.m_submitted));
+  out.Text(ArchiveText(engine.m_responseText));
+  out.Count(engine.GetResultCount());
+  for (CListNode* node = engine.m_results.Head(); node; node = node->Next()) {
+    const CSearchResult& result = *static_cast<const CSearchResult*>(node->Payload());
+    out.Text(ArchiveText(result.m_title));
+    out.Word(result.m_index);
+    out.Word(result.m_page);
+    out.Word(result.m_position);
+    out.Text(storedweight::KeepsText(result, dumpResults) ? ArchiveText(result.m_text) : CString());
+    out.Word(static_cast<int32_t>(result.m_matched));
+  }
+}
+
+template <class Out>
+void PutKept(Out& out, const CEngineSet::KeptRecord& record) {
+  out.Name(record.name, false);
+  for (int32_t value : {record.enabled, record.previousRank, record.maxResults, record.firstSubmit,
+                        record.lastSubmit, record.submitCount, record.lastVisit})
+    out.Word(value);
+  out.Byte(record.submitted);
+  out.Text(record.response);
+  out.Count(static_cast<int32_t>(record.results.size()));
+  for (const CEngineSet::KeptRecord::Result& result : record.results) {
+    out.Text(result.title);
+    out.Word(result.index);
+    out.Word(result.page);
+    out.Word(result.position);
+    out.Text(result.url);
+    out.Word(result.matched);
+  }
+}
+
 }  // namespace
 
 bool SetReadLimits::Take(int64_t& left, int64_t wanted, Breach what) {
@@ -248,6 +316,18 @@ void CEngineSet::Progress(int step, CSearchEngine* engine, int number) const {
   if (m_progressCallback) m_progressCallback(step, engine, number, m_progressUser);
 }
 
+template <class Out>
+void CEngineSet::PutRecords(Out& out, bool dumpResults, bool progress) const {
+  int index = 0;
+  for (const auto& entry : m_engines) {
+    if (progress) Progress(kSetStoreEngine, entry.second, index);
+    PutEngine(out, *entry.second, dumpResults);
+    if (progress) Progress(kSetStoredEngine, entry.second, index);
+    ++index;
+  }
+  for (const auto& entry : m_kept) PutKept(out, entry.second);
+}
+
 void CEngineSet::Serialize(CArchive& ar) {
   if (ar.IsStoring()) {
     Ready();
@@ -255,14 +335,8 @@ void CEngineSet::Serialize(CArchive& ar) {
     Progress(kSetStoreBegin, nullptr, count);
     ar << kSetVersion << static_cast<int>(m_active) << m_name
        << count + static_cast<int>(m_kept.size());
-    int index = 0;
-    for (const auto& entry : m_engines) {
-      Progress(kSetStoreEngine, entry.second, index);
-      StoreEngine(ar, *entry.second);
-      Progress(kSetStoredEngine, entry.second, index);
-      ++index;
-    }
-    for (const auto& entry : m_kept) StoreKept(ar, entry.second);
+    RecordWriter writer{ar};
+    PutRecords(writer, GetDumpResults(), true);
     Progress(kSetStoreEnd, nullptr, count);
     return;
   }
@@ -298,20 +372,22 @@ void CEngineSet::Serialize(CArchive& ar) {
   Progress(kSetLoadEnd, nullptr, m_records ? count : GetEngineCount());
 }
 
+CEngineSet::Stored CEngineSet::Measure(bool dumpResults) const {
+  Ready();
+  Stored stored;
+  RecordWeigher weigher{stored};
+  PutRecords(weigher, dumpResults, false);
+  return stored;
+}
+
 int64_t CEngineSet::StoredWeight() const {
-  std::lock_guard<std::mutex> hold(m_readyLock);
-  // The clones of a set that still waits would take its records as they were read (a clone's
-  // results drop the stored titles, so never more than the reading weighed).
-  if (m_waiting.load(std::memory_order_acquire)) return m_readWeight;
-  int64_t weight = 0;
-  for (const auto& entry : m_engines) weight += storedweight::StoredEngine(*entry.second);
-  for (const auto& entry : m_kept) {
-    const KeptRecord& kept = entry.second;
-    weight += storedweight::kEntryBytes + storedweight::Text(kept.response.GetLength());
-    for (const KeptRecord::Result& result : kept.results)
-      weight += storedweight::Result(result.title.GetLength(), result.url.GetLength());
+  {
+    std::lock_guard<std::mutex> hold(m_readyLock);
+    // The clones of a set that still waits would take its records as they were read (a clone's
+    // results drop the stored titles, so never more than the reading weighed).
+    if (m_waiting.load(std::memory_order_acquire)) return m_readWeight;
   }
-  return weight;
+  return Measure(GetDumpResults()).weight;
 }
 
 void CEngineSet::Ready() const {
@@ -372,35 +448,6 @@ void CEngineSet::KeepRecord(const EngineRecord& record) {
   }
 }
 
-void CEngineSet::StoreEngine(CArchive& ar, CSearchEngine& engine) const {
-  ar << ArchiveText(engine.m_name) << static_cast<int>(engine.m_enabled)
-     << static_cast<int>(engine.m_previousRank) << static_cast<int>(engine.m_maxResults)
-     << static_cast<int>(engine.m_firstSubmitDate) << static_cast<int>(engine.m_lastSubmitDate)
-     << static_cast<int>(engine.m_submitCount) << static_cast<int>(engine.m_lastVisitDate)
-     << static_cast<BYTE>(engine.m_submitted) << ArchiveText(engine.m_responseText);
-  ar << static_cast<int>(engine.GetResultCount());
-  const bool dump = GetDumpResults();
-  for (CListNode* node = engine.m_results.Head(); node; node = node->Next()) {
-    const CSearchResult& result = *static_cast<const CSearchResult*>(node->Payload());
-    // Only results that matched the site keep their address in the file.
-    CString url = dump && !result.m_matched ? CString() : ArchiveText(result.m_text);
-    ar << ArchiveText(result.m_title) << static_cast<int>(result.m_index)
-       << static_cast<int>(result.m_page) << static_cast<int>(result.m_position) << url
-       << static_cast<int>(result.m_matched);
-  }
-}
-
-void CEngineSet::StoreKept(CArchive& ar, const KeptRecord& record) const {
-  ar << record.name << static_cast<int>(record.enabled) << static_cast<int>(record.previousRank)
-     << static_cast<int>(record.maxResults) << static_cast<int>(record.firstSubmit)
-     << static_cast<int>(record.lastSubmit) << static_cast<int>(record.submitCount)
-     << static_cast<int>(record.lastVisit) << record.submitted << record.response;
-  ar << static_cast<int>(record.results.size());
-  for (const KeptRecord::Result& result : record.results)
-    ar << result.title << static_cast<int>(result.index) << static_cast<int>(result.page)
-       << static_cast<int>(result.position) << result.url << static_cast<int>(result.matched);
-}
-
 bool CEngineSet::ReadRecord(CArchive& ar, int version, EngineRecord& record) const {
   record.name = ReadText(ar);
   record.enabled = ReadInt(ar);
@@ -427,7 +474,7 @@ bool CEngineSet::ReadRecord(CArchive& ar, int version, EngineRecord& record) con
     return false;
   }
   if (m_limits && results > 0 &&
-      !m_limits->Take(m_limits->bytesLeft, results * storedweight::kResultBytes,
+      !m_limits->Take(m_limits->bytesLeft, storedweight::Results(results),
                       SetReadLimits::kMemory))
     return false;
   for (int i = 0; i < results; ++i) {

@@ -124,9 +124,20 @@ class CEngineSet : public CObject {
   void SetProgressCallback(EngineSetProgressFn callback, intptr_t user);
   // The limits a read of this set takes its counts from (not owned; null: none but the file's).
   void UseReadLimits(SetReadLimits* limits) { m_limits = limits; }
-  // What the set's records take as a document's reader weighs them (storedweight), besides the
-  // entry every database engine has in every set: responses, results, and the entries of
-  // records of engines the database lacks. A set whose clones wait counts what its reading took.
+  // What the set writes, as a document's reader takes it: the engine records (records of engines
+  // the database lacks count too), the most results one record holds, and the weight
+  // (storedweight) besides the entry every database engine has in every set: responses,
+  // results, and the entries of records of engines the database lacks. It is measured by the
+  // writer's own walk of the records, so it is what the file will hold with results dumped or
+  // not. A set whose clones wait makes them first.
+  struct Stored {
+    int64_t records = 0;
+    int64_t mostResults = 0;
+    int64_t weight = 0;
+  };
+  Stored Measure(bool dumpResults) const;
+  // The weight of Measure under the setting in force, except that a set whose clones wait counts
+  // what its reading took (never less than what it will write) and keeps waiting.
   int64_t StoredWeight() const;
   // Stores version 2 of the set record; loads versions 2 and 1.
   void Serialize(CArchive& ar) override;
@@ -163,7 +174,10 @@ class CEngineSet : public CObject {
 
  private:
   KeptMap m_kept;
-  void StoreKept(CArchive& ar, const KeptRecord& record) const;
+  // Hands every record of the set, part by part as the file holds it, to out: the writer, or the
+  // weigher that measures what the writer writes. Progress: the store's steps are told.
+  template <class Out>
+  void PutRecords(Out& out, bool dumpResults, bool progress) const;
   struct EngineRecord;
   struct WaitingRecords;
   // Makes the waiting clones (once, whichever thread asks first); nothing for a set that has them.
@@ -187,7 +201,6 @@ class CEngineSet : public CObject {
   void Put(CSearchEngine* engine);
   // A fresh clone for old, or null (old stays) when its prototype is gone.
   CSearchEngine* Reclone(CSearchEngine* old, const CLibString& siteUrls, int32_t keep);
-  void StoreEngine(CArchive& ar, CSearchEngine& engine) const;
   bool LoadEngine(CArchive& ar, int version, int index);
   SetReadLimits* m_limits = nullptr;
   int64_t m_readWeight = 0;  // what the reading of a set whose clones wait took of the limits

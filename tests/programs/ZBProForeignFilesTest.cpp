@@ -539,6 +539,57 @@ TEST_F(ZBProForeignFilesTest, ADocumentNearItsBoundIsCheckedSavedAndOpensAgain) 
   }
 }
 
+// A document from elsewhere whose inactive term names the same engine twice opens (each record
+// within the most results one may hold), but the engine then holds the results of both, more
+// than one record may. The run's save writes nothing that opening would refuse: the log says
+// what is too large and what to do, the run ends with 1, and the file stays as it was. The same
+// document without the second record is saved as ever.
+TEST_F(ZBProForeignFilesTest, ARunDoesNotSaveWhatCouldNotBeOpenedAgain) {
+  struct Case {
+    const char* what;
+    int records;  // of Alpha Search in the inactive term
+    const char* refusal;
+  } cases[] = {
+      {"the engine named twice", 2, "was not saved: one of its engines has 12000 results"},
+      {"the engine named once", 1, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    largedoc::Case doc{c.what};
+    doc.sets = 2;
+    doc.set = [&c](CArchive& ar, UINT set) {
+      if (set == 0) {
+        largedoc::SetRecord(ar, 1, "blue widgets", 1, [](CArchive& out, int) {
+          largedoc::EngineRecord(out, "Alpha Search", 0);
+        });
+        return;
+      }
+      largedoc::SetRecord(ar, 0, "kept from elsewhere", c.records, [](CArchive& out, int) {
+        largedoc::EngineRecord(out, "Alpha Search", 6000);
+      });
+    };
+    const std::string document = File("twice.zbp");
+    DeleteFileA(File("twice.log").c_str());
+    ASSERT_TRUE(largedoc::Write(document, doc));
+    const std::string before = Read(document);
+    Outcome outcome = Run(document, "/auto");
+    EXPECT_TRUE(outcome.ended) << ::testing::PrintToString(outcome);
+    EXPECT_FALSE(outcome.sawBox);
+    const std::string log = Log(document);
+    if (c.refusal) {
+      EXPECT_EQ(outcome.exitCode, 1u) << log;
+      EXPECT_NE(log.find(c.refusal), std::string::npos) << log;
+      EXPECT_NE(log.find("remove it, and save again"), std::string::npos) << log;
+      EXPECT_TRUE(Read(document) == before) << "the document is left as it was";
+      continue;
+    }
+    EXPECT_EQ(outcome.exitCode, 0u) << log;
+    EXPECT_FALSE(Read(document) == before) << "the checked document is saved";
+    CZubrinDoc reread;
+    EXPECT_TRUE(reread.OnOpenDocument(document.c_str()));
+  }
+}
+
 // An engines.dat cut exactly at a line end cannot be told from one an update made shorter: the
 // file has no count of engines and no end mark. The run goes on (exit 0) and the log names the
 // engines the document knows that the file does not define.

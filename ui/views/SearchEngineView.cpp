@@ -391,6 +391,7 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
   }
   // The counts are those kept: the rank may lie among the results left out.
   if (engine.ResultsNotKept()) cells.status += LoadResString(IDS_ENGINE_RESULTS_NOT_KEPT);
+  if (engine.ResponseNotKept()) cells.status += LoadResString(IDS_ENGINE_RESPONSE_NOT_KEPT);
   return cells;
 }
 
@@ -469,6 +470,18 @@ void CSearchEngineView::ShowUnfinishedRows() {
     if (submitted) SetCell(row, kColStatus, status);
   }
   m_unfinished.clear();
+}
+
+// The run drops a submission's answer page for want of room after the outcome was told: by the
+// run's end every worker is done, so the word goes after what the row shows then.
+void CSearchEngineView::ShowResponsesNotKept() {
+  const CString note = LoadResString(IDS_ENGINE_RESPONSE_NOT_KEPT);
+  for (int row = 0, count = GetListCtrl().GetItemCount(); row < count; ++row) {
+    CSearchEngine* engine = GetRowEngine(row);
+    if (!engine || !engine->ResponseNotKept()) continue;
+    const CString status = GetListCtrl().GetItemText(row, kColStatus);
+    if (status.Find(note) < 0) SetCell(row, kColStatus, status + note);
+  }
 }
 
 void CSearchEngineView::RefreshRankCells() {
@@ -593,6 +606,7 @@ void CSearchEngineView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
       break;
     case HINT_RUN_FINISHED:
       ShowUnfinishedRows();
+      ShowResponsesNotKept();
       // An address edited during the run is matched now: every row shows its engine for it.
       if (CZubrinDoc* doc = GetDocument(); doc && doc->RematchAfterRun()) RefreshRankCells();
       if (CMainFrame* frame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {

@@ -189,5 +189,6 @@ class CSearchEngineView : public CListViewEx {
   // engine when the run ends was cut short by a stop and gave the old one its place back.
   std::map<std::string, const CSearchEngine*> m_eventEngines;
   void ShowUnfinishedRows();
+  void ShowResponsesNotKept();
   std::map<std::string, ProgressShown> m_progressShown;
 };

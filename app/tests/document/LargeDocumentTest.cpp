@@ -12,6 +12,9 @@
 
 #include "app/document/CrusherFile.h"
 #include "app/document/ZubrinDoc.h"
+#include "app/program/NQCommandLineInfo.h"
+#include "app/program/ZubrinAppLog.h"
+#include "app/run/RunControl.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/LargeDocuments.h"
 #include "engines/db/EngineList.h"
@@ -201,6 +204,130 @@ TEST_F(LargeDocumentTest, TheWeightOfADocumentIsWhatItsReaderTakes) {
     EXPECT_EQ(weight, fixed + records);
   }
   SetDumpResults(dump);
+}
+
+// Results of an engine as a check leaves them: addresses that missed the site.
+void AddResults(CZubrinDoc& doc, const char* engine, int count) {
+  CSearchEngine* clone = doc.m_currentSet->FindEngine(engine);
+  ASSERT_NE(clone, nullptr);
+  for (int i = 0; i < count; ++i) {
+    CSearchResult result;
+    result.m_index = clone->GetResultCount();
+    result.m_position = result.m_index;
+    result.m_text = ("<a href=\"http://r.example/" + std::to_string(i) + "\">a result</a>").c_str();
+    clone->AddResult(result);
+  }
+}
+
+// Every way a document grows after a check, saved: either the save refuses, saying what is too
+// large and what to remove, and the document stays as it was in memory (its changes unsaved and
+// marked so) and on disk; or what is saved opens again, whole. The bound and the record limit
+// are lowered as the checks of the program would meet them.
+TEST_F(LargeDocumentTest, WhatASaveWritesOpensAgainOrTheSaveRefuses) {
+  const std::string kept = folder_.File("kept.zbp");
+  {
+    // A term with records of three engines the database lacks besides its own three.
+    largedoc::Case c{"records of engines the database lacks"};
+    c.records = 6;
+    c.record = [](CArchive& ar, int i) {
+      static const char* const kNames[] = {"Alpha", "Beta", "Gamma", "Omega", "Psi", "Phi"};
+      largedoc::EngineRecord(ar, kNames[i], 1);
+    };
+    ASSERT_TRUE(largedoc::Write(kept, c));
+  }
+  const std::string options = folder_.File("debug.txt");
+  WriteBytes(options, "engine=Alpha\nurltofind=http://site.example/\nsearchterms=" +
+                          std::string(CZubrinDoc::kMaxSearchTermLength + 1, 't') + "\n");
+  auto addTerm = [](CZubrinDoc& doc) {
+    doc.m_manager.AddSet(new CEngineSet(&doc.m_database, 1, "a term added later"));
+  };
+  // The room a check leaves: it keeps no result that does not fit.
+  auto checkFilled = [](CZubrinDoc& doc) {
+    CZubrinDoc::SetMaxDocumentBytesForTests(doc.WeighDocument() + 100);
+  };
+  struct Row {
+    const char* what;
+    std::function<void(CZubrinDoc&)> made;  // the document as first saved
+    std::function<void(CZubrinDoc&)> grow;  // then
+    const char* refusal;                    // in the save's message; null: saved and opened
+  } rows[] = {
+      {"a document that fits", nullptr, addTerm, nullptr},
+      {"a term added after a check filled the budget", checkFilled, addTerm,
+       "would take more than"},
+      {"results dumped at the check, kept at the save",
+       [&](CZubrinDoc& doc) {
+         SetDumpResults(true);  // the texts of results matched while it was off stay
+         checkFilled(doc);
+       },
+       [](CZubrinDoc&) { SetDumpResults(false); }, "would take more than"},
+      {"records of engines the database lacks",
+       [&](CZubrinDoc& doc) {
+         CZubrinDoc::SetMaxEngineEntriesForTests(8);  // two terms of three engines
+         ASSERT_TRUE(doc.OnOpenDocument(kept.c_str()));
+       },
+       addTerm, "hold 9 engine records, more than the 8"},
+      {"a debug run given a search term longer than a document takes", nullptr,
+       [&](CZubrinDoc& doc) {
+         SetCommandLineInfo(new NQCommandLineInfo(("/debug_opt \"" + options + "\"").c_str()));
+         doc.OnDebugRun();
+         EXPECT_FALSE(doc.GetRunControl().IsRunning());
+         EXPECT_NE(ReadBytes(folder_.File("run.log")).find("at most 1024 characters"),
+                   std::string::npos);
+       },
+       nullptr},
+      {"a site longer than a document takes", nullptr,
+       [](CZubrinDoc& doc) { doc.m_siteUrl = CString('s', CZubrinDoc::kMaxSiteUrlLength + 1); },
+       "site address is longer than 4096"},
+  };
+  const bool dump = GetDumpResults();
+  CZubrinAppLog::Open(folder_.File("run.zbp").c_str());
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    struct Restore {
+      bool dump;
+      ~Restore() {
+        SetDumpResults(dump);
+        CZubrinDoc::SetMaxDocumentBytesForTests(0);
+        CZubrinDoc::SetMaxEngineEntriesForTests(0);
+        SetCommandLineInfo(nullptr);
+        CZubrinDoc::ResetAutomatedEnd();
+      }
+    } restore{dump};
+    SetDumpResults(false);
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    AddResults(doc, "Alpha", 20);
+    AddResults(doc, "Beta", 5);
+    if (row.made) row.made(doc);
+    const std::string path = folder_.File("grown.zbp");
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+    const std::string saved = ReadBytes(path);
+    row.grow(doc);
+    doc.SetModifiedFlag(TRUE);
+    const Summary grown = Summarize(doc);
+    const CString site = doc.m_siteUrl;
+    g_boxes.clear();
+    const BOOL written = doc.OnSaveDocument(path.c_str());
+    if (row.refusal) {
+      EXPECT_FALSE(written);
+      ASSERT_EQ(g_boxes.size(), 1u);
+      EXPECT_NE(g_boxes[0].find(row.refusal), std::string::npos) << g_boxes[0];
+      EXPECT_NE(g_boxes[0].find("grown.zbp was not saved"), std::string::npos) << g_boxes[0];
+      EXPECT_NE(g_boxes[0].find("save again"), std::string::npos) << g_boxes[0];
+      EXPECT_EQ(Summarize(doc), grown) << "nothing of the document is lost";
+      EXPECT_EQ(doc.m_siteUrl, site);
+      EXPECT_TRUE(doc.IsModified()) << "its changes are still to be saved";
+      EXPECT_TRUE(ReadBytes(path) == saved) << "the file saved before is left as it was";
+      continue;
+    }
+    ASSERT_TRUE(written) << (g_boxes.empty() ? "" : g_boxes[0]);
+    EXPECT_TRUE(g_boxes.empty());
+    CZubrinDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path.c_str())) << (g_boxes.empty() ? "" : g_boxes[0]);
+    EXPECT_EQ(Summarize(again), grown);
+    EXPECT_EQ(again.m_siteUrl, site);
+  }
+  CZubrinAppLog::Reset();
 }
 
 // The engine cache names engines by exact bytes: a file with far more names than any database

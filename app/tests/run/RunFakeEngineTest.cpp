@@ -263,10 +263,12 @@ TEST_F(RunFakeEngineTest, SubmitWithCheckSubmitsWhereDue) {
   EXPECT_EQ(doc->m_submitAuto, 1);
 }
 
-// A submission's answer page is stored with the document like the results: with room for the
-// check's results but not for the page, the submission stands and the page is not kept, the run
-// says that the document was full, and the document stays within its bound; with room, the page
-// is kept as ever.
+// A submission's answer page is stored with the document like the results: without room for the
+// page, the submission stands and the page is not kept, the engine and the run say that the
+// document was full, and the document stays within its bound; with room, the page is kept as
+// ever. (A result needs room for its whole text before the run hears of it, which it gives back
+// when it misses the site: the room left after the results is never less than a result's text,
+// which is larger than this page, so the case without room has room for no result either.)
 TEST_F(RunFakeEngineTest, ASubmissionsAnswerIsKeptOnlyWhereTheDocumentHasRoom) {
   zbtest::FakeScenario one = Scenario(0);
   one.totalResults = 10;
@@ -281,23 +283,25 @@ TEST_F(RunFakeEngineTest, ASubmissionsAnswerIsKeptOnlyWhereTheDocumentHasRoom) {
   doc->m_submitAuto = 1;
   struct Case {
     const char* what;
-    int64_t room;  // besides the ten results
+    int64_t room;  // besides what the document holds
     bool kept;
+    int results;
   } cases[] = {
-      {"no room for the page", 64, false},
-      {"room for the page", 1 << 20, true},
+      {"no room for a result or the page", 64, false, 0},
+      {"room for the results and the page", 10 * storedweight::kResultBytes + (1 << 20), true, 10},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     views.failures.clear();
-    const int64_t bound = doc->WeighDocument() + 10 * storedweight::kResultBytes + c.room;
+    const int64_t bound = doc->WeighDocument() + c.room;
     CZubrinDoc::SetMaxDocumentBytesForTests(bound);
     doc->OnCheckAll();
     const bool ended = AwaitEnd();
     CZubrinDoc::SetMaxDocumentBytesForTests(0);
     ASSERT_TRUE(ended);
     CSearchEngine* alpha = doc->m_currentSet->FindEngine("Alpha Search");
-    EXPECT_EQ(alpha->GetResultCount(), 10);
+    EXPECT_EQ(alpha->GetResultCount(), c.results);
+    EXPECT_EQ(alpha->ResponseNotKept(), !c.kept);
     EXPECT_EQ(window.CountCode(kEngineSubmitOutcome), 1);
     EXPECT_EQ(alpha->m_responseText.GetLength() > 0, c.kept);
     EXPECT_EQ(std::count(views.failures.begin(), views.failures.end(), RunFailure::DocumentFull),

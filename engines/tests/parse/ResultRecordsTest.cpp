@@ -113,9 +113,12 @@ TEST(ResultRecords, ResultsAreKeptWithinTheBudget) {
     EXPECT_EQ(engine.GetResultCount(), c.kept);
     EXPECT_EQ(engine.ResultsNotKept(), c.notKept);
     EXPECT_EQ(engine.IsStopped(), c.notKept) << "no further page is read";
-    if (c.budget >= 0 && !c.notKept) EXPECT_EQ(budget.Left(), 0 + c.budget - 4 * held -
-                                                 storedweight::Result(0, 5));
-    if (c.budget >= 0 && c.notKept) EXPECT_EQ(budget.Left(), c.budget - c.kept * held);
+    if (c.budget >= 0 && !c.notKept) {
+      EXPECT_EQ(budget.Left(), c.budget - 4 * held - storedweight::Result(0, 5));
+    }
+    if (c.budget >= 0 && c.notKept) {
+      EXPECT_EQ(budget.Left(), c.budget - c.kept * held);
+    }
     EXPECT_EQ(budget.Refused(), c.notKept);
   }
 
@@ -146,6 +149,50 @@ TEST(ResultRecords, ResultsAreKeptWithinTheBudget) {
   CResultBudget next(10 * held);
   engine.SetResultBudget(&next);
   EXPECT_FALSE(engine.ResultsNotKept()) << "a new query starts afresh";
+}
+
+// The run hears of a result only once it is kept, weighed with its whole text (which it keeps
+// should it be the site): a run that stops an engine on the site's result never stops it on one
+// that is then left out. What the run's matching drops of a result that missed the site (its
+// text, with results dumped) goes back at once and makes room for the next.
+TEST(ResultRecords, TheRunHearsOnlyOfResultsThatAreKept) {
+  const std::string block = "<a href=\"http://r.example/page\">Result</a> text";
+  const int64_t held = storedweight::Result(0, static_cast<int64_t>(block.size()));
+  const int64_t bare = storedweight::Result(0, 0);
+  struct Case {
+    const char* what;
+    int64_t budget;
+    bool runDropsTexts;
+    int kept;
+  } cases[] = {
+      {"room for all three", 3 * held, false, 3},
+      {"the third, the site, finds no room", 2 * held + held / 2, false, 2},
+      {"texts the run drops make room at once", held + 2 * bare, true, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    DefinedEngine defined("Told Test Engine");
+    CSearchEngine& engine = defined.engine;
+    CResultBudget budget(c.budget);
+    engine.SetResultBudget(&budget);
+    EventLog log(engine);
+    int told = 0;
+    log.onEvent = [&](const EventLog::Event& e) {
+      if (e.code != kEngineResultFound) return true;
+      auto* record = reinterpret_cast<CSearchResult*>(e.data);
+      if (c.runDropsTexts) record->m_text = "";
+      return ++told < 3;  // the third result is the site: the engine need read no further
+    };
+    for (int i = 0; i < 3; ++i) engine.FollowResultLinks(block.c_str());
+    EXPECT_EQ(engine.GetResultCount(), c.kept);
+    const auto found = log.Of(kEngineResultFound);
+    const auto results = Results(engine);
+    ASSERT_EQ(found.size(), results.size()) << "told of every result kept, and of no other";
+    for (size_t i = 0; i < found.size(); ++i)
+      EXPECT_EQ(found[i].data, reinterpret_cast<uintptr_t>(results[i]));
+    EXPECT_GE(budget.Left(), 0);
+    engine.SetResultBudget(nullptr);
+  }
 }
 
 TEST(ResultRecords, BeginAndEndOfTheRun) {

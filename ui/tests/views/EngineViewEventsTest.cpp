@@ -195,6 +195,27 @@ TEST_F(EngineWindowTest, AQueryThatFoundNoRoomForItsResultsSaysSo) {
   EXPECT_EQ(Cell("Gamma", Col::kColStatus).find(notKept), std::string::npos);
 }
 
+// A submission whose answer page the document had no room for says so in its engine's row when
+// the run ends (the page is dropped after the outcome was told), after the outcome it showed;
+// the row of the next look at the engine says so too, and a fresh clone does not.
+TEST_F(EngineWindowTest, ASubmissionWhoseAnswerFoundNoRoomSaysSo) {
+  const std::string notKept = Text(IDS_ENGINE_RESPONSE_NOT_KEPT);
+  ASSERT_FALSE(notKept.empty());
+  AddResults("Gamma", 5, -1);  // checked, then submitted
+  Event("Gamma", kEngineSubmitStart);
+  Event("Gamma", kEngineSubmitOutcome, 1);
+  Pump();
+  Engine("Gamma")->m_responseNotKept = 1;  // as the run leaves it
+  Hint(HINT_RUN_FINISHED);
+  const std::string status = Cell("Gamma", Col::kColStatus);
+  EXPECT_EQ(status, Text(IDS_ENGINE_SUBMITTED) + notKept);
+  Hint(HINT_RUN_FINISHED);
+  EXPECT_EQ(Cell("Gamma", Col::kColStatus), status) << "said once";
+  Hint(HINT_CURRENT_SET);
+  EXPECT_NE(Cell("Gamma", Col::kColStatus).find(notKept), std::string::npos);
+  EXPECT_EQ(Cell("Beta", Col::kColStatus).find(notKept), std::string::npos);
+}
+
 // A successful submission counts in the engine cache and shows its date.
 TEST_F(EngineWindowTest, SubmissionOutcomeCountsInTheCache) {
   CEngineCache* entry = Doc()->FindEngineCache("Alpha");

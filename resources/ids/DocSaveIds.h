@@ -1,0 +1,19 @@
+// Ids of the texts that say a document was not saved because opening it again would refuse it,
+// and of what a run tells when the document had no room for all it found.
+#pragma once
+
+// Not saved: %1 the path, %2 the limit, %3 the document's count, %4 the engines of the database
+#define IDP_SAVE_TOO_LARGE 47610          // the memory of the whole document (%2 in MB)
+#define IDP_SAVE_TOO_MANY_TERMS 47611     // search terms
+#define IDP_SAVE_TOO_MANY_RECORDS 47612   // engine records in all the search terms
+#define IDP_SAVE_TOO_MANY_RESULTS 47613   // results of one engine for one search term
+#define IDP_SAVE_LONG_TERM 47614          // the longest search term
+#define IDP_SAVE_LONG_SITE 47615          // the longest site address
+#define IDP_SAVE_TOO_MANY_ENGINES 47616   // engines named in the engine cache
+#define IDP_SAVE_TOO_MANY_FIELDS 47617    // site profile entries
+
+// A run from the command line that left results out: %1 the MB of the bound, %2 the searches
+// (one engine for one search term each) and submissions that kept only part
+#define IDS_RUN_CUT_FOR_ROOM 47618
+// After an engine's status: a submission's answer page was not kept for want of room
+#define IDS_ENGINE_RESPONSE_NOT_KEPT 47619
