@@ -217,3 +217,4 @@
 #include "ids/OptionsIds.h"
 #include "ids/ProjectIds.h"
 #include "ids/ToolkitPopupsIds.h"
+#include "ids/FrameworkFileIds.h"
