@@ -124,8 +124,9 @@ void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort) {
 void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, const CException* e, BOOL bSaving,
                                         UINT nIDPDefault) {
   // A save writes a temporary file first, and a failure there names it: the user is told of
-  // the file they chose instead.
-  const auto* fileError = e && bSaving && e->IsKindOf(RUNTIME_CLASS(CFileException))
+  // the file they chose instead. A kind of file failure of the document's own says what it
+  // means itself.
+  const auto* fileError = e && bSaving && e->GetRuntimeClass() == RUNTIME_CLASS(CFileException)
                               ? static_cast<const CFileException*>(e)
                               : nullptr;
   if (fileError && lpszPathName) {
