@@ -226,3 +226,4 @@
 #include "ids/ProjectIds.h"
 #include "ids/ToolkitPopupsIds.h"
 #include "ids/DocSaveIds.h"
+#include "ids/FrameworkFileIds.h"

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "app/services/AppPaths.h"
+#include "framework/files/FilePath.h"
 #include "framework/threads/CriticalSection.h"
 
 namespace {
@@ -47,8 +48,11 @@ CString CZubrinAppLog::PathFor(const CString& documentPath) {
   int slash = documentPath.ReverseFind('\\');
   int dot = documentPath.ReverseFind('.');
   // Only a dot in the file name starts its extension, not one in a folder's name.
-  if (dot > slash) return documentPath.Left(dot) + ".log";
-  return documentPath + ".log";
+  CString beside = dot > slash ? documentPath.Left(dot) + ".log" : documentPath + ".log";
+  // A document at a path the file functions cannot take is refused, and the log that says so
+  // could not be written beside it either: it goes to the program's own log.
+  if (!AfxCheckPathLength(beside)) return GetAppFolder() + "ZBPro.log";
+  return beside;
 }
 
 void CZubrinAppLog::Open(const CString& documentPath) {

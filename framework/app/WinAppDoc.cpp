@@ -5,6 +5,7 @@
 #include "framework/app/CommandLineInfo.h"
 #include "framework/docview/Document.h"
 #include "framework/dialogs/FileDialog.h"
+#include "framework/files/FilePath.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/app/MessageBox.h"
 #include "framework/app/WinApp.h"
@@ -34,7 +35,14 @@ void CWinApp::AddToRecentFileList(LPCSTR lpszPathName) {
   if (m_pRecentFileList) m_pRecentFileList->Add(lpszPathName);
 }
 
+// Every way to a document comes here: File > Open, a recent file, the command line, a drop.
 CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
+  // A path the file functions cannot take is told before the open offers to save the changes
+  // of the document that is open: the file could not be read after that either.
+  if (lpszFileName && !AfxCheckPathLength(lpszFileName)) {
+    AfxMessageBox(AfxDescribePathTooLong(lpszFileName), MB_OK | MB_ICONEXCLAMATION);
+    return nullptr;
+  }
   if (m_pDocTemplate) return m_pDocTemplate->OpenDocumentFile(lpszFileName);
   // Without a document template the program has no kind of document to open the file as.
   CString text;
@@ -69,7 +77,8 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
   if (nIndex < 0 || nIndex >= m_pRecentFileList->GetSize()) return FALSE;
   CString path = (*m_pRecentFileList)[nIndex];
   if (path.IsEmpty()) return FALSE;
-  if (GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
+  // A path too long to look at is not a file that went: the open says what is wrong with it.
+  if (AfxCheckPathLength(path) && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
     // A file moved or deleted since: say so and let the user drop the entry.
     CString text;
     text.Format("%s no longer exists.\nRemove it from the list of recent files?",

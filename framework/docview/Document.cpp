@@ -2,6 +2,8 @@
 
 #include "framework/files/Archive.h"
 #include "framework/app/MessageBox.h"
+#include "framework/docview/SaveTarget.h"
+#include "framework/exceptions/ArchiveException.h"
 #include "framework/exceptions/UserException.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
@@ -63,28 +65,12 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
   return TRUE;
 }
 
-namespace {
-
-// A fresh, empty file name in the folder of path, created so that no one else takes it.
-CString TemporaryFileBeside(LPCSTR path) {
-  CString folder = path;
-  int slash = folder.ReverseFind('\\');
-  int other = folder.ReverseFind('/');
-  if (other > slash) slash = other;
-  folder = slash >= 0 ? folder.Left(slash + 1) : CString(".");
-  char name[MAX_PATH] = {};
-  if (!GetTempFileNameA(folder, "zbs", 0, name))
-    CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), path);
-  return CString(name);
-}
-
-}  // namespace
-
 BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
   CString temporary;
   CFile* pFile = nullptr;
   try {
-    temporary = TemporaryFileBeside(lpszPathName);
+    AfxCheckSaveTarget(lpszPathName);
+    temporary = AfxTemporaryFileBeside(lpszPathName);
     CFileException fe;
     pFile = GetFile(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &fe);
     if (!pFile) throw fe;
@@ -137,7 +123,24 @@ void CDocument::ReleaseFile(CFile* pFile, BOOL bAbort) {
 
 void CDocument::ReportSaveLoadException(LPCSTR lpszPathName, const CException* e, BOOL bSaving,
                                         UINT nIDPDefault) {
-  CString text = e ? e->GetErrorText() : CString();
+  // A save writes a temporary file first, and a failure there names it: the user is told of
+  // the file they chose instead. A kind of file failure of the document's own says what it
+  // means itself.
+  const auto* fileError = e && bSaving && e->GetRuntimeClass() == RUNTIME_CLASS(CFileException)
+                              ? static_cast<const CFileException*>(e)
+                              : nullptr;
+  if (fileError && lpszPathName) {
+    AfxMessageBox(AfxDescribeSaveFailure(lpszPathName, *fileError), MB_OK | MB_ICONEXCLAMATION);
+    return;
+  }
+  CString text;
+  if (e && bSaving && lpszPathName && e->IsKindOf(RUNTIME_CLASS(CArchiveException))) {
+    CArchiveException named(*static_cast<const CArchiveException*>(e));
+    named.m_strFileName = lpszPathName;
+    text = named.GetErrorText();
+  } else if (e) {
+    text = e->GetErrorText();
+  }
   if (text.IsEmpty() && nIDPDefault) text.LoadString(nIDPDefault);
   if (text.IsEmpty()) {
     text.Format(bSaving ? "Failed to save document %s." : "Failed to open document %s.",

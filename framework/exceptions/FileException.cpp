@@ -1,5 +1,7 @@
 #include "framework/exceptions/FileException.h"
 
+#include "framework/files/FilePath.h"
+
 IMPLEMENT_DYNAMIC(CFileException, CException)
 
 int CFileException::OsErrorToException(LONG lOsError) {
@@ -68,6 +70,8 @@ CString CFileException::Describe() const {
       pattern = "%s was not found.";
       break;
     case badPath:
+      // A path the file functions cannot take at its length is not wrong, and is told so.
+      if (!AfxCheckPathLength(name)) return AfxDescribePathTooLong(name);
       pattern = "%s contains an incorrect path.";
       break;
     case tooManyOpenFiles:

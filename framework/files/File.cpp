@@ -1,5 +1,7 @@
 #include "framework/files/File.h"
 
+#include "framework/files/FilePath.h"
+
 IMPLEMENT_DYNAMIC(CFile, CObject)
 
 const HANDLE CFile::hFileNull = INVALID_HANDLE_VALUE;
@@ -39,6 +41,7 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
     return FALSE;
   };
   if (!lpszFileName || !*lpszFileName) return fail(ERROR_INVALID_NAME);
+  if (!AfxCheckPathLength(lpszFileName)) return fail(ERROR_FILENAME_EXCED_RANGE);
 
   // The path is kept in full, so that messages and later status calls name the same file.
   char fullPath[MAX_PATH * 2];

@@ -27,6 +27,7 @@
 #include "tests/fakeengine/EngineFixtures.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
 #include "tests/programs/ProgramFiles.h"
+#include "tests/support/LongPath.h"
 #include "tests/support/ProcessDriver.h"
 #include "tests/support/TempFolder.h"
 
@@ -493,6 +494,50 @@ TEST_F(ZBProRunTest, StartsWithADocumentAndEndsWithZero) {
   PostMessageA(frame, WM_CLOSE, 0, 0);
   ASSERT_TRUE(program.WaitForExit(kStartTimeout));
   EXPECT_EQ(program.ExitCode(), 0u);
+}
+
+// A document at a path longer than the file functions take, named on the command line: a user
+// who starts the program with it is told that the path is too long, by a box that names it, and
+// the program ends; an unattended run shows no box and writes the same to the program's own
+// log, since no log can be written beside such a document.
+TEST_F(ZBProRunTest, ADocumentAtAPathTooLongIsRefusedSayingSoOnTheCommandLine) {
+  const std::string shortPath = File("shop.zbp");
+  MakeDocument(shortPath, {"blue widgets"}, {"Alpha Search"});
+  zbtest::LongPath document(folder_ + "\\", 349, "shop.zbp", Read(shortPath));
+  ASSERT_TRUE(document.Exists());
+  auto saysTooLong = [&](const std::string& text) {
+    return text.find("too long (349 characters") != std::string::npos &&
+           text.find(document.Path()) != std::string::npos;
+  };
+  {
+    SCOPED_TRACE("started by the user");
+    ProcessDriver program;
+    ASSERT_TRUE(program.Start(File("ZBPro.exe"), Quoted(document.Path())));
+    // The splash screen is a dialog too: the message is the box whose text says so.
+    HWND box = nullptr;
+    std::string texts;
+    for (DWORD waited = 0; !box && waited < kStartTimeout; waited += 100) {
+      for (HWND dialog : program.TopWindows("#32770")) {
+        texts.clear();
+        for (const std::string& text : zbtest::ChildTexts(dialog)) texts += text + "\n";
+        if (saysTooLong(texts)) box = dialog;
+      }
+      if (!box) Sleep(100);
+    }
+    ASSERT_NE(box, nullptr) << "no message that the path is too long: " << texts;
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    ASSERT_TRUE(program.WaitForExit(kStartTimeout)) << "the program goes on without a document";
+  }
+  {
+    SCOPED_TRACE("an unattended run");
+    ProcessDriver program;
+    bool sawBox = false;
+    RunToEnd(program, "/auto /csv " + Quoted(document.Path()), sawBox);
+    EXPECT_FALSE(sawBox);
+    EXPECT_EQ(program.ExitCode(), 1u);
+    const std::string log = Read(File("ZBPro.log"));
+    EXPECT_TRUE(saysTooLong(log)) << log;
+  }
 }
 
 // What the main window of a running ZBPro shows in its bars: the state of every toolbar button

@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <dlgs.h>
 #include <shlobj.h>
 
 #include <algorithm>
@@ -51,6 +52,7 @@
 #include "toolkit/dialogs/TkTipOfTheDay.h"
 #include "toolkit/menus/TkMenuItemData.h"
 #include "toolkit/usertools/WgUserTool.h"
+#include "tests/support/LongPath.h"
 #include "ui/MainFrame.h"
 #include "ui/Panes.h"
 #include "ui/tests/ProgramWindow.h"
@@ -1166,6 +1168,110 @@ TEST_F(CommandGuardTest, AVeryLargeDropIsReadOnceAndALongPathIsNamedWhole) {
     ASSERT_EQ(g_effects.boxes.size(), 1u);
     EXPECT_NE(g_effects.boxes[0].find(longDocument), std::string::npos) << g_effects.boxes[0];
     EXPECT_EQ(Doc()->GetPathName(), CString(folder_.File("site.zbp").c_str())) << "the document went";
+  }
+}
+
+// The File > Open box, answered from a timer of this thread while its own loop runs: the
+// path is typed into its name field and OK pressed; any box that comes after (the system's
+// own complaint about the name, or the file box again) is cancelled, so that a box that
+// refuses the name cannot hold the test.
+struct OpenBox {
+  HWND owner = nullptr;
+  std::string typed;
+  int answered = 0;
+} g_openBox;
+void CALLBACK AnswerOpenBox(HWND, UINT, UINT_PTR, DWORD) {
+  HWND box = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        char cls[16] = {};
+        ::GetClassNameA(window, cls, sizeof cls);
+        if (std::string(cls) != "#32770" || !::IsWindowVisible(window)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  HWND name = ::GetDlgItem(box, edt1);
+  if (!name || !::IsWindowVisible(name)) name = ::GetDlgItem(box, cmb13);
+  if (g_openBox.answered++ == 0 && name) {
+    ::SetWindowTextA(name, g_openBox.typed.c_str());
+    ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                   reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+    return;
+  }
+  ::PostMessageA(box, WM_COMMAND, IDCANCEL, 0);
+  ::PostMessageA(box, WM_CLOSE, 0, 0);
+}
+
+// An existing document at a path longer than the file functions take, opened on each road a
+// user has (dropped on the window, chosen from the recent files, typed into File > Open), is
+// refused by the one message that says the path is too long and names it whole, without the
+// question to save the open document first; that document stays as it was. A document at the
+// limit opens on the same roads.
+TEST_F(CommandGuardTest, ADocumentAtALongPathIsRefusedAlikeOnEveryRoad) {
+  Reset({kTerms, false});
+  const std::string saved = folder_.File("other.zbp");
+  ASSERT_TRUE(Doc()->DoSave(saved.c_str(), FALSE));
+  const std::string bytes = apptest::ReadBytes(saved);
+  ::DeleteFileA(saved.c_str());
+  app_->LoadStdProfileSettings(4);
+  const struct {
+    const char* road;
+    // The system's file box under Wine fails inside itself on a name past the limit, before
+    // it hands one back; File > Open hands its name to the same OpenDocumentFile as a drop.
+    bool takesLongNames;
+    std::function<void(const std::string&)> open;
+  } roads[] = {
+      {"a drop", true,
+       [&](const std::string& path) {
+         ::SendMessageA(hFrame_, WM_DROPFILES, reinterpret_cast<WPARAM>(MakeDrop({path}, true)), 0);
+       }},
+      {"the recent files", true,
+       [&](const std::string& path) {
+         app_->AddToRecentFileList(path.c_str());
+         ::SendMessageA(hFrame_, WM_COMMAND, ID_FILE_MRU_FIRST, 0);
+       }},
+      {"File > Open", false,
+       [&](const std::string& path) {
+         g_openBox = OpenBox();
+         g_openBox.typed = path;
+         UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerOpenBox);
+         ::SendMessageA(hFrame_, WM_COMMAND, ID_FILE_OPEN, 0);
+         ::KillTimer(nullptr, timer);
+       }},
+  };
+  for (const auto& road : roads) {
+    SCOPED_TRACE(road.road);
+    Reset({kTerms, false});
+    Doc()->m_siteUrl = "http://www.changed.example/";
+    Doc()->SetModifiedFlag(TRUE);
+    const std::string before = DocState();
+    if (road.takesLongNames) {
+      zbtest::LongPath document(folder_.Path(), 349, "site.zbp", bytes);
+      ASSERT_TRUE(document.Exists());
+      g_effects = Effects();
+      road.open(document.Path());
+      Pump();
+      ASSERT_EQ(g_effects.boxes.size(), 1u) << "one message, and no question to save first";
+      EXPECT_NE(g_effects.boxes[0].find("too long (349 characters"), std::string::npos)
+          << g_effects.boxes[0];
+      EXPECT_NE(g_effects.boxes[0].find(document.Path()), std::string::npos) << g_effects.boxes[0];
+      EXPECT_EQ(DocState(), before);
+    }
+    {
+      zbtest::LongPath document(folder_.Path(), 259, "site.zbp", bytes);
+      g_yesNoCancelAnswer = IDNO;
+      g_effects = Effects();
+      road.open(document.Path());
+      Pump();
+      EXPECT_EQ(g_effects.boxes.size(), 1u) << "the question to save the changes, only";
+      EXPECT_EQ(Doc()->GetPathName(), CString(document.Path().c_str()));
+      EXPECT_EQ(Doc()->m_siteUrl, CString("http://www.zb-testsite.com/"));
+      // The next Reset gives the document back its short path before the file goes.
+      Doc()->SetPathName(folder_.File("site.zbp").c_str(), FALSE);
+    }
   }
 }
 

@@ -1408,6 +1408,43 @@ TEST_F(MainFrameWindowTest, SaveAsOffersTheDocumentTypeAndTheTitleFollows) {
   EXPECT_NE(WindowText(hFrame_).find("Ranks.zbp"), std::string::npos) << WindowText(hFrame_);
 }
 
+// Save As to a place that cannot be written, chosen in the real box: the message names the
+// file the user chose and why, never the temporary file the save writes first, and the
+// document keeps its name, its contents and its unsaved changes. (Folders that are missing or
+// names that are folders the box itself refuses; the framework's tests take those.)
+TEST_F(MainFrameWindowTest, SaveAsWhereNothingCanBeWrittenNamesTheChosenFileAndWhy) {
+  const struct {
+    const char* typed;
+    const char* reason;
+  } cases[] = {
+      {"Z:\\proc\\Ranks", "no file can be created in its folder"},
+      {"Z:\\sys\\Ranks", "access to it or to its folder was denied"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ASSERT_NE(Doc(), nullptr);
+    Doc()->m_siteUrl = "http://www.kept.example/";
+    Doc()->SetModifiedFlag(TRUE);
+    const CString before = Doc()->GetPathName();
+    g_boxCount = 0;
+    g_lastBox.clear();
+    g_saveAs = SaveAsBox();
+    g_saveAs.owner = hFrame_;
+    g_saveAs.typed = c.typed;
+    UINT_PTR timer = ::SetTimer(nullptr, 0, 50, AnswerSaveAs);
+    ::SendMessageA(hFrame_, WM_COMMAND, ID_FILE_SAVE_AS, 0);
+    ::KillTimer(nullptr, timer);
+    ASSERT_TRUE(g_saveAs.seen) << "no Save As box";
+    EXPECT_EQ(g_boxCount, 1);
+    EXPECT_EQ(g_lastBox, std::string(c.typed) + ".zbp could not be saved: " + c.reason +
+                             ".\nNo file was changed.");
+    EXPECT_EQ(Doc()->GetPathName(), before);
+    EXPECT_EQ(Doc()->m_siteUrl, CString("http://www.kept.example/"));
+    EXPECT_TRUE(Doc()->IsModified());
+  }
+  Doc()->SetModifiedFlag(FALSE);
+}
+
 // The engine list's columns start at least as wide as their headings while no widths of the
 // user's are stored (the setting's first value would cut them); widths the list stored are
 // taken as they are.

@@ -4,7 +4,9 @@
 
 #include <string>
 
+#include "framework/files/FilePath.h"
 #include "framework/files/StdioFile.h"
+#include "tests/support/LongPath.h"
 
 namespace {
 
@@ -102,6 +104,48 @@ TEST_F(FileTest, OpenFailuresReportTheirCause) {
     EXPECT_TRUE(e.GetErrorMessage(text, sizeof text));
     EXPECT_NE(strstr(text, "missing.txt"), nullptr);
   }
+}
+
+// The narrow file functions take a full path of at most 259 characters. A file at the limit
+// opens and is made; one past it, though it exists, is refused before the system is asked, with
+// a message that says why and names the whole path (the system itself says "incorrect path").
+// A relative name counts below the current folder.
+TEST_F(FileTest, PathsPastTheLimitAreRefusedAsTooLongNamingThemWhole) {
+  const struct {
+    size_t length;
+    UINT mode;
+    bool opens;
+  } cases[] = {
+      {259, CFile::modeRead, true},
+      {259, CFile::modeCreate | CFile::modeWrite, true},
+      {260, CFile::modeRead, false},
+      {349, CFile::modeRead, false},
+      {349, CFile::modeCreate | CFile::modeWrite, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.length) + " mode " + std::to_string(c.mode));
+    zbtest::LongPath file(m_folder.GetString(), c.length, "site.zbt", "kept");
+    ASSERT_EQ(file.Path().size(), c.length);
+    ASSERT_TRUE(file.Exists());
+    CFile opened;
+    CFileException error;
+    EXPECT_EQ(opened.Open(file.Path().c_str(), c.mode, &error), c.opens);
+    if (c.opens) continue;
+    EXPECT_EQ(error.m_cause, CFileException::badPath);
+    EXPECT_EQ(error.m_lOsError, ERROR_FILENAME_EXCED_RANGE);
+    const std::string text = error.GetErrorText().GetString();
+    EXPECT_NE(text.find(file.Path()), std::string::npos) << text;
+    EXPECT_NE(text.find("too long (" + std::to_string(c.length) + " characters"), std::string::npos)
+        << text;
+  }
+
+  char current[MAX_PATH];
+  GetCurrentDirectoryA(sizeof current, current);
+  SetCurrentDirectoryA(m_folder);
+  const std::string relative(300 - m_folder.GetLength(), 'r');
+  EXPECT_EQ(AfxFullPathLength(relative.c_str()), 300);
+  EXPECT_FALSE(AfxCheckPathLength(relative.c_str()));
+  SetCurrentDirectoryA(current);
 }
 
 TEST_F(FileTest, ShareFlagsDecideWhoElseMayOpen) {

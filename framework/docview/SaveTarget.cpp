@@ -1,0 +1,125 @@
+#include "framework/docview/SaveTarget.h"
+
+#include <string>
+
+#include "framework/app/AfxResource.h"
+#include "framework/files/FilePath.h"
+#include "resources/ids/FrameworkFileIds.h"
+
+namespace {
+
+// The system's code for "a folder where a file was expected", which the toolchain's headers lack.
+constexpr LONG kErrorIsFolder = 336;
+// What the system's temporary names add to their folder: a prefix of three characters, four
+// hexadecimal digits, ".tmp" and the ending zero, with room the system keeps to spare.
+constexpr int kTemporaryNameRoom = 14;
+
+void Throw(LONG error, LPCSTR path) {
+  throw CFileException(CFileException::OsErrorToException(error), error, path);
+}
+
+CString FullPathOf(LPCSTR path) {
+  char full[MAX_PATH * 2];
+  DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
+  return n > 0 && n < sizeof full ? CString(full) : CString(path);
+}
+
+// The folder of a full path with its last separator.
+CString FolderOf(const CString& full) {
+  int slash = full.ReverseFind('\\');
+  int other = full.ReverseFind('/');
+  if (other > slash) slash = other;
+  return slash >= 0 ? full.Left(slash + 1) : CString(".\\");
+}
+
+// The most characters the path may have: the file functions' limit, and the temporary file
+// beside it must fit into the system's path buffer as well.
+int MostCharacters(const CString& full) {
+  const int folder = FolderOf(full).GetLength();
+  const int name = full.GetLength() - folder;
+  const int withTemporary = MAX_PATH - kTemporaryNameRoom + name;
+  return withTemporary < AFX_MAX_PATH_LENGTH ? withTemporary : AFX_MAX_PATH_LENGTH;
+}
+
+CString Reason(UINT id, LPCSTR fallback, LPCSTR a1 = nullptr, LPCSTR a2 = nullptr) {
+  return AfxFormatFileMessage(id, fallback, a1, a2);
+}
+
+CString SystemText(LONG error) {
+  char text[512] = {};
+  FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                 static_cast<DWORD>(error), 0, text, sizeof text, nullptr);
+  CString result(text);
+  result.TrimRight(" \r\n.");
+  return result;
+}
+
+CString ReasonOf(LPCSTR path, const CFileException& e) {
+  if (!AfxCheckPathLength(path) ||
+      (e.m_lOsError == ERROR_FILENAME_EXCED_RANGE && e.m_cause == CFileException::badPath)) {
+    const CString full = FullPathOf(path);
+    const std::string length = std::to_string(AfxFullPathLength(path));
+    const std::string most = std::to_string(MostCharacters(full));
+    return Reason(AFX_IDS_SAVE_PATH_TOO_LONG,
+                  "its path is too long (%1 characters; the most it may have is %2)",
+                  length.c_str(), most.c_str());
+  }
+  switch (e.m_lOsError) {
+    case kErrorIsFolder:
+      return Reason(AFX_IDS_SAVE_IS_FOLDER, "it is a folder");
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_DIRECTORY:
+    case ERROR_INVALID_DRIVE:
+    case ERROR_BAD_NETPATH:
+    case ERROR_BAD_NET_NAME:
+      return Reason(AFX_IDS_SAVE_NO_FOLDER, "its folder does not exist");
+    case ERROR_FILE_NOT_FOUND:
+      // The folder is there (it was looked at first), yet a file made in it is not found.
+      return Reason(AFX_IDS_SAVE_CANNOT_CREATE, "no file can be created in its folder");
+    default:
+      break;
+  }
+  switch (e.m_cause) {
+    case CFileException::accessDenied:
+      return Reason(AFX_IDS_SAVE_ACCESS_DENIED, "access to it or to its folder was denied");
+    case CFileException::diskFull:
+    case CFileException::directoryFull:
+      return Reason(AFX_IDS_SAVE_DISK_FULL, "the disk is full");
+    case CFileException::sharingViolation:
+    case CFileException::lockViolation:
+      return Reason(AFX_IDS_SAVE_IN_USE, "another program is using it");
+    default:
+      break;
+  }
+  const std::string code = std::to_string(e.m_lOsError);
+  return Reason(AFX_IDS_SAVE_SYSTEM_ERROR, "the system reported error %1 (%2)", code.c_str(),
+                SystemText(e.m_lOsError));
+}
+
+}  // namespace
+
+void AfxCheckSaveTarget(LPCSTR lpszPathName) {
+  if (!lpszPathName || !*lpszPathName) Throw(ERROR_INVALID_NAME, lpszPathName);
+  if (!AfxCheckPathLength(lpszPathName)) Throw(ERROR_FILENAME_EXCED_RANGE, lpszPathName);
+  const CString full = FullPathOf(lpszPathName);
+  if (full.GetLength() > MostCharacters(full)) Throw(ERROR_FILENAME_EXCED_RANGE, lpszPathName);
+  const DWORD folder = GetFileAttributesA(FolderOf(full));
+  if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY))
+    Throw(ERROR_PATH_NOT_FOUND, lpszPathName);
+  const DWORD target = GetFileAttributesA(full);
+  if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_DIRECTORY))
+    Throw(kErrorIsFolder, lpszPathName);
+}
+
+CString AfxTemporaryFileBeside(LPCSTR lpszPathName) {
+  const CString folder = FolderOf(FullPathOf(lpszPathName));
+  char name[MAX_PATH] = {};
+  if (!GetTempFileNameA(folder, "zbs", 0, name))
+    Throw(static_cast<LONG>(GetLastError()), lpszPathName);
+  return CString(name);
+}
+
+CString AfxDescribeSaveFailure(LPCSTR lpszPathName, const CFileException& e) {
+  return AfxFormatFileMessage(AFX_IDP_SAVE_FAILED, "%1 could not be saved: %2.\nNo file was changed.",
+                              lpszPathName, ReasonOf(lpszPathName, e));
+}

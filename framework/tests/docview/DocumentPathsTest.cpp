@@ -1,0 +1,214 @@
+// Documents at paths the file functions cannot take, and saves that cannot be written: every way
+// to open a document says the same and leaves the open one as it was; every save names the
+// file the user chose and why, never the temporary file it writes first.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "framework/app/AppIds.h"
+#include "framework/app/CommandLineInfo.h"
+#include "framework/app/MessageBox.h"
+#include "framework/app/RecentFileList.h"
+#include "framework/app/WinApp.h"
+#include "framework/docview/DocTemplate.h"
+#include "framework/docview/Document.h"
+#include "framework/docview/View.h"
+#include "framework/files/Archive.h"
+#include "framework/frame/FrameWnd.h"
+#include "framework/tests/frame/FrameTestIds.h"
+#include "tests/support/LongPath.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+class PathDoc : public CDocument {
+  DECLARE_DYNCREATE(PathDoc)
+ public:
+  void Serialize(CArchive& ar) override {
+    if (ar.IsStoring())
+      ar << m_text;
+    else
+      ar >> m_text;
+  }
+  void DeleteContents() override { m_text.Empty(); }
+  CString m_text;
+};
+IMPLEMENT_DYNCREATE(PathDoc, CDocument)
+
+class PathView : public CView {
+  DECLARE_DYNCREATE(PathView)
+};
+IMPLEMENT_DYNCREATE(PathView, CView)
+
+class PathFrame : public CFrameWnd {
+  DECLARE_DYNCREATE(PathFrame)
+};
+IMPLEMENT_DYNCREATE(PathFrame, CFrameWnd)
+
+std::vector<std::string> g_boxes;
+int g_answer = IDNO;
+int AnswerBox(LPCSTR text, UINT) {
+  g_boxes.push_back(text);
+  return g_answer;
+}
+
+// A document file as the test document writes it.
+std::string DocumentBytes(const char* text) {
+  const size_t length = strlen(text);
+  return std::string(1, static_cast<char>(length)) + text;
+}
+
+class DocumentPathsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    g_boxes.clear();
+    g_answer = IDNO;
+    AfxSetMessageBoxHandler(AnswerBox);
+    m_app = std::make_unique<CWinApp>("FwPathsTest");
+    m_app->LoadStdProfileSettings(4);
+    m_app->AddDocTemplate(new CSingleDocTemplate(IDR_TEST_FRAME, RUNTIME_CLASS(PathDoc),
+                                                 RUNTIME_CLASS(PathFrame),
+                                                 RUNTIME_CLASS(PathView)));
+    m_app->OnFileNew();
+    m_frame = static_cast<CFrameWnd*>(m_app->m_pMainWnd);
+    ASSERT_NE(m_frame, nullptr);
+    m_before = m_folder.File("before.zbt");
+    Doc()->m_text = "kept";
+    Doc()->SetPathName(m_before.c_str());
+    Doc()->SetModifiedFlag(TRUE);
+  }
+  void TearDown() override {
+    if (m_app->m_pMainWnd) m_app->m_pMainWnd->DestroyWindow();
+    m_app.reset();
+    AfxSetMessageBoxHandler(nullptr);
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+    }
+  }
+  PathDoc* Doc() { return static_cast<PathDoc*>(m_frame->GetActiveDocument()); }
+  // The document as it was before the attempt: its text, path and unsaved changes.
+  void ExpectUnchanged() {
+    EXPECT_EQ(Doc()->m_text, "kept");
+    EXPECT_EQ(Doc()->GetPathName(), CString(m_before.c_str()));
+    EXPECT_TRUE(Doc()->IsModified());
+  }
+
+  // The ways a document is opened by name: File > Open and a drop hand the name to
+  // OpenDocumentFile, a recent file is chosen by its command, the command line is a shell command.
+  struct Route {
+    const char* name;
+    std::function<void(CWinApp&, CFrameWnd&, const std::string&)> open;
+  };
+  static std::vector<Route> Routes() {
+    return {
+        {"File > Open or a drop",
+         [](CWinApp& app, CFrameWnd&, const std::string& path) {
+           app.OpenDocumentFile(path.c_str());
+         }},
+        {"the recent-file list",
+         [](CWinApp& app, CFrameWnd& frame, const std::string& path) {
+           app.AddToRecentFileList(path.c_str());
+           frame.OnCmdMsg(ID_FILE_MRU_FIRST, CN_COMMAND, nullptr, nullptr);
+         }},
+        {"the command line",
+         [](CWinApp& app, CFrameWnd&, const std::string& path) {
+           CCommandLineInfo info;
+           info.m_nShellCommand = CCommandLineInfo::FileOpen;
+           info.m_strFileName = path.c_str();
+           app.ProcessShellCommand(info);
+         }},
+    };
+  }
+
+  zbtest::TempFolder m_folder;
+  std::unique_ptr<CWinApp> m_app;
+  CFrameWnd* m_frame = nullptr;
+  std::string m_before;
+};
+
+// A document past the limit, though it exists, is refused on every way in by one message that
+// says its path is too long and names it whole; nobody is first asked to save the open
+// document's changes, which stay. A document at the limit opens on every way.
+TEST_F(DocumentPathsTest, EveryWayToOpenRefusesAPathTooLongAndOpensOneAtTheLimit) {
+  for (const Route& route : Routes()) {
+    SCOPED_TRACE(route.name);
+    {
+      zbtest::LongPath document(m_folder.Path(), 349, "site.zbt", DocumentBytes("far"));
+      ASSERT_TRUE(document.Exists());
+      g_boxes.clear();
+      route.open(*m_app, *m_frame, document.Path());
+      ASSERT_EQ(g_boxes.size(), 1u) << "one box, and no question to save first";
+      EXPECT_NE(g_boxes[0].find("too long (349 characters"), std::string::npos) << g_boxes[0];
+      EXPECT_NE(g_boxes[0].find(document.Path()), std::string::npos) << g_boxes[0];
+      ExpectUnchanged();
+    }
+    {
+      zbtest::LongPath document(m_folder.Path(), 259, "site.zbt", DocumentBytes("near"));
+      ASSERT_EQ(document.Path().size(), 259u);
+      g_boxes.clear();
+      route.open(*m_app, *m_frame, document.Path());
+      EXPECT_EQ(g_boxes.size(), 1u) << "only the question to save the changes";
+      EXPECT_EQ(Doc()->m_text, "near");
+      EXPECT_EQ(Doc()->GetPathName(), CString(document.Path().c_str()));
+      EXPECT_EQ(lstrcmpiA((*m_app->m_pRecentFileList)[0], document.Path().c_str()), 0);
+    }
+    Doc()->m_text = "kept";
+    Doc()->SetPathName(m_before.c_str());
+    Doc()->SetModifiedFlag(TRUE);
+  }
+}
+
+// A save that cannot be written says so under the path the user chose, with the reason, and
+// never names the temporary file it writes first; nothing is left behind and the document keeps
+// its changes. A path at the limit (with room for the temporary file beside it) saves and opens
+// again, so that a path the save takes is always one the open takes.
+TEST_F(DocumentPathsTest, ASaveThatCannotBeWrittenNamesTheChosenFileAndWhy) {
+  const std::string folderTarget = m_folder.File("a folder.zbt");
+  ASSERT_TRUE(CreateDirectoryA(folderTarget.c_str(), nullptr));
+  zbtest::LongPath tooLong(m_folder.Path(), 349, "site.zbt");
+  // The temporary file beside it would not fit: its folder leaves fewer than 14 characters.
+  zbtest::LongPath tightFolder(m_folder.Path(), 259, "s.zbt");
+  const struct {
+    const char* why;
+    std::string path;
+    const char* reason;
+  } cases[] = {
+      {"a folder that does not exist", m_folder.File("no such folder\\site.zbt"),
+       "its folder does not exist"},
+      {"a folder whose files cannot be made (procfs under Wine)", "Z:\\proc\\site.zbt",
+       "no file can be created in its folder"},
+      {"a folder that refuses writing (sysfs under Wine)", "Z:\\sys\\site.zbt",
+       "access to it or to its folder was denied"},
+      {"a folder of that name", folderTarget, "it is a folder"},
+      // The most counts the temporary file beside it too: "zbsXXXX.tmp" is longer than the name.
+      {"a path past the limit", tooLong.Path(),
+       "its path is too long (349 characters; the most it may have is 254)"},
+      {"no room for the temporary file", tightFolder.Path(),
+       "its path is too long (259 characters; the most it may have is 251)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    g_boxes.clear();
+    EXPECT_FALSE(Doc()->DoSave(c.path.c_str()));
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_EQ(g_boxes[0], c.path + " could not be saved: " + c.reason + ".\nNo file was changed.");
+    ExpectUnchanged();
+  }
+  EXPECT_EQ(m_folder.CountFiles(), 0) << "no temporary file is left";
+  EXPECT_EQ(GetFileAttributesA(folderTarget.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+
+  zbtest::LongPath atLimit(m_folder.Path(), 259, "a longer name.zbt", "old");
+  g_boxes.clear();
+  ASSERT_TRUE(Doc()->DoSave(atLimit.Path().c_str()));
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_FALSE(Doc()->IsModified());
+  Doc()->m_text = "changed";
+  ASSERT_NE(m_app->OpenDocumentFile(atLimit.Path().c_str()), nullptr);
+  EXPECT_EQ(Doc()->m_text, "kept");
+  RemoveDirectoryA(folderTarget.c_str());
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Ids of the framework's messages about files: a path too long for the system's file functions,
+// and why a document could not be saved. The framework has English texts of its own for a
+// program without a language module.
+#pragma once
+
+#define AFX_IDP_PATH_TOO_LONG 61900  // %1 path, %2 its characters, %3 the most there may be
+#define AFX_IDP_SAVE_FAILED 61901    // %1 the path the user chose, %2 why (one of the texts below)
+#define AFX_IDS_SAVE_PATH_TOO_LONG 61902  // %1 its characters, %2 the most there may be
+#define AFX_IDS_SAVE_NO_FOLDER 61903      // the folder of the path does not exist
+#define AFX_IDS_SAVE_IS_FOLDER 61904      // the path names a folder
+#define AFX_IDS_SAVE_CANNOT_CREATE 61905  // the folder takes no new files
+#define AFX_IDS_SAVE_ACCESS_DENIED 61906
+#define AFX_IDS_SAVE_DISK_FULL 61907
+#define AFX_IDS_SAVE_IN_USE 61908         // another program holds the file
+#define AFX_IDS_SAVE_SYSTEM_ERROR 61909   // %1 the system's error code, %2 the system's text
