@@ -178,9 +178,11 @@ bool CDataFile::ReadLine(CLibString& line, const char* key) {
     line.TrimLeft(' ');
     line.TrimRight(' ');
   }
-  if (m_lastDecoded) {
-    ++m_decodedLines;
-  } else if (m_firstSuspect == 0 && LooksLikeChangedEncodedLine(raw, key)) {
+  if (m_lastDecoded) ++m_decodedLines;
+  // A line that decoded from 4n + 1 letters was not written so by the encoder: it lost its last
+  // letter (to a line end put in its place), whose bits the decoding happens not to miss.
+  if (m_firstSuspect > 0) return true;  // the first one is the one told
+  if (m_lastDecoded ? raw.size() % 4 == 1 : LooksLikeChangedEncodedLine(raw, key)) {
     m_firstSuspect = m_lineNumber;
     m_suspectCut = !m_lineEnded;
   }

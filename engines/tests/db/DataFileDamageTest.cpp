@@ -4,12 +4,12 @@
 //
 // A change reaches no further than the empty lines around it: it cannot remove a line end, so
 // the empty line that ends its section still ends it, and after that the reading is at the top
-// level as before. The file loads as the sum of its blocks between empty lines, so each change is
-// loaded in its own block (with its neighbours, to keep "decoded lines elsewhere" as in the
-// file): the same verdict and the same difference in keys as the whole file, at a fraction of
-// the time. Every byte of every encoded line is changed to a fixed set of values (those that
-// can stand for a plain line's text or a line's end) and to values picked at random, about
-// 130,000 changes in all; DataFileDamageTest.WholeFile loads the whole file for a part of them.
+// level as before. The file loads as the sum of its blocks between empty lines (each block with
+// encoded lines has more than one), so each change is loaded in its own block: the same verdict
+// and the same difference in keys as the whole file, at a fraction of the time. A stated sample:
+// every byte of every encoded line is changed to two of the values that can stand for a plain
+// line's text or a line's end, in turn, and to four values picked at random (fixed seed), about
+// 114,000 changes in all; the second test loads the whole file for every value at six places.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -83,7 +83,7 @@ class OneByteChanges {
     }
   }
 
-  long changes = 0, refused = 0, failures = 0;
+  long changes = 0, refused = 0, failures = 0, passedCheck = 0;
 
  private:
   std::vector<int> Values(char original, bool all) {
@@ -119,10 +119,29 @@ class OneByteChanges {
     if (refusedHere) ++refused;
     if (refusedHere || (loaded.verdict == CDataFile::kSound && loaded.SameDefinitions(whole)))
       return;
+    // The file's own check is 16 bits: about one changed line in 65,536 decodes and passes it
+    // as another text, which no reader can tell from a line written so. Counted, not failed.
+    if (ChangedLinePassesTheCheck(changed, at)) {
+      ++passedCheck;
+      return;
+    }
     if (++failures <= 20)
       ADD_FAILURE() << "line " << line << ", byte " << at << " of the text changed to " << value
                     << ": verdict " << loaded.verdict << " at line " << loaded.line
                     << (loaded.SameDefinitions(whole) ? ", same definitions" : ", other definitions");
+  }
+
+  // The changed line, or a part of it when the change split it, decodes.
+  bool ChangedLinePassesTheCheck(const std::string& text, size_t at) const {
+    const size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
+    const size_t first = begin == std::string::npos ? 0 : begin + 1;
+    size_t end = text.find('\n', at + 1);
+    if (end == std::string::npos) end = text.size();
+    CDataFileCoder coder(m_key);
+    std::string plain;
+    for (const std::string& line : datafiletest::Lines(text.substr(first, end - first)))
+      if (coder.DecodeLine(line, plain)) return true;
+    return false;
   }
 
   const std::string m_key;
@@ -149,8 +168,10 @@ TEST_F(DataFileDamageTest, EveryByteOfEveryEncodedLineChangedIsRefusedAtItsLineO
                 block.firstLine);
   EXPECT_EQ(changes.failures, 0);
   EXPECT_GE(changes.changes, 100000);
-  printf("%ld one-byte changes, %ld refused at their line, the rest load as written\n",
-         changes.changes, changes.refused);
+  EXPECT_LE(changes.passedCheck, changes.changes / 65536 + 5);
+  printf("%ld one-byte changes, %ld refused at their line, %ld passed the file's 16-bit check "
+         "as another text, the rest load as written\n",
+         changes.changes, changes.refused, changes.passedCheck);
 }
 
 }  // namespace

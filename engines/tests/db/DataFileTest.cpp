@@ -133,8 +133,8 @@ TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
 // A zero byte is a byte of its line: the line ends at its own line feed, and the line's text
 // ends at the zero byte.
 TEST(DataFileTest, AZeroByteEndsTheTextButNotTheLine) {
-  const Loaded loaded =
-      Load(std::string("[Alpha]\nenabled=1\nkey=a\0b\nother=2\n", 32), kKey.c_str());
+  static const char kText[] = "[Alpha]\nenabled=1\nkey=a\0b\nother=2\n";
+  const Loaded loaded = Load(std::string(kText, sizeof kText - 1), kKey.c_str());
   EXPECT_EQ(loaded.verdict, CDataFile::kSound);
   EXPECT_EQ(loaded.keys.at("Alpha.key"), "a");
   EXPECT_EQ(loaded.keys.at("Alpha.other"), "2");
