@@ -66,17 +66,28 @@ void LogUnusableDatabase(const CEngineList& database) {
   const CString path = FullPath(ProgramFolderFile("engines.dat").c_str());
   const char* const kNothingDone = "nothing was run and the document was not saved.";
   const long line = database.GetDamagedLine();
-  if (database.GetCount() == 0 && !database.IsDamaged()) {
-    CZubrinAppLog::Fail("The engine definitions file %s holds no engines; %s", path.GetString(),
-                        kNothingDone);
-    return;
-  }
   switch (database.GetDamage()) {
+    case CEngineList::kSound:
+      CZubrinAppLog::Fail("The engine definitions file %s holds no engines; %s", path.GetString(),
+                          kNothingDone);
+      break;
     case CEngineList::kTooManyEngines:
       CZubrinAppLog::Fail(
           "The engine definitions file %s holds more than %d engines, the most "
           "ZBPro takes; %s",
           path.GetString(), CEngineList::kMaxEngines, kNothingDone);
+      break;
+    case CEngineList::kUtf16:
+      CZubrinAppLog::Fail(
+          "The engine definitions file %s is UTF-16 text; ZBPro reads it as single-byte "
+          "(ANSI) text only. Save it as ANSI text; %s",
+          path.GetString(), kNothingDone);
+      break;
+    case CEngineList::kCarriageReturns:
+      CZubrinAppLog::Fail(
+          "The engine definitions file %s ends its lines with carriage returns alone; ZBPro "
+          "reads lines that end with a line feed. Save it with Windows line ends; %s",
+          path.GetString(), kNothingDone);
       break;
     case CEngineList::kCutShort:
       CZubrinAppLog::Fail(
@@ -84,10 +95,10 @@ void LogUnusableDatabase(const CEngineList& database) {
           "%s",
           path.GetString(), line, kNothingDone);
       break;
-    default:
+    case CEngineList::kChangedLine:
       CZubrinAppLog::Fail(
-          "The engine definitions file %s is damaged: line %ld is neither an "
-          "encoded line nor a plain one; %s",
+          "The engine definitions file %s is damaged: line %ld does not decode and looks "
+          "like an encoded line that was changed; %s",
           path.GetString(), line, kNothingDone);
       break;
   }

@@ -1,7 +1,7 @@
 #include "engines/db/DataFile.h"
 
-#include <cctype>
 #include <cstring>
+#include <utility>
 
 #include "foundation/core/Base64.h"
 #include "foundation/core/Coder.h"
@@ -9,60 +9,79 @@
 
 namespace {
 
-// A line that stayed as read yet holds nothing but Base64 letters may be an encoded line whose
-// check failed (cut short or changed): a plain line of the files mostly has a "[", "=" or "#".
-bool LooksLikeEncodedLine(const CLibString& line) {
-  const char* text = line.c_str();
-  if (!*text) return false;
-  for (; *text; ++text) {
-    const unsigned char ch = static_cast<unsigned char>(*text);
-    if (!isalnum(ch) && ch != '+' && ch != '/') return false;
-  }
-  return true;
+const char kBase64Letters[] =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+bool IsBase64Letter(char ch) {
+  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
+         ch == '+' || ch == '/';
 }
 
-bool IsKeyNameChar(unsigned char ch) {
-  return isalnum(ch) || ch == '_' || ch == '-' || ch == '.';
+// The scrambled line's text when the Base64 text (no zero byte in it) decodes and passes the
+// coder's check.
+bool Unscramble(const CLibString& text, const char* key, CLibString* decoded) {
+  bool passed = false;
+  long length = 0;
+  char* bytes = Base64().Decode(text, length);
+  if (bytes && length > 0) {
+    int size = static_cast<int>(length);
+    char* plain = CScrambleCoder(key).Decode(bytes, size);
+    // A failed check gives nothing: the line was plain text after all.
+    if (plain && size > 0) {
+      passed = true;
+      if (decoded) *decoded = CLibString(plain, plain + size - 1);
+    }
+    FreeCoderBuffer(plain);
+  }
+  FreeCoderBuffer(bytes);
+  return passed;
+}
+
+bool Decodes(const std::string& text, const char* key) {
+  return !text.empty() && Unscramble(CLibString(text.c_str()), key, nullptr);
+}
+
+// UTF-16 text of the characters a data file holds shows a zero byte beside every one of them.
+bool LooksLikeUtf16(const std::string& start) {
+  if (start.size() >= 2 && ((start[0] == '\xFF' && start[1] == '\xFE') ||
+                            (start[0] == '\xFE' && start[1] == '\xFF')))
+    return true;
+  if (start.size() < 8) return false;
+  bool little = true, big = true;
+  for (size_t i = 0; i < 8; i += 2) {
+    little = little && start[i] != '\0' && start[i + 1] == '\0';
+    big = big && start[i] == '\0' && start[i + 1] != '\0';
+  }
+  return little || big;
 }
 
 }  // namespace
 
-bool IsPlainSectionLine(const CLibString& line) {
-  const char* text = line.c_str();
-  if (*text == '#') return true;
-  while (*text == '=') ++text;  // the key's cutting skips leading "=" as well
-  const char* equals = strchr(text, '=');
-  if (!equals) return false;
-  const char* begin = text;
-  const char* end = equals;
-  while (begin < end && (*begin == ' ' || *begin == '\t')) ++begin;
-  while (end > begin && (end[-1] == ' ' || end[-1] == '\t')) --end;
-  if (begin == end) return false;
-  for (const char* p = begin; p < end; ++p)
-    if (!IsKeyNameChar(static_cast<unsigned char>(*p))) return false;
-  return true;
-}
-
-bool IsPlainDataLine(const CLibString& line) {
-  const char first = *line.c_str();
-  return first == '\0' || first == '[' || IsPlainSectionLine(line);
+bool LooksLikeChangedEncodedLine(const std::string& line, const char* key) {
+  size_t stranger = std::string::npos;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (IsBase64Letter(line[i])) continue;
+    if (stranger != std::string::npos) return false;  // two: plain text
+    stranger = i;
+  }
+  if (line.empty()) return false;
+  // Letters only, yet no encoded line: a plain line of the files has a blank, "=", "[" or "#";
+  // a bare word in an encoded file cannot be told from an encoded line whose check fails.
+  if (stranger == std::string::npos) return true;
+  // The encoder never writes a line of 4n + 1 letters: no letter in the stranger's place makes
+  // that length an encoded line.
+  if (line.size() % 4 != 1) {
+    std::string restored = line;
+    for (const char* letter = kBase64Letters; *letter; ++letter) {
+      restored[stranger] = *letter;
+      if (Decodes(restored, key)) return true;
+    }
+  }
+  return Decodes(line.substr(0, stranger), key) || Decodes(line.substr(stranger + 1), key);
 }
 
 bool DecodeDataFileLine(CLibString& line, const char* key) {
-  bool decoded = false;
-  long length = 0;
-  char* bytes = Base64().Decode(line, length);
-  if (bytes && length > 0) {
-    int size = static_cast<int>(length);
-    char* text = CScrambleCoder(key).Decode(bytes, size);
-    // A failed check gives nothing: the line was plain text after all.
-    if (text && size > 0) {
-      line = CLibString(text, text + size - 1);
-      decoded = true;
-    }
-    FreeCoderBuffer(text);
-  }
-  FreeCoderBuffer(bytes);
+  const bool decoded = Unscramble(line, key, &line);
   line.TrimLeft(' ');
   line.TrimRight(' ');
   return decoded;
@@ -77,63 +96,108 @@ void ReplaceDataFileEscapes(CLibString& text) {
 
 bool CDataFile::Open(const char* path) {
   Close();
-  m_position = 0;
   // Binary: the line ends are cut here, and the position counts the file's own bytes.
-  m_lineEnded = true;
-  m_decodedLines = m_lineNumber = m_firstBadLine = m_cutLine = 0;
-  m_lastDecoded = false;
-  m_cutShort = false;
   m_file = path ? fopen(path, "rb") : nullptr;
   return m_file != nullptr;
+}
+
+void CDataFile::OpenText(std::string bytes) {
+  Close();
+  m_buffer = std::move(bytes);
+  m_inMemory = true;
 }
 
 void CDataFile::Close() {
   if (m_file) fclose(m_file);
   m_file = nullptr;
+  m_inMemory = false;
+  m_buffer.clear();
+  m_taken = 0;
+  m_started = m_utf16 = m_crOnly = m_suspectCut = m_lastDecoded = false;
+  m_lineEnded = true;
+  m_position = m_lineNumber = m_decodedLines = m_firstSuspect = 0;
 }
 
-bool CDataFile::ReadRawLine(CLibString& line) {
-  line = "";
+// More bytes from the file behind the ones not yet taken; false when there are none.
+bool CDataFile::Fill() {
   if (!m_file) return false;
-  std::string text;
-  char buffer[4096];
-  bool any = false;
-  while (fgets(buffer, sizeof buffer, m_file)) {
-    any = true;
-    size_t n = strlen(buffer);
-    m_position += static_cast<long>(n);
-    text.append(buffer, n);
-    if (n > 0 && buffer[n - 1] == '\n') break;
+  m_buffer.erase(0, m_taken);
+  m_taken = 0;
+  char chunk[65536];
+  const size_t n = fread(chunk, 1, sizeof chunk, m_file);
+  m_buffer.append(chunk, n);
+  return n > 0;
+}
+
+void CDataFile::LookAtStart() {
+  m_started = true;
+  while (m_buffer.size() - m_taken < 8 && Fill()) {
   }
-  if (!any) return false;
+  const std::string start = m_buffer.substr(m_taken, 8);
+  m_utf16 = LooksLikeUtf16(start);
+  // An editor's mark of UTF-8 text; taken as part of the line, it would hide the first header.
+  if (start.compare(0, 3, "\xEF\xBB\xBF") == 0) {
+    m_taken += 3;
+    m_position += 3;
+  }
+}
+
+bool CDataFile::ReadRawLine(std::string& line) {
+  line.clear();
+  if (!IsOpen()) return false;
+  if (!m_started) LookAtStart();
+  size_t end;
+  size_t searched = m_taken;
+  while ((end = m_buffer.find('\n', searched)) == std::string::npos) {
+    const size_t kept = m_buffer.size() - m_taken;
+    if (!Fill()) break;
+    searched = kept;  // Fill moved the bytes not yet taken to the front
+  }
+  if (m_taken >= m_buffer.size()) return false;
+  m_lineEnded = end != std::string::npos;
+  if (!m_lineEnded) end = m_buffer.size();
+  line.assign(m_buffer, m_taken, end - m_taken);
+  const size_t used = end - m_taken + (m_lineEnded ? 1 : 0);
+  m_taken += used;
+  m_position += static_cast<long>(used);
   ++m_lineNumber;
-  m_lineEnded = !text.empty() && text.back() == '\n';
-  while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
-  // A zero byte inside a line ends the line's text, as it would for any C string.
-  line = text.c_str();
+  while (!line.empty() && line.back() == '\r') line.pop_back();
+  // A file whose lines end with carriage returns alone is one line holding them all.
+  if (m_lineNumber == 1 && !m_lineEnded && line.find('\r') != std::string::npos) m_crOnly = true;
   return true;
 }
 
 bool CDataFile::ReadLine(CLibString& line, const char* key) {
   m_lastDecoded = false;
-  if (!ReadRawLine(line)) return false;
-  m_lastDecoded = DecodeDataFileLine(line, key);
-  if (m_lastDecoded) {
-    ++m_decodedLines;
-  } else if (LooksLikeEncodedLine(line)) {
-    NoteBadLine();
-    if (!m_lineEnded && !m_cutShort) {
-      m_cutShort = true;
-      m_cutLine = m_lineNumber;
-    }
+  std::string raw;
+  if (!ReadRawLine(raw)) return false;
+  line = raw.c_str();
+  const bool whole = raw.find('\0') == std::string::npos;
+  m_lastDecoded = whole ? DecodeDataFileLine(line, key) : false;
+  if (!whole) {
+    line.TrimLeft(' ');
+    line.TrimRight(' ');
+  }
+  if (m_lastDecoded) ++m_decodedLines;
+  // A line that decoded from 4n + 1 letters was not written so by the encoder: it lost its last
+  // letter (to a line end put in its place), whose bits the decoding happens not to miss.
+  if (m_firstSuspect > 0) return true;  // the first one is the one told
+  if (m_lastDecoded ? raw.size() % 4 == 1 : LooksLikeChangedEncodedLine(raw, key)) {
+    m_firstSuspect = m_lineNumber;
+    m_suspectCut = !m_lineEnded;
   }
   return true;
 }
 
-void CDataFile::NoteBadLine() {
-  if (m_firstBadLine == 0) m_firstBadLine = m_lineNumber;
+CDataFile::Verdict CDataFile::GetVerdict() const {
+  if (m_utf16) return kUtf16;
+  if (m_crOnly) return kCarriageReturns;
+  // Nothing in a plain file is damage: only lines that decoded show that it was encoded.
+  if (m_decodedLines == 0 || m_firstSuspect == 0) return kSound;
+  return m_suspectCut ? kCutShort : kChangedLine;
 }
 
-bool CDataFile::LooksDamaged() const {
-  return m_cutShort || (m_decodedLines > 0 && m_firstBadLine > 0);
+long CDataFile::GetBadLine() const {
+  const Verdict verdict = GetVerdict();
+  return verdict == kChangedLine || verdict == kCutShort ? m_firstSuspect : 0;
 }

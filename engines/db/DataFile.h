@@ -1,10 +1,10 @@
 // Reading the engine data files (engine definitions and directory categories): text lines that
-// are either Base64 of a scrambled line or plain text. Lines of any length are read whole.
+// are either Base64 of a scrambled line or plain text. Lines of any length are read whole. No
+// Windows header: the reading builds and is tested natively too.
 #pragma once
 
 #include <cstdio>
 #include <string>
-#include <vector>
 
 #include "foundation/core/LibString.h"
 
@@ -13,55 +13,71 @@
 // when it was decoded.
 bool DecodeDataFileLine(CLibString& line, const char* key);
 
-// A line of a section in plain text: a comment, or a key name (letters, digits, "_", "-" and
-// ".", blanks around it), "=" and its value.
-bool IsPlainSectionLine(const CLibString& line);
-// Any line an encoded file may hold in plain text: an empty line, a comment, a section header
-// or a key line. A line that did not decode must be one of these, or it is an encoded line that
-// was changed; a line that decoded is never damage, wherever it stands.
-bool IsPlainDataLine(const CLibString& line);
+// Whether a line as read (every byte, zero bytes too) that did not decode can be told from plain
+// text as an encoded line that was changed: it is made of Base64 letters only (a changed letter,
+// a line cut short, one half of a line split by a line end); or it has exactly one byte outside
+// them, and a letter in that place makes it decode, or the text on one side of it decodes (an
+// encoded line with one byte changed, or two joined by a changed line end). Any other line is
+// plain text. Only a file whose other lines decoded takes such a line for damage.
+bool LooksLikeChangedEncodedLine(const std::string& line, const char* key);
 
 // "\n", "\r" and "\t" written as two characters become line feed, carriage return and tab.
 void ReplaceDataFileEscapes(CLibString& text);
 
 class CDataFile {
  public:
+  // What the lines read so far show of the file.
+  enum Verdict {
+    kSound,
+    kChangedLine,     // an encoded file with a line that looks like a changed encoded line
+    kCutShort,        // such a line is the last one and has no line end
+    kUtf16,           // the file is UTF-16 text, not single-byte text
+    kCarriageReturns  // the lines end with carriage returns alone: the file is one line
+  };
+
   CDataFile() = default;
   ~CDataFile() { Close(); }
   CDataFile(const CDataFile&) = delete;
   CDataFile& operator=(const CDataFile&) = delete;
 
   bool Open(const char* path);
+  // The file's bytes given whole (tests, and files already in memory).
+  void OpenText(std::string bytes);
   void Close();
-  bool IsOpen() const { return m_file != nullptr; }
-  // The next line, whole and without its line end; false at the end of the file.
-  bool ReadRawLine(CLibString& line);
-  // The next line, decoded with the key (DecodeDataFileLine).
+  bool IsOpen() const { return m_file != nullptr || m_inMemory; }
+  // The next line, whole and without its line end, zero bytes and all; false at the end. A
+  // UTF-8 byte-order mark before the first line is no part of it.
+  bool ReadRawLine(std::string& line);
+  // The next line, decoded with the key (DecodeDataFileLine); a zero byte ends the line's
+  // text (a line holding one never decodes).
   bool ReadLine(CLibString& line, const char* key);
   // True when the last line read was decoded.
   bool LastLineDecoded() const { return m_lastDecoded; }
-  // The reader's word that the last line read fits neither form where it stands (it counts as
-  // damage in an encoded file, see LooksDamaged).
-  void NoteBadLine();
-  // True when the lines read so far show damage: an encoded file (one with lines that decoded)
-  // with a line that does not decode and is no plain line either (one that looks encoded, or
-  // one the reader noted), or a last line without its line end that looks encoded but does
-  // not decode (a file cut short).
-  bool LooksDamaged() const;
-  // The damage found: the first bad line (1-based) and whether the file was cut inside a line.
-  long GetBadLine() const { return m_cutShort ? m_cutLine : m_firstBadLine; }
-  bool IsCutShort() const { return m_cutShort; }
+  // The file's first bytes are UTF-16 text (with or without its byte-order mark).
+  bool IsUtf16() const { return m_utf16; }
+
+  Verdict GetVerdict() const;
+  // The line of kChangedLine or kCutShort (1-based), else 0.
+  long GetBadLine() const;
   // Bytes read so far, for the progress of a load.
   long GetPosition() const { return m_position; }
 
  private:
+  bool Fill();
+  void LookAtStart();
+
   FILE* m_file = nullptr;
+  bool m_inMemory = false;
+  std::string m_buffer;  // bytes read and not yet taken
+  size_t m_taken = 0;
+  bool m_started = false;
+  bool m_utf16 = false;
   long m_position = 0;
   bool m_lineEnded = true;  // the last raw line had its line end
-  long m_decodedLines = 0;
   long m_lineNumber = 0;
   bool m_lastDecoded = false;
-  long m_firstBadLine = 0;  // 0: none
-  bool m_cutShort = false;
-  long m_cutLine = 0;
+  long m_decodedLines = 0;
+  long m_firstSuspect = 0;  // 0: none
+  bool m_suspectCut = false;  // the first suspect line is the last one, without its line end
+  bool m_crOnly = false;
 };

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engines/db/DataFile.h"
+#include "engines/db/DefinitionsReader.h"
 #include "engines/query/DebugOptions.h"
 #include "engines/db/EngineKeys.h"
 #include "engines/db/EnginePrototypes.h"
@@ -60,6 +61,21 @@ std::shared_ptr<const CategoriesFile> GetCategoriesFile(const CLibString& path,
   while (file.ReadLine(line, key.c_str())) decoded->lines.push_back(line);
   g_categories[id] = decoded;
   return decoded;
+}
+
+CEngineList::Damage DamageOf(CDataFile::Verdict verdict) {
+  switch (verdict) {
+    case CDataFile::kChangedLine:
+      return CEngineList::kChangedLine;
+    case CDataFile::kCutShort:
+      return CEngineList::kCutShort;
+    case CDataFile::kUtf16:
+      return CEngineList::kUtf16;
+    case CDataFile::kCarriageReturns:
+      return CEngineList::kCarriageReturns;
+    default:
+      return CEngineList::kSound;
+  }
 }
 
 void DeleteEngines(CLinkedList& engines) {
@@ -139,45 +155,27 @@ int CEngineList::LoadEnginesFile(const char* path, const char* key,
     if (progress && size > 0) progress(static_cast<int>(file.GetPosition() * 100LL / size));
   };
 
-  CLibString line;
-  while (file.ReadLine(line, useKey)) {
-    // Lines outside a section are skipped, decoded or not (an empty line ends a section, and
-    // what follows it up to the next header belongs to none). A changed header shows in the
-    // header itself: it stayed as read and is no plain line of any kind.
-    if (!file.LastLineDecoded() && !IsPlainDataLine(line)) file.NoteBadLine();
-    if (*line.c_str() == '[') {
-      CLibString section = line;
-      section.Remove("[");
-      section.Remove("]");
-      section.TrimLeft(' ');
-      section.TrimRight(' ');
-      // The engine is made from this section's own "enabled": a key left in EngineKeyList by an
-      // earlier load must not revive a section that no longer has one.
-      CLibString enabled;
-      while (file.ReadLine(line, useKey) && line.GetLength() > 0) {
-        if (!file.LastLineDecoded() && !IsPlainDataLine(line)) file.NoteBadLine();
-        ReplaceDataFileEscapes(line);
-        if (*line.c_str() == '#') continue;
-        CLibString name = line.NextToken("=");
-        EngineKeyList.SetAt(section + "." + name, line);
-        if (name == "enabled") enabled = line;
-      }
-      if (atoi(enabled.c_str()) != 0 && GetCount() >= kMaxEngines) {
-        m_damage = kTooManyEngines;
-        break;
-      }
-      if (atoi(enabled.c_str()) != 0) {
-        CSearchEngine* engine = new (std::nothrow) CSearchEngine;
-        if (engine) {
-          engine->m_name = section;
-          m_engines.Append(new CListNode(engine));
-        }
-      }
+  DefinitionsHandler handler;
+  handler.key = [](const CLibString& section, const CLibString& name, const CLibString& value) {
+    EngineKeyList.SetAt(section + "." + name, value);
+  };
+  handler.sectionEnd = [this](const CLibString& section, const CLibString& enabled) {
+    if (atoi(enabled.c_str()) == 0) return true;
+    if (GetCount() >= kMaxEngines) {
+      m_damage = kTooManyEngines;
+      return false;
     }
-    step();
-  }
-  if (m_damage == kSound && file.LooksDamaged()) {
-    m_damage = file.IsCutShort() ? kCutShort : kChangedLine;
+    CSearchEngine* engine = new (std::nothrow) CSearchEngine;
+    if (engine) {
+      engine->m_name = section;
+      m_engines.Append(new CListNode(engine));
+    }
+    return true;
+  };
+  handler.step = step;
+  ReadEngineDefinitions(file, useKey, handler);
+  if (m_damage == kSound) {
+    m_damage = DamageOf(file.GetVerdict());
     m_damagedLine = file.GetBadLine();
   }
   if (progress) progress(100);

@@ -59,10 +59,11 @@ class CEngineList {
   const CLinkedList& GetEngines() const { return m_engines; }
   int GetCount() const { return static_cast<int>(m_engines.GetCount()); }
   CNVList& GetKeys() { return m_keys; }
-  // True when a definitions file read looks cut short or changed (CDataFile::LooksDamaged) or
-  // held more engines than kMaxEngines: engines may be missing that the documents know.
+  // True when a definitions file read looks cut short or changed (CDataFile::GetVerdict), is
+  // no single-byte text with line feeds, or held more engines than kMaxEngines: engines may be
+  // missing that the documents know.
   bool IsDamaged() const { return m_damage != kSound; }
-  enum Damage { kSound, kChangedLine, kCutShort, kTooManyEngines };
+  enum Damage { kSound, kChangedLine, kCutShort, kTooManyEngines, kUtf16, kCarriageReturns };
   Damage GetDamage() const { return m_damage; }
   // The first line found damaged (1-based), for kChangedLine and kCutShort.
   long GetDamagedLine() const { return m_damagedLine; }

@@ -31,7 +31,23 @@ void Base64::Encode(CLibString& text, const void* data, long length) const {
   if (text.Grow(outLen)) text.Append(out.data(), out.size());
 }
 
+namespace {
+
+// The value of each byte as a letter of the alphabet, -1 for the bytes outside it: decoding looks
+// every letter up at once rather than searching the alphabet for it.
+struct DecodeTable {
+  signed char value[256];
+  explicit DecodeTable(const char* alphabet) {
+    memset(value, -1, sizeof value);
+    for (int i = 0; alphabet[i]; ++i)
+      value[static_cast<unsigned char>(alphabet[i])] = static_cast<signed char>(i);
+  }
+};
+
+}  // namespace
+
 char* Base64::Decode(const CLibString& text, long& length) const {
+  static const DecodeTable table(kAlphabet);
   length = 0;
   const char* in = text.c_str();
   size_t n = static_cast<size_t>(text.GetLength());
@@ -42,12 +58,12 @@ char* Base64::Decode(const CLibString& text, long& length) const {
   uint32_t bits = 0;
   int held = 0;
   for (size_t i = 0; i < n; ++i) {
-    const char* hit = in[i] ? strchr(kAlphabet, in[i]) : nullptr;
-    if (!hit) {
+    const int value = table.value[static_cast<unsigned char>(in[i])];
+    if (value < 0) {
       FreeCoderBuffer(out);
       return nullptr;
     }
-    bits = (bits << 6) | static_cast<uint32_t>(hit - kAlphabet);
+    bits = (bits << 6) | static_cast<uint32_t>(value);
     held += 6;
     if (held >= 8) {
       held -= 8;
