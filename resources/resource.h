@@ -96,6 +96,9 @@
 
 // Engine core
 #define IDS_NO_ENGINES 273  // the engine database holds no engine (engines.dat missing or empty)
+#define IDS_NO_ENGINES_UTF16 301    // none, as engines.dat is UTF-16 text
+#define IDS_NO_ENGINES_CR_ONLY 302  // none, as engines.dat ends its lines with carriage returns
+#define IDS_NO_ENGINES_DAMAGED 304  // none, as engines.dat is damaged in line %1
 
 // Outcomes of a submission by mail (the engine's response text)
 #define IDS_SUBMIT_NO_SMTP 3001      // the site profile names no mail server
