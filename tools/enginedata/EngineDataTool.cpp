@@ -7,6 +7,7 @@
 #include <iterator>
 #include <sstream>
 
+#include "engines/db/DataFile.h"
 #include "engines/db/EngineDataKey.h"
 #include "tools/enginedata/DataFileCoder.h"
 
@@ -211,19 +212,32 @@ int Encode(const Options& options, std::istream& in, std::ostream& out, std::ost
   CDataFileCoder coder(options.key);
   PlainRules rules(options);
   Lines lines = SplitLines(text);
+  std::vector<bool> plain(lines.items.size());
+  bool anyEncoded = false;
+  for (size_t i = 0; i < lines.items.size(); ++i) {
+    plain[i] = rules.KeepPlain(lines.items[i], static_cast<long>(i) + 1);
+    if (!plain[i] && !Trim(lines.items[i]).empty()) anyEncoded = true;
+  }
   for (size_t i = 0; i < lines.items.size(); ++i) {
     std::string& line = lines.items[i];
     long number = static_cast<long>(i) + 1;
-    if (rules.KeepPlain(line, number)) {
-      // A plain line that happens to unscramble would be read as something else entirely.
-      std::string decoded;
-      if (coder.DecodeLine(line, decoded)) {
-        err << "enginedata: line " << number
-            << " would be read as a scrambled line; it cannot stay plain\n";
-        return 1;
-      }
-    } else {
+    if (!plain[i]) {
       line = coder.EncodeLine(line);
+      continue;
+    }
+    // A plain line that happens to unscramble would be read as something else entirely, and
+    // one that looks like a changed scrambled line makes the program refuse the whole file.
+    std::string decoded;
+    if (coder.DecodeLine(line, decoded)) {
+      err << "enginedata: line " << number
+          << " would be read as a scrambled line; it cannot stay plain\n";
+      return 1;
+    }
+    if (anyEncoded && LooksLikeChangedEncodedLine(line, coder.Key().c_str())) {
+      err << "enginedata: line " << number
+          << " would be taken for a damaged scrambled line; it cannot stay plain (give it a "
+             "character other than letters, digits, \"+\" and \"/\")\n";
+      return 1;
     }
   }
   return WriteOutput(options.files.size() > 1 ? options.files[1] : "", JoinLines(lines), out, err)
