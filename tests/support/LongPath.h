@@ -20,10 +20,11 @@ class LongPath {
            const std::string& contents = "x") {
     std::string path = base.substr(0, base.size() - 1);
     while (path.size() + 1 + name.size() < length) {
+      // What is left to fill with folders, each a separator and at least one character: a
+      // folder may not leave just one character over, which would make an empty folder name.
       const size_t room = length - path.size() - 1 - name.size();
-      // A last folder of one character would leave nothing for the separator before the name.
-      size_t part = room > 101 ? 100 : room - 1;
-      if (room > 100 && room - part < 2) part = room - 2;
+      size_t part = room - 1;
+      if (room > 101) part = room - 101 >= 2 ? 100 : 98;
       path += "\\" + std::string(part, static_cast<char>('a' + folders_.size() % 26));
       folders_.push_back(path);
       ::CreateDirectoryW(Wide(path).c_str(), nullptr);
