@@ -331,9 +331,8 @@ TEST_F(SearchTermViewTest, ImportAddsTheFilesLines) {
 
 // The text files people have come in as the lines they show: a UTF-8 mark is no part of the
 // first term, and a file with it or a UTF-16 file ("Unicode" to Windows editors) is read in the
-// program's code page,
-// old Macintosh line ends end lines, and a line holding a NUL is left out and counted, once. A
-// text whose first byte looks like part of a mark is read as it stands.
+// program's code page, old Macintosh line ends end lines, and a line holding a NUL is left out
+// and counted, once. A text whose first byte looks like part of a mark is read as it stands.
 TEST_F(SearchTermViewTest, ImportReadsTheTextFilesEditorsWrite) {
   auto utf16 = [](const std::wstring& text, bool littleEnd) {
     std::string bytes = littleEnd ? "\xFF\xFE" : "\xFE\xFF";
