@@ -17,9 +17,19 @@ bool IsBase64Letter(char ch) {
          ch == '+' || ch == '/';
 }
 
+// A decoded line of the files is text: no control character but a tab (and no zero byte).
+bool IsLineText(const char* bytes, int size) {
+  for (int i = 0; i < size; ++i) {
+    const unsigned char ch = static_cast<unsigned char>(bytes[i]);
+    if (ch < 0x20 && ch != '\t') return false;
+  }
+  return true;
+}
+
 // The scrambled line's text when the Base64 text (no zero byte in it) decodes and passes the
-// coder's check.
-bool Unscramble(const CLibString& text, const char* key, CLibString* decoded) {
+// coder's check; with mustBeText, only when what it decodes to is text as well.
+bool Unscramble(const CLibString& text, const char* key, CLibString* decoded,
+                bool mustBeText = false) {
   bool passed = false;
   long length = 0;
   char* bytes = Base64().Decode(text, length);
@@ -27,7 +37,7 @@ bool Unscramble(const CLibString& text, const char* key, CLibString* decoded) {
     int size = static_cast<int>(length);
     char* plain = CScrambleCoder(key).Decode(bytes, size);
     // A failed check gives nothing: the line was plain text after all.
-    if (plain && size > 0) {
+    if (plain && size > 0 && (!mustBeText || IsLineText(plain, size - 1))) {
       passed = true;
       if (decoded) *decoded = CLibString(plain, plain + size - 1);
     }
@@ -37,8 +47,12 @@ bool Unscramble(const CLibString& text, const char* key, CLibString* decoded) {
   return passed;
 }
 
-bool Decodes(const std::string& text, const char* key) {
-  return !text.empty() && Unscramble(CLibString(text.c_str()), key, nullptr);
+// Whether the text decodes to a line a data file holds. The check of a line is 16 bits, so one
+// plain line in about a thousand would pass it after one of 64 letters is tried in a place; the
+// text it gives then is noise, which a line of the files never is, and the plain line stays
+// plain.
+bool DecodesToText(const std::string& line, const char* key) {
+  return !line.empty() && Unscramble(CLibString(line.c_str()), key, nullptr, true);
 }
 
 // UTF-16 text of the characters a data file holds shows a zero byte beside every one of them.
@@ -74,10 +88,11 @@ bool LooksLikeChangedEncodedLine(const std::string& line, const char* key) {
     std::string restored = line;
     for (const char* letter = kBase64Letters; *letter; ++letter) {
       restored[stranger] = *letter;
-      if (Decodes(restored, key)) return true;
+      if (DecodesToText(restored, key)) return true;
     }
   }
-  return Decodes(line.substr(0, stranger), key) || Decodes(line.substr(stranger + 1), key);
+  return DecodesToText(line.substr(0, stranger), key) ||
+         DecodesToText(line.substr(stranger + 1), key);
 }
 
 bool DecodeDataFileLine(CLibString& line, const char* key) {

@@ -130,6 +130,36 @@ TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
   }
 }
 
+// The check of an encoded line is 16 bits: about one plain key line in a thousand passes it once
+// a letter is put in place of its "=". What it then decodes to is noise, no line of a data file,
+// so the key line stays plain and the file loads, while the same line with its letter changed
+// back from an encoded one is still damage.
+TEST(DataFileTest, APlainLineThatPassesTheCheckByChanceStaysPlain) {
+  const CDataFileCoder coder(kKey);
+  const std::string letters =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string found;
+  for (int n = 0; n < 1000000 && found.empty(); ++n) {
+    std::string line = "note" + std::to_string(n) + "=plain";
+    if (line.size() % 4 == 1) continue;
+    const size_t equals = line.find('=');
+    for (char letter : letters) {
+      std::string restored = line, text;
+      restored[equals] = letter;
+      if (coder.DecodeLine(restored, text)) {
+        found = line;
+        break;
+      }
+    }
+  }
+  ASSERT_FALSE(found.empty()) << "no plain line passes the check by chance";
+  SCOPED_TRACE(found);
+  const Loaded loaded = Load(EncodedFile("", found + "\n"), kKey.c_str());
+  EXPECT_EQ(loaded.verdict, CDataFile::kSound) << loaded.line;
+  const std::string name = found.substr(0, found.find('='));
+  EXPECT_EQ(loaded.keys.at("Alpha." + name), "plain");
+}
+
 // A zero byte is a byte of its line: the line ends at its own line feed, and the line's text
 // ends at the zero byte.
 TEST(DataFileTest, AZeroByteEndsTheTextButNotTheLine) {
