@@ -78,6 +78,7 @@ struct RecordWriter {
   void Word(int32_t value) { ar << static_cast<int>(value); }
   void Byte(BYTE value) { ar << value; }
   void Text(const CString& text) { ar << text; }
+  void Text(const CLibString& text) { ar << ArchiveText(text); }
   void Count(int32_t count) { ar << static_cast<int>(count); }
 };
 
@@ -92,7 +93,9 @@ struct RecordWeigher {
   }
   void Word(int32_t) {}
   void Byte(BYTE) {}
+  // By length alone: the weighing copies no text.
   void Text(const CString& text) { stored.weight += storedweight::Text(text.GetLength()); }
+  void Text(const CLibString& text) { stored.weight += storedweight::Text(text.GetLength()); }
   void Count(int32_t count) {
     stored.weight += storedweight::Results(count);
     if (count > stored.mostResults) stored.mostResults = count;
@@ -107,15 +110,16 @@ void PutEngine(Out& out, const CSearchEngine& engine, bool dumpResults) {
                         engine.m_submitCount, engine.m_lastVisitDate})
     out.Word(value);
   out.Byte(static_cast<BYTE>(engine.m_submitted));
-  out.Text(ArchiveText(engine.m_responseText));
+  out.Text(engine.m_responseText);
   out.Count(engine.GetResultCount());
   for (CListNode* node = engine.m_results.Head(); node; node = node->Next()) {
     const CSearchResult& result = *static_cast<const CSearchResult*>(node->Payload());
-    out.Text(ArchiveText(result.m_title));
+    out.Text(result.m_title);
     out.Word(result.m_index);
     out.Word(result.m_page);
     out.Word(result.m_position);
-    out.Text(storedweight::KeepsText(result, dumpResults) ? ArchiveText(result.m_text) : CString());
+    static const CLibString kNone;
+    out.Text(storedweight::KeepsText(result, dumpResults) ? result.m_text : kNone);
     out.Word(static_cast<int32_t>(result.m_matched));
   }
 }

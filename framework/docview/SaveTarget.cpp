@@ -3,6 +3,7 @@
 #include <string>
 
 #include "framework/app/AfxResource.h"
+#include "framework/app/RecentFileList.h"
 #include "framework/files/FilePath.h"
 #include "resources/ids/FrameworkFileIds.h"
 
@@ -16,12 +17,6 @@ constexpr int kTemporaryNameRoom = 14;
 
 void Throw(LONG error, LPCSTR path) {
   throw CFileException(CFileException::OsErrorToException(error), error, path);
-}
-
-CString FullPathOf(LPCSTR path) {
-  char full[MAX_PATH * 2];
-  DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
-  return n > 0 && n < sizeof full ? CString(full) : CString(path);
 }
 
 // The folder of a full path with its last separator.
@@ -57,7 +52,7 @@ CString SystemText(LONG error) {
 CString ReasonOf(LPCSTR path, const CFileException& e) {
   if (!AfxCheckPathLength(path) ||
       (e.m_lOsError == ERROR_FILENAME_EXCED_RANGE && e.m_cause == CFileException::badPath)) {
-    const CString full = FullPathOf(path);
+    const CString full = AfxFullPath(path);
     const std::string length = std::to_string(AfxFullPathLength(path));
     const std::string most = std::to_string(MostCharacters(full));
     return Reason(AFX_IDS_SAVE_PATH_TOO_LONG,
@@ -101,7 +96,7 @@ CString ReasonOf(LPCSTR path, const CFileException& e) {
 void AfxCheckSaveTarget(LPCSTR lpszPathName) {
   if (!lpszPathName || !*lpszPathName) Throw(ERROR_INVALID_NAME, lpszPathName);
   if (!AfxCheckPathLength(lpszPathName)) Throw(ERROR_FILENAME_EXCED_RANGE, lpszPathName);
-  const CString full = FullPathOf(lpszPathName);
+  const CString full = AfxFullPath(lpszPathName);
   if (full.GetLength() > MostCharacters(full)) Throw(ERROR_FILENAME_EXCED_RANGE, lpszPathName);
   const DWORD folder = GetFileAttributesA(FolderOf(full));
   if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY))
@@ -112,7 +107,7 @@ void AfxCheckSaveTarget(LPCSTR lpszPathName) {
 }
 
 CString AfxTemporaryFileBeside(LPCSTR lpszPathName) {
-  const CString folder = FolderOf(FullPathOf(lpszPathName));
+  const CString folder = FolderOf(AfxFullPath(lpszPathName));
   char name[MAX_PATH] = {};
   if (!GetTempFileNameA(folder, "zbs", 0, name))
     Throw(static_cast<LONG>(GetLastError()), lpszPathName);
