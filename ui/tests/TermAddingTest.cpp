@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/tests/LargeDocuments.h"
 #include "engines/db/EngineServices.h"
 #include "engines/sets/EngineSet.h"
 #include "framework/app/MessageBox.h"
@@ -83,8 +84,24 @@ struct Bound {
 };
 const Bound kBounds[] = {
     {"terms", "search terms, more than the"},
+    {"records", "engine records, more than the"},
     {"memory", "MB of memory, the most ZBPro gives a document"},
 };
+
+// The records a term keeps of engines the database no longer defines count against the records
+// a document may hold: the one term "alpha" of this document holds six besides its two.
+const int kKeptRecords = 6;
+bool WriteKeptDocument(const std::string& path) {
+  largedoc::Case c{"a term with records of engines gone"};
+  c.term = [](UINT) { return CString("alpha"); };
+  c.records = 2 + kKeptRecords;
+  c.record = [](CArchive& ar, int i) {
+    CString name = i == 0 ? CString("Alpha") : i == 1 ? CString("Beta") : CString();
+    if (i > 1) name.Format("Gone %d", i);
+    largedoc::EngineRecord(ar, name, 0);
+  };
+  return largedoc::Write(path, c);
+}
 
 class TermAddingTest : public uitest::ProgramWindowTest {
  protected:
@@ -112,13 +129,24 @@ class TermAddingTest : public uitest::ProgramWindowTest {
     CZubrinDoc::SetMaxEngineEntriesForTests(0);
     CZubrinDoc::SetMaxDocumentBytesForTests(0);
     CZubrinDoc* doc = Doc();
+    const int engines = doc->m_database.GetCount();
+    if (std::string(bound.name) == "records") {
+      const std::string path = folder_.File("kept.zbp");
+      ASSERT_TRUE(WriteKeptDocument(path));
+      ASSERT_TRUE(doc->OnOpenDocument(path.c_str()));
+      doc->UpdateAllViews(nullptr, HINT_DOC_OPEN);
+      // Room for the terms by their count: only the records bind.
+      CZubrinDoc::SetMaxEngineEntriesForTests(
+          static_cast<UINT>(engines + kKeptRecords + engines * room));
+      g_boxes.clear();
+      return;
+    }
     doc->m_currentSet = nullptr;
     doc->m_manager.RemoveAll();
     doc->m_currentSet = new CEngineSet(&doc->m_database, 1, CString("alpha"));
     doc->m_manager.AddSet(doc->m_currentSet);
     doc->UpdateAllViews(nullptr, 110);
     doc->SetModifiedFlag(FALSE);
-    const int engines = doc->m_database.GetCount();
     if (std::string(bound.name) == "terms") {
       CZubrinDoc::SetMaxEngineEntriesForTests(static_cast<UINT>(engines * (1 + room)));
     } else {
