@@ -13,10 +13,12 @@
 #include <string>
 #include <vector>
 
+#include "app/services/AppPaths.h"
 #include "app/tests/LargeDocuments.h"
 #include "engines/db/EngineServices.h"
 #include "engines/sets/EngineSet.h"
 #include "framework/app/MessageBox.h"
+#include "tests/servers/HttpTestServer.h"
 #include "ui/tests/ProgramWindow.h"
 #include "ui/views/SearchTermView.h"
 
@@ -60,6 +62,26 @@ void CALLBACK AnswerOpenBox(HWND, UINT, UINT_PTR timer, DWORD) {
   ::SetWindowTextA(name, g_typedPath.c_str());
   ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                  reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
+}
+
+// The address the page import's box is given: it is typed in and Import pressed, as a user does;
+// the box ends itself once the page is read.
+std::string g_pageUrl;
+void CALLBACK AnswerPageBox(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND box = nullptr;
+  ::EnumThreadWindows(
+      ::GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        if (!::IsWindowVisible(window) || !::GetDlgItem(window, IDC_IMPORT_URL)) return TRUE;
+        *reinterpret_cast<HWND*>(found) = window;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&box));
+  if (!box) return;
+  ::KillTimer(nullptr, timer);
+  ::SetDlgItemTextA(box, IDC_IMPORT_URL, g_pageUrl.c_str());
+  ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDC_IMPORT_START, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(::GetDlgItem(box, IDC_IMPORT_START)));
 }
 
 bool PutOnClipboard(HWND owner, const std::string& text) {
@@ -109,6 +131,11 @@ class TermAddingTest : public uitest::ProgramWindowTest {
     AfxSetMessageBoxHandler(RecordBox);
     SetEngineMessageBox(QuietEngineBox);
     OpenWith("[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n", {"alpha"});
+    ASSERT_TRUE(server_.Start());
+    server_.Route("/page", zbtest::HttpResponse::Text(
+                               "<html><head><title>Page</title>"
+                               "<meta name=\"keywords\" content=\"new one, new two\">"
+                               "</head><body></body></html>"));
   }
   void TearDown() override {
     CZubrinDoc::SetMaxEngineEntriesForTests(0);
@@ -118,6 +145,8 @@ class TermAddingTest : public uitest::ProgramWindowTest {
       ::DestroyWindow(hFrame_);
     }
     app_.reset();
+    server_.Stop();
+    ::DeleteFileA(GetAppFolder() + "import.html");
     SetEngineDataFolder("");
     SetEngineMessageBox(nullptr);
     AfxSetMessageBoxHandler(nullptr);
@@ -208,9 +237,13 @@ class TermAddingTest : public uitest::ProgramWindowTest {
     ASSERT_TRUE(PutOnClipboard(hFrame_, "new one\r\nALPHA\r\nnew two\r\n"));
     Command(ID_TERM_PASTE);
   }
-  void PageKeywords() {
-    static_cast<CSearchTermView*>(frame_->GetSearchTermPane())->AddKeywordTerms("new one, new two");
+  void ImportPage() {
+    g_pageUrl = server_.Url("/page");
+    ::SetTimer(nullptr, 0, 50, AnswerPageBox);
+    Command(ID_TERM_IMPORT_PAGE);
   }
+
+  zbtest::HttpTestServer server_;
 };
 
 // Each command, from each pane, with room for both terms, for one, and for none under each
@@ -226,7 +259,7 @@ TEST_F(TermAddingTest, EveryAddingCommandMeetsTheBoundsAtOnce) {
       {"Add", [](TermAddingTest& t) { t.AddByHand(); }, true},
       {"Import", [](TermAddingTest& t) { t.Import(); }, false},
       {"Paste", [](TermAddingTest& t) { t.Paste(); }, false},
-      {"a page's keywords", [](TermAddingTest& t) { t.PageKeywords(); }, false},
+      {"Import from a Web Page", [](TermAddingTest& t) { t.ImportPage(); }, false},
   };
   for (const Way& way : ways) {
     for (Pane pane : {kForm, kTerms, kEngines}) {
