@@ -175,23 +175,28 @@ TEST_F(SearchTermViewTest, TheCommandsAreRefusedDuringARun) {
 }
 
 // Add appends an active term, makes it current and opens its label for typing. What the user
-// types becomes the term; a term left empty (cancelled, or only blanks) is not kept, and the
-// term current before the add is current again.
+// types becomes the term, trimmed as every added term is; a term left empty (cancelled, or only
+// blanks) or named as a term already there is not kept (the latter is said), and the term
+// current before the add is current again.
 TEST_F(SearchTermViewTest, AnAddedTermIsKeptOnlyWhenItGetsAName) {
   struct Case {
     const char* typed;
     WPARAM key;
     Terms expected;
     int current;
+    bool told = false;
   } cases[] = {
       {"delta", VK_RETURN, {"alpha", "beta", "delta"}, 2},
+      {"  delta\t", VK_RETURN, {"alpha", "beta", "delta"}, 2},
       {"", VK_RETURN, {"alpha", "beta"}, 0},
       {"   ", VK_RETURN, {"alpha", "beta"}, 0},
       {nullptr, VK_ESCAPE, {"alpha", "beta"}, 0},
       {"delta", VK_ESCAPE, {"alpha", "beta"}, 0},
+      {" BETA", VK_RETURN, {"alpha", "beta"}, 0, true},
   };
   for (const Case& c : cases) {
     SetTerms({"alpha", "beta"}, 0);
+    AskedBoxes() = Boxes();
     Command(m_terms, ID_TERM_ADD);
     EXPECT_EQ(RowTexts().size(), 3u);
     EXPECT_EQ(SelectedRow(), 2);
@@ -204,6 +209,8 @@ TEST_F(SearchTermViewTest, AnAddedTermIsKeptOnlyWhenItGetsAName) {
     EXPECT_EQ(CurrentIndex(), c.current) << what;
     EXPECT_EQ(SelectedRow(), c.current) << what;
     EXPECT_EQ(FieldText(IDC_FORM_SEARCH_TERM), c.expected[c.current]) << what;
+    ASSERT_EQ(AskedBoxes().texts.size(), c.told ? 1u : 0u) << what;
+    if (c.told) EXPECT_NE(AskedBoxes().texts[0].find("already in the list"), std::string::npos);
   }
 }
 
