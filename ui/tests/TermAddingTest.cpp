@@ -279,8 +279,8 @@ TEST_F(TermAddingTest, EveryAddingCommandMeetsTheBoundsAtOnce) {
           const bool partly = static_cast<int>(offered.size()) > room;
           // The paste's second line is a term already there, reached once the first came in.
           const bool duplicate = std::string(way.name) == "Paste" && room > 0;
-          ASSERT_EQ(g_boxes.size(), partly || duplicate ? 1u : 0u);
-          if (g_boxes.empty()) continue;
+          EXPECT_EQ(g_boxes.size(), partly || duplicate ? 1u : 0u);
+          if (g_boxes.size() != 1) continue;
           const std::string& box = g_boxes[0];
           EXPECT_EQ(box.find(bound.words) != std::string::npos, partly) << box;
           if (partly && way.single)
