@@ -265,6 +265,11 @@ class CZubrinDoc : public CDocument {
   CString LimitText(UINT messageId, LPCSTR path, UINT limit, UINT count) const;
   // When the document has outgrown what opening takes, tells the user and answers true.
   bool RefuseSave(LPCSTR path);
+  // What one more search term takes besides its own records: the entry every database engine
+  // has in every term.
+  int64_t TermEntriesWeight() const;
+  // New terms come in through it, within the bounds above (app/document/TermIntake.h).
+  friend class CTermIntake;
   // Tells the user which limit the file passes and fails the open, leaving the file as it is.
   [[noreturn]] void RefuseFile(CArchive& ar, UINT messageId, UINT limit, UINT count = 0);
   // The same for a set whose reading stopped at a limit of its counts.

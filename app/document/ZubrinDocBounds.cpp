@@ -130,3 +130,7 @@ CString CZubrinDoc::LimitText(UINT messageId, LPCSTR path, UINT limit, UINT coun
   text.Replace("%1", path && *path ? path : "The document");
   return text;
 }
+
+int64_t CZubrinDoc::TermEntriesWeight() const {
+  return FixedWeight(1) - FixedWeight(0);
+}

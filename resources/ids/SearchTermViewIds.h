@@ -10,6 +10,15 @@
 #define IDS_TERMS_DUPLICATES_SKIPPED 47200 // (count) terms already in the list were left out
 #define IDS_TERMS_TOO_LONG_SKIPPED 47201 // (count, most characters) longer terms were left out
 #define IDS_TERMS_NUL_SKIPPED 47202 // (count) lines holding a NUL character were left out
+// What an add left out at a bound (reason: %2 the limit, %3 the count, %4 the engines) and
+// what a file of terms held that is no term.
+#define IDS_TERMS_NO_ROOM_TERMS 9250   // the document would have too many search terms
+#define IDS_TERMS_NO_ROOM_RECORDS 9251 // the terms would hold too many engine records
+#define IDS_TERMS_NO_ROOM_MEMORY 9252  // the document would take too much memory
+#define IDS_TERMS_LEFT_FROM 9253       // (first term, reason) it and those after it not added
+#define IDS_TERM_ADD_NO_ROOM 9254      // (reason) the list's Add added no term
+#define IDS_TERMS_UTF16_UNMARKED 9255  // the file was read as UTF-16 without its mark
+#define IDS_TERMS_ODD_BYTE_SKIPPED 9256 // a UTF-16 file's odd last byte was left out
 #define IDS_TERMS_EXPORT_FAILED 7021 // (path) the file to export to cannot be written
 #define IDS_TERMS_EXPORT_REPLACE 7022 // (path) Yes/No: the file exists, replace it?
 #define IDR_TERMS_POPUP 374          // the list's context menu (first submenu)

@@ -5,6 +5,7 @@
 #include "app/services/AppServices.h"
 #include "app/settings/SearchProperties.h"
 #include "app/program/StartupPhases.h"
+#include "app/document/TermIntake.h"
 #include "app/document/ZubrinDoc.h"
 #include "app/run/RunCommands.h"
 #include "app/run/UpdateBroadcast.h"
@@ -218,37 +219,44 @@ void CSearchTermView::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
   m_pAddedSet = nullptr;
   if (!doc || !set || !doc->m_manager.Find(set)) return;
   // A run reads the names on its own threads: none changes under it.
+  bool duplicate = false;
   if (info->item.pszText && !doc->m_running) {
-    set->m_name = info->item.pszText;
+    // A term just added comes in as every new term does: trimmed, and not twice.
+    CTermIntake intake(*doc);
+    if (!added)
+      set->m_name = info->item.pszText;
+    else if (!intake.NameAdded(set, info->item.pszText))
+      duplicate = true;
     if (set == doc->m_currentSet)
       BroadcastUpdate(HINT_TERM_RENAMED, reinterpret_cast<LPARAM>(static_cast<CObject*>(this)));
     MarkModified();
     // The control writes the text into the row the edit was opened in; when the term stands
     // elsewhere now, that row keeps its own term's name and the term's row gets the text.
     const int row = FindSetRow(set);
-    if (row == info->item.iItem)
+    if (row == info->item.iItem && set->m_name == info->item.pszText)
       *pResult = TRUE;
     else if (row >= 0)
       GetListCtrl().SetItemText(row, 0, set->m_name);
   }
-  // A term that was added and left empty is not kept: it would only make an empty query.
+  // A term that was added and left empty, or named as another term is, is not kept: it would
+  // only make an empty query or check a term twice.
   CString name = set->m_name;
   name.Trim();
-  if (added && name.IsEmpty() && doc->m_manager.GetCount() > 1) {
+  if (added && (name.IsEmpty() || duplicate) && doc->m_manager.GetCount() > 1) {
     *pResult = FALSE;
     // The control still holds its edit; the row goes once the control has finished with it.
-    PostMessage(WM_TERM_DROP_EMPTY, 0, reinterpret_cast<LPARAM>(set));
+    PostMessage(WM_TERM_DROP_EMPTY, duplicate ? 1 : 0, reinterpret_cast<LPARAM>(set));
   }
 }
 
-LRESULT CSearchTermView::OnDropEmptyTerm(WPARAM, LPARAM lParam) {
+LRESULT CSearchTermView::OnDropEmptyTerm(WPARAM duplicate, LPARAM lParam) {
   CZubrinDoc* doc = GetDocument();
   auto* set = reinterpret_cast<CEngineSet*>(lParam);
   int row = FindSetRow(set);  // the set may be gone already (a refill, a delete)
   if (!doc || row < 0 || !doc->m_manager.Find(set) || !CanChangeTerms()) return 0;
   CString name = set->m_name;
   name.Trim();
-  if (!name.IsEmpty()) return 0;
+  if (!name.IsEmpty() && !duplicate) return 0;
   // The term that was current before the add is current again, unless the user has moved on to
   // another term meanwhile.
   CEngineSet* before = m_pBeforeAddSet;
@@ -259,6 +267,11 @@ LRESULT CSearchTermView::OnDropEmptyTerm(WPARAM, LPARAM lParam) {
   else if (before && before != set && doc->m_manager.Find(before))
     next = before;
   RemoveRowSet(row, next);
+  if (duplicate) {
+    CTermIntake intake(*doc);
+    intake.Count(CTermIntake::kDuplicate);
+    intake.Tell();
+  }
   return 0;
 }
 

@@ -9,7 +9,8 @@
 
 class CEngineSet;
 
-// Posted by the view to itself: lParam is a set that was added and left empty.
+// Posted by the view to itself: lParam is a set that was added and left empty, or (wParam 1)
+// named as another term is.
 constexpr UINT WM_TERM_DROP_EMPTY = WM_APP + 0x145;
 class CZubrinDoc;
 
@@ -88,7 +89,7 @@ class CSearchTermView : public CListViewEx {
   void OnUpdateTermPaste(CCmdUI* pCmdUI);
   int SelectedRow() const;
   DECLARE_MESSAGE_MAP()
-  friend class CTermAdder;  // adds terms for the import, the paste and AddPendingTerms
+  friend class CTermAdder;  // the one way terms are added: Add, import, paste, a page's keywords
 
   CStringList m_pending;            // texts waiting to become terms
   BOOL m_bSelecting = FALSE;        // the view moves the selection itself (allowed in a run)

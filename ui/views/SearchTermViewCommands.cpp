@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/services/AppServices.h"
+#include "app/document/TermIntake.h"
 #include "app/document/ZubrinDoc.h"
 #include "app/run/RunCommands.h"
 #include "app/run/UpdateBroadcast.h"
@@ -71,13 +71,6 @@ void TellFileFailure(UINT messageId, const CString& path) {
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-// A term as the duplicate test compares it: without regard to capitals.
-std::string TermKey(const CString& term) {
-  CString key = term;
-  key.MakeLower();
-  return key.GetString();
-}
-
 // The clipboard's text (CF_TEXT, open) into the lines, up to its end: its first NUL, or the end
 // of its memory when a careless program left none. False once the lines asked for no more.
 bool FeedClipboardText(CTermLineSplitter& lines) {
@@ -99,78 +92,54 @@ bool FeedClipboardText(CTermLineSplitter& lines) {
   return more;
 }
 
-// Tells the user how many texts one rule left out (the text's %1), with the rule's limit (%2).
-void TellLeftOut(UINT messageId, int count, int limit = 0) {
-  CString text = LoadResString(messageId);
-  text.Replace("%1", std::to_string(count).c_str());
-  text.Replace("%2", std::to_string(limit).c_str());
-  AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
-}
-
 }  // namespace
 
-// Adds texts as new active terms after the others, one at a time, with the list's redraw off
-// meanwhile; once all are given, tells the user once of each kind of text left out. Terms past
-// the limits would make a document that cannot be opened again.
+// Every command that adds terms goes through it: an open rename ends first, the document's
+// intake decides what comes in (trimmed, no duplicates, within the bounds a save keeps), each
+// term added gets its row with the list's redraw off meanwhile, and once all are given the user
+// is told in one box what was left out and why.
 class CTermAdder {
  public:
-  explicit CTermAdder(CSearchTermView& view) : m_view(view), m_doc(view.GetDocument()) {
+  explicit CTermAdder(CSearchTermView& view) : m_view(view), m_intake(Committed(view)) {
     m_view.SetRedraw(FALSE);
-    // A term already in the list (or earlier in what is added) would only be checked twice;
-    // the engines do not tell capitals from small letters, so neither does this test.
-    for (POSITION pos = m_doc->m_manager.GetHeadPosition(); pos;)
-      m_known.insert(TermKey(m_doc->m_manager.GetNext(pos)->m_name));
   }
 
-  // One text: its leading blanks and trailing line ends and tabs go; an empty one or one
-  // beginning with "#" is skipped. `flaw` says that the text is only the start of a longer one,
-  // or that its line held a NUL: such a line is left out and counted, never cut where the NUL
-  // was. False once the document holds the most terms: no more are added.
-  bool Add(CString text, CTermLineSplitter::Flaw flaw = CTermLineSplitter::kWhole) {
+  // One text: `flaw` says that it is only the start of a longer line, or that its line held a
+  // NUL: such a line is left out and counted, never cut. False once the document is at a bound:
+  // no more are added.
+  bool Add(const CString& text, CTermLineSplitter::Flaw flaw = CTermLineSplitter::kWhole) {
     if (flaw == CTermLineSplitter::kHasNul) {
-      ++m_withNul;
+      m_intake.Count(CTermIntake::kWithNul);
       return true;
     }
-    text.TrimLeft();
-    text.TrimRight("\r\n\t");
-    if (text.IsEmpty() || text[0] == '#') return true;
-    if (flaw == CTermLineSplitter::kTooLong ||
-        text.GetLength() > CZubrinDoc::kMaxSearchTermLength) {
-      ++m_tooLong;
+    if (flaw == CTermLineSplitter::kTooLong) {
+      // A comment stays a comment however long it is.
+      const CString term = CTermIntake::Trimmed(text);
+      if (!term.IsEmpty() && term[0] != '#') m_intake.Count(CTermIntake::kTooLong);
       return true;
     }
-    if (!m_known.insert(TermKey(text)).second) {
-      ++m_duplicates;
-      return true;
-    }
-    if (static_cast<UINT>(m_doc->m_manager.GetCount()) >= m_doc->MaxSearchTerms()) {
-      m_tooMany = true;
-      return false;
-    }
-    auto* set = new CEngineSet(&m_doc->m_database, 1, text);
-    m_doc->m_manager.AddSet(set);
-    CListCtrl& list = m_view.GetListCtrl();
-    int row = list.GetItemCount();
-    m_view.m_bFilling = TRUE;
-    list.InsertItem(row, text);
-    m_view.SetRow(row, set);
-    m_view.m_bFilling = FALSE;
-    m_view.MarkModified();
-    return true;
+    const CTermIntake::Verdict verdict = m_intake.Offer(text);
+    if (verdict == CTermIntake::kAdded) AddRow(m_intake.Added());
+    return verdict != CTermIntake::kNoRoom;
   }
+
+  // A new term without a name (the list's Add); null when there is no room for it.
+  CEngineSet* AddUnnamed() {
+    CEngineSet* set = m_intake.AddUnnamed();
+    if (set) AddRow(set);
+    return set;
+  }
+
+  CTermIntake& Intake() { return m_intake; }
 
   void Finish() {
     m_view.SetRedraw(TRUE);
     m_view.Invalidate();
-    if (m_duplicates > 0) TellLeftOut(IDS_TERMS_DUPLICATES_SKIPPED, m_duplicates);
-    if (m_tooLong > 0)
-      TellLeftOut(IDS_TERMS_TOO_LONG_SKIPPED, m_tooLong, CZubrinDoc::kMaxSearchTermLength);
-    if (m_withNul > 0) TellLeftOut(IDS_TERMS_NUL_SKIPPED, m_withNul);
-    if (m_tooMany) m_doc->TellLimit(IDS_TOO_MANY_TERMS, m_doc->MaxSearchTerms());
+    m_intake.Tell();
   }
 
-  // Cuts the text into lines, each one a text to add, until the document holds the most terms.
-  // The text may come in pieces; Finish ends it.
+  // Cuts the text into lines, each one a text to add, until the document is at a bound. The
+  // text may come in pieces; Finish ends it.
   class Lines : public CTermLineSplitter {
    public:
     explicit Lines(CTermAdder& adder)
@@ -181,13 +150,23 @@ class CTermAdder {
   };
 
  private:
+  static CZubrinDoc& Committed(CSearchTermView& view) {
+    view.CommitRename();
+    return *view.GetDocument();
+  }
+
+  void AddRow(CEngineSet* set) {
+    CListCtrl& list = m_view.GetListCtrl();
+    const int row = list.GetItemCount();
+    m_view.m_bFilling = TRUE;
+    list.InsertItem(row, set->m_name);
+    m_view.SetRow(row, set);
+    m_view.m_bFilling = FALSE;
+    m_view.MarkModified();
+  }
+
   CSearchTermView& m_view;
-  CZubrinDoc* m_doc;
-  std::set<std::string> m_known;
-  int m_duplicates = 0;
-  int m_tooLong = 0;
-  int m_withNul = 0;
-  bool m_tooMany = false;
+  CTermIntake m_intake;
 };
 
 // ---- enabling ----
@@ -218,28 +197,19 @@ void CSearchTermView::OnUpdateTermPaste(CCmdUI* pCmdUI) {
 void CSearchTermView::OnTermAdd() {
   CZubrinDoc* doc = GetDocument();
   if (!CanChangeTerms()) return;
-  CommitRename();
-  if (static_cast<UINT>(doc->m_manager.GetCount()) >= doc->MaxSearchTerms()) {
-    doc->TellLimit(IDS_TOO_MANY_TERMS, doc->MaxSearchTerms());
-    return;
-  }
-  m_pBeforeAddSet = doc->m_currentSet;
-  auto* set = new CEngineSet(&doc->m_database, 1, CString());
-  doc->m_manager.AddSet(set);
+  CEngineSet* before = doc->m_currentSet;
+  CTermAdder adder(*this);
+  CEngineSet* set = adder.AddUnnamed();
+  adder.Finish();
+  if (!set) return;
+  m_pBeforeAddSet = before;
   doc->m_currentSet = set;
-  CListCtrl& list = GetListCtrl();
-  int row = list.GetItemCount();
-  m_bFilling = TRUE;
-  list.InsertItem(row, "");
-  SetRow(row, set);
-  m_bFilling = FALSE;
-  SelectRowQuietly(row);
+  SelectRowQuietly(GetListCtrl().GetItemCount() - 1);
   BroadcastUpdate(HINT_TERM_RENAMED, reinterpret_cast<LPARAM>(static_cast<CObject*>(this)));
   BroadcastUpdate(HINT_CURRENT_SET, reinterpret_cast<LPARAM>(static_cast<CObject*>(this)));
-  MarkModified();
   m_pAddedSet = set;
   SetFocus();
-  SendMessage(LVM_EDITLABELA, row, 0);
+  SendMessage(LVM_EDITLABELA, GetListCtrl().GetItemCount() - 1, 0);
 }
 
 void CSearchTermView::OnTermEdit() {
@@ -300,7 +270,6 @@ void CSearchTermView::MoveTerm(int from, int to) {
 
 void CSearchTermView::AddPendingTerms() {
   if (!GetDocument()) return;
-  CommitRename();
   CTermAdder adder(*this);
   while (!m_pending.IsEmpty()) {
     if (!adder.Add(m_pending.RemoveHead())) m_pending.RemoveAll();
@@ -322,7 +291,6 @@ bool CSearchTermView::ImportTermsFrom(const CString& path) {
     return false;
   }
   CWaitCursor wait;
-  CommitRename();
   // Read a block at a time and added line by line: the reading stops once the document holds
   // the most terms, so the memory taken is bounded by that limit, not by the file.
   CTermAdder adder(*this);
@@ -335,6 +303,8 @@ bool CSearchTermView::ImportTermsFrom(const CString& path) {
     more = text.Feed(buffer.data(), got);
   std::fclose(file);
   if (more) text.Finish();
+  if (text.UnmarkedUtf16()) adder.Intake().NoteUnmarkedUtf16();
+  if (text.DroppedOddByte()) adder.Intake().Count(CTermIntake::kOddByte);
   adder.Finish();
   return true;
 }
@@ -369,7 +339,6 @@ bool CSearchTermView::ExportTermsTo(const CString& path) {
 
 void CSearchTermView::OnTermImport() {
   if (!CanChangeTerms()) return;
-  CommitRename();
   CString title = LoadResString(IDS_TERMS_IMPORT_TITLE);
   CFileDialog dialog(TRUE, nullptr, nullptr,
                      OFN_HIDEREADONLY | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST, kTextFilter, this);
@@ -392,7 +361,6 @@ void CSearchTermView::OnTermExport() {
 // it gives: a text of hundreds of megabytes is neither copied nor read past the most terms.
 void CSearchTermView::OnTermPaste() {
   if (!CanChangeTerms()) return;
-  CommitRename();
   if (!::OpenClipboard(m_hWnd)) return;
   CTermAdder adder(*this);
   CTermAdder::Lines lines(adder);
@@ -424,7 +392,6 @@ bool CSearchTermView::AddKeywordTerms(const CString& keywords) {
 
 void CSearchTermView::OnTermImportPage() {
   if (!CanChangeTerms()) return;
-  CommitRename();
   CImportProperties dialog(this);
   dialog.m_strCaption = LoadResString(IDS_IMPORT_TERMS_CAPTION);
   if (dialog.DoModal() == IDOK) AddKeywordTerms(dialog.m_strKeywords);

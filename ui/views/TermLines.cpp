@@ -4,7 +4,9 @@
 
 #include "ui/views/TermLines.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <utility>
 
 #include "framework/core/String.h"
@@ -58,15 +60,22 @@ bool CTermLineSplitter::EndLine() {
 
 namespace {
 
-const unsigned char kUtf8Mark[] = {0xEF, 0xBB, 0xBF};
+// Enough of a file's start to tell UTF-16 without its mark from text of single bytes.
+const size_t kSniffBytes = 64;
 
-// Whether the first bytes (at least one) begin a mark that more bytes would complete.
-bool MayBeMark(const std::string& head) {
-  const auto first = static_cast<unsigned char>(head[0]);
-  if (first == 0xFF || first == 0xFE) return head.size() < 2;
-  for (size_t i = 0; i < head.size(); ++i)
-    if (static_cast<unsigned char>(head[i]) != kUtf8Mark[i]) return false;
-  return head.size() < sizeof kUtf8Mark;
+// Whether the bytes are UTF-16 characters of the first 256 in that byte order: a zero byte at
+// every other place (`zeroAt` 1: low byte first) and none between. Two characters at least, so
+// that a text with one stray NUL stays a text of single bytes.
+bool LooksWide(const std::string& head, size_t zeroAt) {
+  const size_t even = head.size() & ~size_t{1};
+  if (even < 4) return false;
+  for (size_t i = 0; i < even; ++i)
+    if ((head[i] == '\0') != (i % 2 == zeroAt)) return false;
+  return true;
+}
+
+bool StartsWith(const std::string& head, const char* mark) {
+  return head.compare(0, std::strlen(mark), mark) == 0;
 }
 
 }  // namespace
@@ -110,33 +119,35 @@ bool CTermFileText::Utf8ToWide(size_t bytes) {
   return true;
 }
 
-// The marks are a few bytes, which may come a byte at a time; until they are known, the first
-// bytes wait.
 bool CTermFileText::FeedHead(const char* data, size_t size) {
-  size_t used = 0;
-  while (used < size && (m_head.empty() || MayBeMark(m_head))) m_head += data[used++];
-  if (m_head.empty() || MayBeMark(m_head)) return true;
+  const size_t used = std::min(size, kSniffBytes - m_head.size());
+  m_head.append(data, used);
+  if (m_head.size() < kSniffBytes) return true;
+  return Decide() && (used == size || Feed(data + used, size - used));
+}
 
-  const auto byte = [this](size_t i) { return static_cast<unsigned char>(m_head[i]); };
-  std::string rest;
-  if (m_head.size() >= 3 && byte(0) == 0xEF && byte(1) == 0xBB && byte(2) == 0xBF) {
-    // A UTF-8 file: its mark is no part of the first term, and its characters are read in the
-    // program's code page, as those of a UTF-16 file are.
+// A mark says how the file is written and is no part of the first term; without one, a file
+// whose start is UTF-16 is read as such, and any other as single bytes.
+bool CTermFileText::Decide() {
+  std::string head;
+  head.swap(m_head);
+  size_t mark = 0;
+  if (StartsWith(head, "\xEF\xBB\xBF")) {
     m_encoding = kUtf8;
-    rest = m_head.substr(3);
-  } else if (m_head.size() >= 2 && byte(0) == 0xFF && byte(1) == 0xFE) {
+    mark = 3;
+  } else if (StartsWith(head, "\xFF\xFE")) {
     m_encoding = kUtf16Le;
-    rest = m_head.substr(2);
-  } else if (m_head.size() >= 2 && byte(0) == 0xFE && byte(1) == 0xFF) {
+    mark = 2;
+  } else if (StartsWith(head, "\xFE\xFF")) {
     m_encoding = kUtf16Be;
-    rest = m_head.substr(2);
+    mark = 2;
+  } else if (LooksWide(head, 1) || LooksWide(head, 0)) {
+    m_encoding = LooksWide(head, 1) ? kUtf16Le : kUtf16Be;
+    m_unmarked = true;
   } else {
     m_encoding = kBytes;
-    rest = m_head;
   }
-  m_head.clear();
-  if (!rest.empty() && !Feed(rest.data(), rest.size())) return false;
-  return used == size || Feed(data + used, size - used);
+  return head.size() == mark || Feed(head.data() + mark, head.size() - mark);
 }
 
 bool CTermFileText::FeedWide(const char* data, size_t size) {
@@ -171,17 +182,12 @@ bool CTermFileText::FlushWide(bool last) {
 }
 
 bool CTermFileText::Finish() {
-  if (m_encoding == kUnknown) {
-    // A file shorter than a mark: its bytes as they are.
-    m_encoding = kBytes;
-    std::string head;
-    head.swap(m_head);
-    if (!m_lines.Feed(head.data(), head.size())) return false;
-  }
+  // A file shorter than the start that tells its encoding.
+  if (m_encoding == kUnknown && !Decide()) return false;
   if (m_encoding == kUtf8) Utf8ToWide(m_utf8.size());  // a cut last character: replaced
   if (m_encoding != kBytes) {
-    // Half a character at the end is a character the code page cannot show.
-    if (m_oddByte) m_wide += static_cast<wchar_t>(0xFFFD);
+    // Half a character at the end is no character: it is left out, and said.
+    m_droppedOddByte = m_oddByte;
     m_oddByte = false;
     if (!FlushWide(true)) return false;
   }

@@ -53,11 +53,17 @@ class CTermFileText {
   bool Feed(const char* data, size_t size);
   // The end of the file.
   bool Finish();
+  // The file carries no mark but its first bytes are UTF-16 (a zero byte at every other place):
+  // it is read as UTF-16 in that byte order.
+  bool UnmarkedUtf16() const { return m_unmarked; }
+  // A UTF-16 file ended in half a character: that byte was left out.
+  bool DroppedOddByte() const { return m_droppedOddByte; }
 
  private:
   enum Encoding { kUnknown, kBytes, kUtf8, kUtf16Le, kUtf16Be };
-  // Decides the encoding once the file's first bytes show its mark or that it has none.
+  // The first bytes wait until there are enough to tell how the file is written.
   bool FeedHead(const char* data, size_t size);
+  bool Decide();
   bool FeedWide(const char* data, size_t size);
   bool FeedUtf8(const char* data, size_t size);
   bool Utf8ToWide(size_t bytes);
@@ -66,7 +72,9 @@ class CTermFileText {
 
   CTermLineSplitter& m_lines;
   Encoding m_encoding = kUnknown;
-  std::string m_head;      // the first bytes, while they may still be a mark
+  std::string m_head;      // the first bytes, until they tell the encoding
+  bool m_unmarked = false;
+  bool m_droppedOddByte = false;
   bool m_oddByte = false;  // UTF-16: the first byte of a character whose second is to come
   unsigned char m_firstByte = 0;
   std::wstring m_wide;  // UTF-16 characters of the current block

@@ -49,6 +49,12 @@ SIZE_T PeakMemory() {
   return counters.PeakWorkingSetSize;
 }
 
+// The bytes of a literal, NULs and all.
+template <size_t N>
+std::string Bytes(const char (&text)[N]) {
+  return std::string(text, N - 1);
+}
+
 // Ends the label edit the way the user does: Enter keeps the typed text, Escape cancels.
 void EndLabelEdit(CSearchTermView* view, const char* typed, WPARAM key) {
   HWND edit = reinterpret_cast<HWND>(view->SendMessage(LVM_GETEDITCONTROL));
@@ -169,23 +175,28 @@ TEST_F(SearchTermViewTest, TheCommandsAreRefusedDuringARun) {
 }
 
 // Add appends an active term, makes it current and opens its label for typing. What the user
-// types becomes the term; a term left empty (cancelled, or only blanks) is not kept, and the
-// term current before the add is current again.
+// types becomes the term, trimmed as every added term is; a term left empty (cancelled, or only
+// blanks) or named as a term already there is not kept (the latter is said), and the term
+// current before the add is current again.
 TEST_F(SearchTermViewTest, AnAddedTermIsKeptOnlyWhenItGetsAName) {
   struct Case {
     const char* typed;
     WPARAM key;
     Terms expected;
     int current;
+    bool told = false;
   } cases[] = {
       {"delta", VK_RETURN, {"alpha", "beta", "delta"}, 2},
+      {"  delta\t", VK_RETURN, {"alpha", "beta", "delta"}, 2},
       {"", VK_RETURN, {"alpha", "beta"}, 0},
       {"   ", VK_RETURN, {"alpha", "beta"}, 0},
       {nullptr, VK_ESCAPE, {"alpha", "beta"}, 0},
       {"delta", VK_ESCAPE, {"alpha", "beta"}, 0},
+      {" BETA", VK_RETURN, {"alpha", "beta"}, 0, true},
   };
   for (const Case& c : cases) {
     SetTerms({"alpha", "beta"}, 0);
+    AskedBoxes() = Boxes();
     Command(m_terms, ID_TERM_ADD);
     EXPECT_EQ(RowTexts().size(), 3u);
     EXPECT_EQ(SelectedRow(), 2);
@@ -198,6 +209,8 @@ TEST_F(SearchTermViewTest, AnAddedTermIsKeptOnlyWhenItGetsAName) {
     EXPECT_EQ(CurrentIndex(), c.current) << what;
     EXPECT_EQ(SelectedRow(), c.current) << what;
     EXPECT_EQ(FieldText(IDC_FORM_SEARCH_TERM), c.expected[c.current]) << what;
+    ASSERT_EQ(AskedBoxes().texts.size(), c.told ? 1u : 0u) << what;
+    if (c.told) EXPECT_NE(AskedBoxes().texts[0].find("already in the list"), std::string::npos);
   }
 }
 
@@ -383,6 +396,46 @@ TEST_F(SearchTermViewTest, ImportReadsTheTextFilesEditorsWrite) {
     const std::string& box = AskedBoxes().texts[0];
     EXPECT_NE(box.find("NUL"), std::string::npos) << box;
     EXPECT_NE(box.find(": " + std::to_string(c.withNul) + "."), std::string::npos) << box;
+  }
+}
+
+// What an import leaves out is told in one box, whatever the reasons: a file's repeats and its
+// lines with a NUL together; a UTF-16 file without its mark is read as UTF-16 and said so, never
+// counted as lines holding NULs; the odd last byte of a UTF-16 file is left out and said, never
+// made a term "?"; a plain file with one stray NUL still brings its other lines.
+TEST_F(SearchTermViewTest, ImportSaysInOneBoxWhatItLeftOut) {
+  struct Case {
+    const char* why;
+    std::string content;
+    Terms added;
+    std::vector<std::string> said;  // parts of the one box
+    const char* unsaid;             // what the box must not say
+  } cases[] = {
+      {"repeats and a NUL", Bytes("alpha\r\nnew\r\nba\0d\r\nNEW\r\n"), {"new"},
+       {"already in the list were not added again: 2.",
+        "NUL character, which no text has, were not added: 1."},
+       "UTF-16"},
+      {"UTF-16 without its mark", Bytes("o\0n\0e\0\r\0\n\0t\0w\0o\0"), {"one", "two"},
+       {"UTF-16 without the mark"}, "NUL"},
+      {"an odd last byte", Bytes("\xFF\xFEo\0n\0e\0\r\0\n\0x"), {"one"},
+       {"one odd last byte"}, "NUL"},
+      {"a plain file, one stray NUL", Bytes("first\r\nse\0cond\r\nthird"),
+       {"first", "third"}, {"were not added: 1."}, "UTF-16"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    SetTerms({"alpha"}, 0);
+    AskedBoxes() = Boxes();
+    const std::string path = m_folder.File("left out.txt");
+    apptest::WriteBytes(path, c.content);
+    EXPECT_TRUE(m_terms->ImportTermsFrom(path.c_str()));
+    Terms expected = {"alpha"};
+    expected.insert(expected.end(), c.added.begin(), c.added.end());
+    EXPECT_EQ(DocTerms(), expected);
+    ASSERT_EQ(AskedBoxes().texts.size(), 1u);
+    const std::string& box = AskedBoxes().texts[0];
+    for (const std::string& part : c.said) EXPECT_NE(box.find(part), std::string::npos) << box;
+    EXPECT_EQ(box.find(c.unsaid), std::string::npos) << box;
   }
 }
 

@@ -20,8 +20,18 @@ constexpr Flaw kHasNul = CTermLineSplitter::kHasNul;
 using Lines = std::vector<std::pair<std::string, Flaw>>;
 
 // The text fed in pieces of `piece` bytes, to the splitter itself or through a file's reading.
+// What the file's reading said beside its lines: read as UTF-16 without a mark, an odd last
+// byte left out.
+struct FileNotes {
+  bool unmarked = false;
+  bool oddByte = false;
+  bool operator==(const FileNotes& o) const {
+    return unmarked == o.unmarked && oddByte == o.oddByte;
+  }
+};
+
 Lines Split(const std::string& text, size_t most, size_t piece, size_t stopAfter = 0,
-            bool asFile = false) {
+            bool asFile = false, FileNotes* notes = nullptr) {
   Lines lines;
   CTermLineSplitter splitter(most, [&](const std::string& line, Flaw flaw) {
     lines.emplace_back(line, flaw);
@@ -35,11 +45,12 @@ Lines Split(const std::string& text, size_t most, size_t piece, size_t stopAfter
   for (size_t at = 0; more && at < text.size(); at += piece)
     more = feed(text.data() + at, std::min(piece, text.size() - at));
   if (more) asFile ? file.Finish() : splitter.Finish();
+  if (notes) *notes = {file.UnmarkedUtf16(), file.DroppedOddByte()};
   return lines;
 }
 
-Lines SplitFile(const std::string& bytes, size_t piece) {
-  return Split(bytes, 1024, piece, 0, true);
+Lines SplitFile(const std::string& bytes, size_t piece, FileNotes* notes = nullptr) {
+  return Split(bytes, 1024, piece, 0, true, notes);
 }
 
 // A wide text as the program's code page has it: what a UTF-16 file's characters become.
@@ -102,15 +113,19 @@ TEST(TermLinesTest, TheLineFunctionStopsTheCutting) {
 }
 
 // The text files editors write: a UTF-8 mark is no part of the first term, a UTF-8 file with
-// its mark and a UTF-16 file in either byte order are read in the program's code page, and a file without a mark is read as
-// it stands, also when its first bytes look like part of one. The pieces come a byte at a time
-// too, and in odd sizes, which split characters, their halves and the marks.
+// its mark and a UTF-16 file in either byte order are read in the program's code page, and a
+// file without a mark is read as it stands, also when its first bytes look like part of one,
+// unless its start is plainly UTF-16 (a zero byte at every other place), which is then read
+// and said. Half a UTF-16
+// character at the end is left out and said, never made a character. The pieces come a byte
+// at a time too, and in odd sizes, which split characters, their halves and the marks.
 TEST(TermLinesTest, AFilesMarkSaysHowItIsWritten) {
   const std::wstring mixed = L"caf\u00e9 \u4e2d \xD83D\xDE00 end";
   struct Case {
     const char* why;
     std::string bytes;
     Lines expected;
+    FileNotes notes;
   } cases[] = {
       {"UTF-8 with its mark", "\xEF\xBB\xBFone\r\ntwo", {{"one", kWhole}, {"two", kWhole}}},
       {"UTF-8: characters in the code page and beyond it",
@@ -125,11 +140,19 @@ TEST(TermLinesTest, AFilesMarkSaysHowItIsWritten) {
        {{Ansi(mixed), kWhole}}},
       {"UTF-16: a NUL character", Utf16(std::wstring(L"a\0b\nc", 5), true),
        {{"ab", kHasNul}, {"c", kWhole}}},
-      {"UTF-16: half a character at the end", Utf16(L"ab", true) + "c",
-       {{"ab" + Ansi(L"\xFFFD"), kWhole}}},
+      {"UTF-16: half a character at the end", Utf16(L"ab", true) + "c", {{"ab", kWhole}},
+       {false, true}},
+      {"UTF-16: half a character after the last line end", Utf16(L"ab\r\n", false) + "c",
+       {{"ab", kWhole}}, {false, true}},
       {"only a mark", "\xFF\xFE", {}},
-      {"UTF-16 without a mark: every line holds NULs", std::string("a\0b\0\n\0", 6),
-       {{"ab", kHasNul}, {"", kHasNul}}},
+      {"UTF-16 without a mark, low byte first", std::string("a\0b\0\n\0c\0", 8),
+       {{"ab", kWhole}, {"c", kWhole}}, {true, false}},
+      {"UTF-16 without a mark, high byte first, odd end", std::string("\0a\0b\0\r\0\nx", 9),
+       {{"ab", kWhole}}, {true, true}},
+      {"no mark, one stray NUL", std::string("one\r\ntw\0o\r\nthree", 16),
+       {{"one", kWhole}, {"two", kHasNul}, {"three", kWhole}}},
+      {"no mark, a NUL in the first two bytes", std::string("a\0bc\r\nd", 7),
+       {{"abc", kHasNul}, {"d", kWhole}}},
       {"no mark, a start like one", "\xFFname\r\n\xFEx", {{"\xFFname", kWhole}, {"\xFEx", kWhole}}},
       {"no mark, two bytes of the UTF-8 one", "\xEF\xBB\n", {{"\xEF\xBB", kWhole}}},
       {"shorter than a mark", "\xEF", {{"\xEF", kWhole}}},
@@ -139,7 +162,9 @@ TEST(TermLinesTest, AFilesMarkSaysHowItIsWritten) {
     SCOPED_TRACE(c.why);
     for (size_t piece : {size_t{1} << 20, size_t{1}, size_t{2}, size_t{3}, size_t{5}}) {
       SCOPED_TRACE(piece);
-      EXPECT_EQ(SplitFile(c.bytes, piece), c.expected);
+      FileNotes notes;
+      EXPECT_EQ(SplitFile(c.bytes, piece, &notes), c.expected);
+      EXPECT_TRUE(notes == c.notes);
     }
   }
 }

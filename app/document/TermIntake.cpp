@@ -1,0 +1,170 @@
+// New search terms: trimmed, skipped when they are no term or one already there, and added only
+// within the bounds every save keeps, with one box for what was left out.
+#include "app/document/TermIntake.h"
+
+#include <memory>
+#include <vector>
+
+#include "app/services/AppServices.h"
+#include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
+#include "framework/app/MessageBox.h"
+#include "resources/resource.h"
+
+namespace {
+
+// A refused term is named in the box by its start: a term may be a thousand characters long.
+const int kNamedLength = 60;
+
+CString Filled(UINT messageId, const CString& first, const CString& second) {
+  CString text = LoadResString(messageId);
+  // The second first: the first is the user's text, which may hold "%2" itself.
+  text.Replace("%2", second);
+  text.Replace("%1", first);
+  return text;
+}
+
+CString Counted(UINT messageId, int count, int limit = 0) {
+  return Filled(messageId, std::to_string(count).c_str(), std::to_string(limit).c_str());
+}
+
+}  // namespace
+
+CTermIntake::CTermIntake(CZubrinDoc& doc) : m_doc(doc) {}
+
+CString CTermIntake::Trimmed(const CString& text) {
+  CString term = text;
+  term.TrimLeft();
+  term.TrimRight("\r\n\t");
+  return term;
+}
+
+// A term already in the list would only be checked twice; the engines do not tell capitals from
+// small letters, so neither does this test.
+std::string CTermIntake::Key(const CString& term) {
+  CString key = term;
+  key.MakeLower();
+  return key.GetString();
+}
+
+void CTermIntake::Know() {
+  if (!m_known.empty()) return;
+  for (POSITION pos = m_doc.m_manager.GetHeadPosition(); pos;)
+    m_known.insert(Key(m_doc.m_manager.GetNext(pos)->m_name));
+}
+
+// As a save measures the document: every term's records, weighed as they would be written.
+void CTermIntake::Measure() {
+  if (m_measured) return;
+  m_measured = true;
+  m_sets = static_cast<UINT>(m_doc.m_manager.GetCount());
+  m_weight = m_doc.WeighDocument();
+  const bool dump = GetDumpResults();
+  for (POSITION pos = m_doc.m_manager.GetHeadPosition(); pos;)
+    m_records += m_doc.m_manager.GetNext(pos)->Measure(dump).records;
+}
+
+CZubrinDoc::Outgrown CTermIntake::Grown(const CEngineSet& set) {
+  Measure();
+  const UINT sets = m_sets + 1;
+  if (sets > m_doc.MaxSearchTerms()) return {IDS_TERMS_NO_ROOM_TERMS, m_doc.MaxSearchTerms(), sets};
+  const CEngineSet::Stored stored = set.Measure(GetDumpResults());
+  const int64_t records = m_records + stored.records;
+  if (records > CZubrinDoc::MaxEngineEntries())
+    return {IDS_TERMS_NO_ROOM_RECORDS, CZubrinDoc::MaxEngineEntries(), static_cast<UINT>(records)};
+  const int64_t weight = m_weight + stored.weight + m_doc.TermEntriesWeight();
+  if (weight > CZubrinDoc::MaxDocumentBytes())
+    return {IDS_TERMS_NO_ROOM_MEMORY, CZubrinDoc::MaxDocumentMB(), static_cast<UINT>(weight >> 20)};
+  return {};
+}
+
+// The set joins the document when the document stays within its bounds with it.
+CEngineSet* CTermIntake::Append(const CString& name) {
+  if (RoomMet()) return nullptr;
+  auto set = std::make_unique<CEngineSet>(&m_doc.m_database, 1, name);
+  const CZubrinDoc::Outgrown grown = Grown(*set);
+  if (grown.messageId != 0) {
+    m_refusal = grown;
+    return nullptr;
+  }
+  const CEngineSet::Stored stored = set->Measure(GetDumpResults());
+  ++m_sets;
+  m_records += stored.records;
+  m_weight += stored.weight + m_doc.TermEntriesWeight();
+  m_doc.m_manager.AddSet(set.get());
+  return set.release();
+}
+
+CTermIntake::Verdict CTermIntake::Offer(const CString& text) {
+  m_added = nullptr;
+  if (RoomMet()) return kNoRoom;
+  const CString term = Trimmed(text);
+  if (term.IsEmpty() || term[0] == '#') return kNoTerm;
+  if (term.GetLength() > CZubrinDoc::kMaxSearchTermLength) {
+    Count(kTooLong);
+    return kLeftOut;
+  }
+  Know();
+  const std::string key = Key(term);
+  if (m_known.count(key)) {
+    Count(kDuplicate);
+    return kLeftOut;
+  }
+  m_added = Append(term);
+  if (!m_added) {
+    m_firstRefused = term;
+    return kNoRoom;
+  }
+  m_known.insert(key);
+  return kAdded;
+}
+
+CEngineSet* CTermIntake::AddUnnamed() {
+  CEngineSet* set = Append(CString());
+  if (!set) m_refusedUnnamed = true;
+  return set;
+}
+
+bool CTermIntake::NameAdded(CEngineSet* set, const CString& typed) {
+  set->m_name = Trimmed(typed);
+  const std::string key = Key(set->m_name);
+  for (POSITION pos = m_doc.m_manager.GetHeadPosition(); pos;) {
+    const CEngineSet* other = m_doc.m_manager.GetNext(pos);
+    if (other != set && !set->m_name.IsEmpty() && Key(other->m_name) == key) {
+      Count(kDuplicate);
+      return false;
+    }
+  }
+  return true;
+}
+
+CString CTermIntake::Report() const {
+  std::vector<CString> parts;
+  if (m_unmarkedUtf16) parts.push_back(LoadResString(IDS_TERMS_UTF16_UNMARKED));
+  if (m_flaws[kDuplicate])
+    parts.push_back(Counted(IDS_TERMS_DUPLICATES_SKIPPED, m_flaws[kDuplicate]));
+  if (m_flaws[kTooLong])
+    parts.push_back(Counted(IDS_TERMS_TOO_LONG_SKIPPED, m_flaws[kTooLong],
+                            CZubrinDoc::kMaxSearchTermLength));
+  if (m_flaws[kWithNul]) parts.push_back(Counted(IDS_TERMS_NUL_SKIPPED, m_flaws[kWithNul]));
+  if (m_flaws[kOddByte]) parts.push_back(LoadResString(IDS_TERMS_ODD_BYTE_SKIPPED));
+  if (RoomMet()) {
+    // The reason in the words of the save that would refuse the document.
+    const CString why = m_doc.LimitText(m_refusal.messageId, nullptr, m_refusal.limit,
+                                        m_refusal.count);
+    CString first = m_firstRefused.GetLength() > kNamedLength
+                        ? m_firstRefused.Left(kNamedLength) + "..."
+                        : m_firstRefused;
+    parts.push_back(m_refusedUnnamed ? Filled(IDS_TERM_ADD_NO_ROOM, CString(), why)
+                                     : Filled(IDS_TERMS_LEFT_FROM, first, why));
+  }
+  CString text;
+  for (const CString& part : parts) text += (text.IsEmpty() ? "" : "\n\n") + part;
+  return text;
+}
+
+void CTermIntake::Tell() const {
+  const CString text = Report();
+  if (text.IsEmpty()) return;
+  AfxMessageBox(text, MB_OK | (RoomMet() ? MB_ICONEXCLAMATION : MB_ICONINFORMATION));
+}
