@@ -229,7 +229,7 @@ TEST_F(UpdateWorkerTest, AnUnreadableListFromOneServerGivesWayToTheNext) {
 }
 
 // A list that came whole but is no list (binary bytes, UTF-16 text) is told with its reason and
-// ends the run as a list that could not be fetched does: nothing offered, no "Done.". A list
+// ends the run as any list that could not be had: nothing offered, no "Done.". A list
 // trickled without end is cut at its bound of six time-outs (at least 60 wait steps; the steps
 // are shortened here) and told with that bound. A whole list with nothing newer ends with
 // "Done." and no word.
@@ -242,7 +242,6 @@ TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
   zbtest::HttpResponse trickled = zbtest::HttpResponse::Text(text, "text/plain");
   trickled.pieceSize = 1;
   trickled.pieceDelayMs = 10;
-  const std::vector<int> toldStatuses{IDS_UPD_FETCHING, IDS_UPD_READING, IDS_UPD_READY};
   const std::vector<int> fetchFailed{IDS_UPD_FETCHING, IDS_UPD_READY};
   const std::vector<int> nothingNewer{IDS_UPD_FETCHING, IDS_UPD_READING, IDS_UPD_DONE,
                                       IDS_UPD_READY};
@@ -253,9 +252,9 @@ TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
     std::vector<int> statuses;
   } cases[] = {
       {"binary bytes", zbtest::HttpResponse::Text(binary, "text/plain"),
-       CatalogueFailure::kNotAList, toldStatuses},
+       CatalogueFailure::kNotAList, fetchFailed},
       {"UTF-16 text", zbtest::HttpResponse::Text(utf16, "text/plain"),
-       CatalogueFailure::kNotAList, toldStatuses},
+       CatalogueFailure::kNotAList, fetchFailed},
       {"trickled", trickled, CatalogueFailure::kTooSlow, fetchFailed},
       {"nothing newer", zbtest::HttpResponse::Text("[File List]\r\nCount=0\r\n", "text/plain"),
        CatalogueFailure::kNone, nothingNewer},
@@ -287,23 +286,39 @@ TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
   }
 }
 
-// The bound is each server's: after one that trickles, the next server's whole list updates.
-TEST_F(UpdateWorkerTest, ATrickledListGivesWayToTheNextServer) {
-  zbtest::UpdateTestServer slow;
-  ASSERT_TRUE(slow.Start());
-  zbtest::HttpResponse trickled =
-      zbtest::HttpResponse::Text(zbtest::MakeCatalogue(Files(), {server.Host()}), "text/plain");
+// Like the other unreadable lists, one trickled without end (the bound is each server's) or
+// one that is no list gives way to the next server, whose whole list updates.
+TEST_F(UpdateWorkerTest, ATrickledListOrOneThatIsNoListGivesWayToTheNextServer) {
+  const std::string text = zbtest::MakeCatalogue(Files(), {server.Host()});
+  zbtest::HttpResponse trickled = zbtest::HttpResponse::Text(text, "text/plain");
   trickled.pieceSize = 1;
   trickled.pieceDelayMs = 10;
-  slow.Route(zbtest::UpdateTestServer::kCataloguePath, trickled);
-  store.values = {
-      {"Count", "2"}, {"StartServer", "0"}, {"Server0", slow.Host()}, {"Server1", server.Host()}};
+  std::string binary(text.size(), '\0');
+  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+  struct {
+    const char* what;
+    zbtest::HttpResponse answer;
+  } cases[] = {{"trickled", trickled},
+               {"binary bytes", zbtest::HttpResponse::Text(binary, "text/plain")}};
   ShortSteps steps;
-  Run();
-  EXPECT_EQ(ui.hosts, (std::vector<std::string>{slow.Host(), server.Host()}));
-  EXPECT_TRUE(ui.catalogueFailures.empty());
-  EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_INSTALLED});
-  EXPECT_EQ(ReadFileText(app.File("tool.dll")), newDll);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zbtest::UpdateTestServer first;
+    ASSERT_TRUE(first.Start());
+    first.Route(zbtest::UpdateTestServer::kCataloguePath, c.answer);
+    ASSERT_TRUE(CopyFileA((ModuleFolder() + "zbtest_versioned.dll").c_str(),
+                          app.File("tool.dll").c_str(), FALSE));
+    ui = FakeUi();
+    store.values = {{"Count", "2"},
+                    {"StartServer", "0"},
+                    {"Server0", first.Host()},
+                    {"Server1", server.Host()}};
+    Run();
+    EXPECT_EQ(ui.hosts, (std::vector<std::string>{first.Host(), server.Host()}));
+    EXPECT_TRUE(ui.catalogueFailures.empty());
+    EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_INSTALLED});
+    EXPECT_EQ(ReadFileText(app.File("tool.dll")), newDll);
+  }
 }
 
 // Cancel at any step before the install installs nothing and leaves no archive behind.

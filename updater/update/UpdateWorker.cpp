@@ -12,6 +12,25 @@
 #include "updater/update/NQServer.h"
 #include "updater/update/UpdateIds.h"
 
+namespace {
+
+// Whether the file fetched reads as a list of files at all (see UpdateCatalog::readable); one
+// that cannot be opened is left to the reading step to tell.
+bool IsCatalogueText(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;
+  std::string text(UpdateCatalog::kMaxCatalogueBytes, '\0');
+  DWORD got = 0;
+  bool read = ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &got, nullptr);
+  CloseHandle(file);
+  if (!read) return true;
+  text.resize(got);
+  return ParseUpdateCatalog(text).readable;
+}
+
+}  // namespace
+
 CUpdateWorker::CUpdateWorker(const UpdateSettings& settings, ServerStore& servers, UpdateUi& ui)
     : m_settings(settings), m_servers(servers), m_ui(ui) {}
 
@@ -129,6 +148,12 @@ bool CUpdateWorker::FetchCatalogue() {
     server.EndTransfer();
     if (m_cancel) break;
     CatalogueFailure failure = JudgeCatalogue(server, bytes);
+    // A whole answer that is no list is passed over like any other unreadable one.
+    if (failure.reason == CatalogueFailure::kNone && !IsCatalogueText(path)) {
+      failure.reason = CatalogueFailure::kNotAList;
+      failure.status = server.GetStatus();
+      failure.received = bytes;
+    }
     if (failure.reason == CatalogueFailure::kNone) {
       m_catalogueFailure = failure;
       return true;
