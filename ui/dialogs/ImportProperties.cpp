@@ -44,8 +44,8 @@ struct ImportResult {
     kTooSlow,   // the page did not come within the fetch's bound
   };
   Outcome outcome = kFailed;
-  CString file;              // kNotSaved: the file that did not take the page
-  long long boundSeconds = 0;  // kTooSlow: the bound
+  CString file;                // kNotSaved: the file that did not take the page
+  long long boundSeconds = 0;  // kTooSlow: the bound, in seconds
   CString title;
   CString description;
   CString keywords;
@@ -95,7 +95,7 @@ ImportResult::Outcome JudgeFetch(CSockHttpClient& client, long received) {
   if (client.WasTransferCut()) return ImportResult::kTooSlow;
   if (received < 0 || client.GetStatus() != 200) return ImportResult::kFailed;
   long length = client.GetResponseHeader("content-length").ToInt();
-  // A page cut at the bound is read as far as it came, whatever length it claimed.
+  // A page cut at what is read of it is read as far as it came, whatever length it claimed.
   const bool whole = length < 1 || length == received;
   const bool cut = received >= static_cast<long>(kMaxPageBytes);
   return whole || cut ? ImportResult::kRead : ImportResult::kFailed;

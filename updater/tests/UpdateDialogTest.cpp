@@ -398,9 +398,9 @@ struct ListCase {
     kUtf8Mark,
     kNothingNewer
   } shape;
-  size_t size;       // kWhole, kLarge: the list's bytes, padded (0: as it is)
-  bool announced;    // the answer gives the list's length
-  const char* told;  // what the box says of the reason; null: no box
+  size_t size;         // kWhole, kLarge: the list's bytes, padded (0: as it is)
+  bool announced;      // the answer gives the list's length
+  const char* told;    // what the box says of the reason; null: no box
   size_t offered = 2;  // without a box: the files offered
 };
 

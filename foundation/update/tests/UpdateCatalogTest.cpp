@@ -93,7 +93,8 @@ TEST(UpdateCatalog, EmptyOrHostileCatalogues) {
 // A text that is no catalogue at all reads as a list of no files; it is told apart from a list
 // that names no newer file, or none. A list saved with the UTF-8 mark is read whole.
 TEST(UpdateCatalog, TextThatIsNoListIsToldApart) {
-  const std::string list = "[File List]\r\nCount=1\r\nFile0=a.exe\r\n[a.exe]\r\nVersion=1.0.0.0\r\n";
+  const std::string list =
+      "[File List]\r\nCount=1\r\nFile0=a.exe\r\n[a.exe]\r\nVersion=1.0.0.0\r\n";
   std::string utf16 = "\xFF\xFE";
   for (char c : list) utf16 += std::string{c, '\0'};
   std::string utf16Big = "\xFE\xFF";
