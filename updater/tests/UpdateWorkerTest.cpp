@@ -260,6 +260,8 @@ TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
        CatalogueFailure::kNone, nothingNewer},
   };
   ShortSteps steps;
+  // Ten steps without a byte is a time-out: far from the trickle's pause, under any load.
+  settings.timeoutSeconds = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ui = FakeUi();
@@ -276,7 +278,7 @@ TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
     } else {
       ASSERT_EQ(ui.catalogueFailures.size(), 1u);
       EXPECT_EQ(ui.catalogueFailures[0].reason, c.reason);
-      // Six time-outs of 5 steps are below the floor of 60.
+      // Six time-outs of 10 steps are below the floor of 60.
       if (c.reason == CatalogueFailure::kTooSlow) {
         EXPECT_EQ(ui.catalogueFailures[0].boundSeconds, 60);
       }
@@ -301,6 +303,7 @@ TEST_F(UpdateWorkerTest, ATrickledListOrOneThatIsNoListGivesWayToTheNextServer) 
   } cases[] = {{"trickled", trickled},
                {"binary bytes", zbtest::HttpResponse::Text(binary, "text/plain")}};
   ShortSteps steps;
+  settings.timeoutSeconds = 10;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     zbtest::UpdateTestServer first;

@@ -182,6 +182,8 @@ TEST_F(HostileServerTest, ADownloadTrickledAByteAtATimeEndsAtItsBound) {
   server.Route("/dl-length", trickled);
   server.Route("/dl-unframed", unframed);
   server.Route("/dl-chunked", chunked);
+  // Ten steps without a byte is a time-out: far from the trickle's pause; the bound stays 60.
+  client.SetTimeout(10);
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   std::string folder = std::string(temp) + "zbslow" + std::to_string(GetCurrentProcessId()) + "\\";
