@@ -88,6 +88,8 @@
 #define IDS_UPDATE_LIST_EMPTY 546       // the server sent nothing
 #define IDS_UPDATE_LIST_NOT_SAVED 547   // the program folder did not take the file
 #define IDS_UPDATE_LIST_NOT_READ 548    // the file could not be read back
+#define IDS_UPDATE_LIST_TOO_SLOW 9452   // (seconds) the list did not come whole within the bound
+#define IDS_UPDATE_LIST_NOT_A_LIST 9453 // what came is binary, UTF-16 or has no sections
 #define IDC_CONFIRM_WHATSNEW 550
 #define IDC_CONFIRM_TOTAL 551
 #define IDC_UPDATE_RATE 552

@@ -789,6 +789,8 @@ CLibString CSockHttpClient::FetchPage(int method, const CLibString& url, CUrl& t
 
 long CSockHttpClient::DownloadFile(const CLibString& url, const CLibString& fileName, int port,
                                    int method) {
+  // A server that trickles must not hold a download for ever, whatever its time-out.
+  PageTransfer bound(*this);
   CUrl asked = CurrentUrl();
   asked.Parse(url);
   long result = 0;
@@ -813,13 +815,16 @@ long CSockHttpClient::DownloadFile(const CLibString& url, const CLibString& file
     CLibString path = GetDownloadFolder() + name;
     HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
-    if (file != INVALID_HANDLE_VALUE) {
+    if (file == INVALID_HANDLE_VALUE) {
+      // Not 0: a caller that took 0 bytes for an empty page would read an older file instead.
+      result = kDownloadNotWritten;
+    } else {
       result = ReadBodyToFile(file);
       CloseHandle(file);
       if (m_bodyBroken) {
         // Half a file would pass for the whole one.
         DeleteFileA(path.c_str());
-        result = 0;
+        result = m_fileFailed ? kDownloadNotWritten : 0;
       }
     }
   }

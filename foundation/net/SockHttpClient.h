@@ -105,9 +105,13 @@ class CSockHttpClient : public CSock {
   // Writes the body into the download folder under fileName, or under the URL's file name
   // ("index.html" when it has none). Returns the bytes written, -1 on an HTTP error status, 0
   // when nothing could be fetched, the body came only in part (the file is removed), or the
-  // name would leave the folder.
+  // name would leave the folder, and kDownloadNotWritten when the file could not be made or
+  // did not take the body (what was written is removed). Only the return value says that the
+  // file holds this fetch: an older file of the name may still be there after any failure.
+  // The whole fetch is bounded as a page's (GetPageTransferSeconds; WasTransferCut tells).
   long DownloadFile(const CLibString& url, const CLibString& fileName, int port = -1,
                     int method = kHttpGet);
+  static constexpr long kDownloadNotWritten = -2;
 
   // Append the response body to a text (at most about kMaxBodyInMemory bytes) or write it to
   // an open file handle; both return the byte count. A body cut short (a time-out or a close
@@ -272,5 +276,7 @@ class CSockHttpClient : public CSock {
   // reused only when nothing of the last response is left in it.
   bool m_bodyPending = false;
   bool m_bodyBroken = false;
+  // The last body read into a file ended because the file did not take a piece.
+  bool m_fileFailed = false;
   int m_setCookieCount = 0;
 };

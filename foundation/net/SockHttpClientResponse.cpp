@@ -152,6 +152,7 @@ bool CSockHttpClient::BodyFraming(long& expected, bool& hasLength, bool& chunked
 
 long CSockHttpClient::ReadBodyInto(CLibString* text, void* file) {
   m_bodyBroken = false;
+  m_fileFailed = false;
   // Nothing is left of this response (read already, or a response without a body).
   if (!m_bodyPending) return 0;
   long expected = 0;
@@ -222,7 +223,10 @@ long CSockHttpClient::ReadBodyInto(CLibString* text, void* file) {
     if (got <= 0) break;
     bool stored = text || StorePiece(file, buffer.get(), got);
     total += got;
-    if (!stored) break;
+    if (!stored) {
+      m_fileFailed = true;
+      break;
+    }
     if (!reported) {
       OnReceiveProgress(0, static_cast<uint32_t>(expected));
       reported = true;

@@ -25,6 +25,8 @@ class IniText {
   long GetInt(const std::string& section, const std::string& key, long fallback) const;
   // The number of keys in a section.
   size_t KeyCount(const std::string& section) const;
+  // The number of different sections.
+  size_t SectionCount() const { return sections_.size(); }
 
  private:
   struct Entry {

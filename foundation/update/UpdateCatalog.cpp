@@ -56,8 +56,12 @@ bool SameName(const std::string& a, const std::string& b) {
 }  // namespace
 
 UpdateCatalog ParseUpdateCatalog(const std::string& text) {
-  IniText ini(text);
+  // An editor that saves as UTF-8 puts its mark before the first section, which would hide it.
+  static const char kUtf8Mark[] = "\xEF\xBB\xBF";
+  const size_t skip = text.compare(0, 3, kUtf8Mark) == 0 ? 3 : 0;
+  IniText ini(text.substr(skip));
   UpdateCatalog catalog;
+  catalog.readable = text.find('\0') == std::string::npos && ini.SectionCount() > 0;
   long count = std::clamp(ini.GetInt("File List", "Count", 0), 0L, UpdateCatalog::kMaxFiles);
   for (long i = 0; i < count; ++i) {
     std::string name = ini.GetString("File List", Numbered("File", i), "");

@@ -58,12 +58,17 @@ struct UpdateCatalog {
   std::vector<RefusedEntry> refused;
   bool hasServerList = false;
   std::vector<std::string> servers;  // "Server0" .. "Server<Count-1>", defaults filled in
+  // False for a text that is no catalogue at all: one holding NUL bytes (binary data, or text
+  // saved as UTF-16) or without any section. It reads as a list of no files, which a reader
+  // that tells the user must not take for "nothing is newer".
+  bool readable = true;
 };
 
 // The default update host, for a catalogue or profile that names none.
 extern const char* const kDefaultUpdateHost;
 
-// Reads the catalogue's text. Missing values take their defaults.
+// Reads the catalogue's text (a UTF-8 mark before it is passed over). Missing values take their
+// defaults.
 UpdateCatalog ParseUpdateCatalog(const std::string& text);
 
 // The decision for one entry, given what is known of the installed file.

@@ -9,3 +9,5 @@
 #define IDS_IMPORT_NO_KEYWORDS 110    // the page gave no keywords to add as search terms
 #define IDS_IMPORT_READING 207        // status while the page is fetched
 #define IDS_IMPORT_FAILED 208         // the page could not be fetched
+#define IDS_IMPORT_NOT_SAVED 9450      // (file) the page could not be written to its file
+#define IDS_IMPORT_TOO_SLOW 9451       // (seconds) the page did not come within the fetch's bound

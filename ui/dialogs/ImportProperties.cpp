@@ -36,8 +36,16 @@ struct ImportJob {
 };
 
 struct ImportResult {
-  bool fetched = false;
-  bool aborted = false;
+  enum Outcome {
+    kRead,      // the page was fetched into the file now and read
+    kAborted,   // the user stopped it: nothing to tell
+    kFailed,    // no page, or not the whole page
+    kNotSaved,  // the file did not take the page
+    kTooSlow,   // the page did not come within the fetch's bound
+  };
+  Outcome outcome = kFailed;
+  CString file;                // kNotSaved: the file that did not take the page
+  long long boundSeconds = 0;  // kTooSlow: the bound, in seconds
   CString title;
   CString description;
   CString keywords;
@@ -79,6 +87,20 @@ std::string MetaValue(const std::string& text, const std::string& lower, const c
   return text.substr(start, end - start);
 }
 
+// What a fetch into the file came to. Only a page written into the file by this fetch is
+// read: after any failure the file may still hold an older page.
+ImportResult::Outcome JudgeFetch(CSockHttpClient& client, long received) {
+  if (client.IsAborted()) return ImportResult::kAborted;
+  if (received == CSockHttpClient::kDownloadNotWritten) return ImportResult::kNotSaved;
+  if (client.WasTransferCut()) return ImportResult::kTooSlow;
+  if (received < 0 || client.GetStatus() != 200) return ImportResult::kFailed;
+  long length = client.GetResponseHeader("content-length").ToInt();
+  // A page cut at what is read of it is read as far as it came, whatever length it claimed.
+  const bool whole = length < 1 || length == received;
+  const bool cut = received >= static_cast<long>(kMaxPageBytes);
+  return whole || cut ? ImportResult::kRead : ImportResult::kFailed;
+}
+
 UINT ImportWorker(LPVOID param) {
   std::unique_ptr<ImportJob> job(static_cast<ImportJob*>(param));
   CSockHttpClient* client = job->client;
@@ -93,14 +115,11 @@ UINT ImportWorker(LPVOID param) {
   client->SetReadLimit(static_cast<int>(kMaxPageBytes));
 
   long received = client->DownloadFile(CLibString(job->url.GetString()), kImportFileName);
-  long length = client->GetResponseHeader("content-length").ToInt();
   auto* result = new ImportResult;
-  result->aborted = client->IsAborted();
-  // A page cut at the bound is read as far as it came, whatever length it claimed.
-  const bool whole = length < 1 || length == received;
-  const bool cut = received >= static_cast<long>(kMaxPageBytes);
-  result->fetched = !result->aborted && client->GetStatus() == 200 && (whole || cut);
-  if (result->fetched) {
+  result->outcome = JudgeFetch(*client, received);
+  result->file = job->folder + kImportFileName;
+  result->boundSeconds = client->GetPageTransferSeconds();
+  if (result->outcome == ImportResult::kRead) {
     CImportProperties::ReadPage(ReadFileHead(job->folder + kImportFileName), result->title,
                                 result->description, result->keywords);
   }
@@ -211,14 +230,28 @@ LRESULT CImportProperties::OnImportDone(WPARAM, LPARAM lParam) {
   m_bFetching = false;
   if (CWnd* button = GetDlgItem(IDC_IMPORT_START)) button->EnableWindow(FALSE);
   SetDlgItemText(IDC_IMPORT_STATUS, "");
-  if (result->fetched) {
+  if (result->outcome == ImportResult::kRead) {
     m_strTitle = result->title;
     m_strDescription = result->description;
     m_strKeywords = result->keywords;
     EndDialog(IDOK);
     return 0;
   }
-  if (!result->aborted) AfxMessageBox(IDS_IMPORT_FAILED, MB_OK | MB_ICONINFORMATION);
+  CString text;
+  switch (result->outcome) {
+    case ImportResult::kNotSaved:
+      text.Format(LoadResString(IDS_IMPORT_NOT_SAVED), result->file.GetString());
+      break;
+    case ImportResult::kTooSlow:
+      text.Format(LoadResString(IDS_IMPORT_TOO_SLOW), static_cast<int>(result->boundSeconds));
+      break;
+    case ImportResult::kFailed:
+      text = LoadResString(IDS_IMPORT_FAILED);
+      break;
+    default:
+      break;
+  }
+  if (!text.IsEmpty()) AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
   EndDialog(IDCANCEL);
   return 0;
 }

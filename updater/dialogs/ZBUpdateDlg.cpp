@@ -180,6 +180,10 @@ std::string CatalogueFailureReason(const CatalogueFailure& failure) {
       return AfxLoadString(IDS_UPDATE_LIST_EMPTY);
     case CatalogueFailure::kNotSaved:
       return AfxLoadString(IDS_UPDATE_LIST_NOT_SAVED);
+    case CatalogueFailure::kTooSlow:
+      return Formatted(IDS_UPDATE_LIST_TOO_SLOW, failure.boundSeconds);
+    case CatalogueFailure::kNotAList:
+      return AfxLoadString(IDS_UPDATE_LIST_NOT_A_LIST);
     default:
       return AfxLoadString(IDS_UPDATE_LIST_NOT_READ);
   }

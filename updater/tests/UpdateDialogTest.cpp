@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "foundation/codec/Crusher.h"
+#include "foundation/net/Socklet.h"
 #include "framework/app/AfxResource.h"
 #include "resources/resource.h"
 #include "tests/servers/UpdateTestServer.h"
@@ -378,15 +379,29 @@ TEST_F(UpdateDialogTest, AFileListedTooLargeIsNamedInsteadOfAPlainEnd) {
 
 // What the update server answers for the list of files, and what the user is then told. A list
 // that cannot be read (too large, cut off by a dropped connection, left unfinished by a server
-// gone quiet, empty, or not there at all) ends the run with a box that says so and why, never
-// silently; the whole lists beside them, one of exactly the largest size taken, are offered as
-// always.
+// gone quiet or trickling it without end, empty, not there at all, binary bytes or text saved
+// as UTF-16) ends the run with a box that says so and why, never silently; the whole lists
+// beside them, one of exactly the largest size taken and one saved with the UTF-8 mark, are
+// offered as always, and a whole list with nothing newer ends without a word.
 struct ListCase {
   const char* name;
-  enum Shape { kWhole, kLarge, kEmpty, kDropped, kQuiet, kMissing } shape;
-  size_t size;       // kWhole, kLarge: the list's bytes, padded (0: as it is)
-  bool announced;    // the answer gives the list's length
-  const char* told;  // what the box says of the reason; null: no box, the list is offered
+  enum Shape {
+    kWhole,
+    kLarge,
+    kEmpty,
+    kDropped,
+    kQuiet,
+    kMissing,
+    kBinary,
+    kUtf16,
+    kTrickled,
+    kUtf8Mark,
+    kNothingNewer
+  } shape;
+  size_t size;         // kWhole, kLarge: the list's bytes, padded (0: as it is)
+  bool announced;      // the answer gives the list's length
+  const char* told;    // what the box says of the reason; null: no box
+  size_t offered = 2;  // without a box: the files offered
 };
 
 class UpdateDialogLists : public UpdateDialogTest, public ::testing::WithParamInterface<ListCase> {
@@ -398,11 +413,27 @@ class UpdateDialogLists : public UpdateDialogTest, public ::testing::WithParamIn
     if (text.size() + 3 <= size) text += ";" + std::string(size - text.size() - 3, '-') + "\r\n";
     return text;
   }
+  void TearDown() override {
+    SockletSetWaitStep(0);
+    UpdateDialogTest::TearDown();
+  }
+  // The bytes of the list as the server holds it.
+  static std::string Body(const ListCase& c, const std::string& text) {
+    std::string body = c.size ? Padded(text, c.size) : text;
+    if (c.shape == ListCase::kEmpty) body.clear();
+    if (c.shape == ListCase::kUtf8Mark) body = "\xEF\xBB\xBF" + body;
+    if (c.shape == ListCase::kUtf16) {
+      std::string wide = "\xFF\xFE";
+      for (char ch : body) wide += std::string{ch, '\0'};
+      body = wide;
+    }
+    if (c.shape == ListCase::kBinary)
+      for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    return body;
+  }
   zbtest::HttpResponse Answer(const ListCase& c, const std::string& text) {
-    zbtest::HttpResponse r =
-        zbtest::HttpResponse::Text(c.size ? Padded(text, c.size) : text, "text/plain",
-                                   c.shape == ListCase::kMissing ? 404 : 200);
-    if (c.shape == ListCase::kEmpty) r.body.clear();
+    zbtest::HttpResponse r = zbtest::HttpResponse::Text(
+        Body(c, text), "text/plain", c.shape == ListCase::kMissing ? 404 : 200);
     if (!c.announced) r.framing = zbtest::HttpResponse::Body::Close;
     const size_t head = r.Wire().size() - r.body.size();
     if (c.shape == ListCase::kDropped) r.truncateAfter = head + 2000;
@@ -411,20 +442,35 @@ class UpdateDialogLists : public UpdateDialogTest, public ::testing::WithParamIn
       r.stallAfter = head + 2000;
       settings.timeoutSeconds = 1;
     }
+    // A byte at a time, never quiet for a time-out: the fetch ends at its bound of six
+    // time-outs, at least 60 steps (steps of 50 ms here).
+    if (c.shape == ListCase::kTrickled) {
+      r.pieceSize = 1;
+      r.pieceDelayMs = 20;
+      SockletSetWaitStep(50);
+      settings.timeoutSeconds = 10;
+    }
     return r;
   }
 };
 
 TEST_P(UpdateDialogLists, AListThatCannotBeReadIsSaidWithItsReason) {
   const ListCase& c = GetParam();
+  const bool older = c.shape == ListCase::kNothingNewer;
   std::string text = zbtest::MakeCatalogue(
-      {{"tool.dll", "2.10.301.0", 1234567, "/zubrin/latest/tool.arq", 0, ""},
-       {"readme.txt", "0.0.0.0", 300, "/zubrin/latest/readme.arq", 0, "6/1/2024 10:00:00"}},
+      {{"tool.dll", older ? "2.10.300.4000" : "2.10.301.0", 1234567, "/zubrin/latest/tool.arq",
+        0, ""},
+       {"readme.txt", "0.0.0.0", 300, "/zubrin/latest/readme.arq", 0,
+        older ? "6/1/2019 10:00:00" : "6/1/2024 10:00:00"}},
       {server.Host()});
   // Long enough that a cut at 2000 bytes leaves most of it behind.
   text = Padded(text, 4000);
   zbtest::HttpResponse answer = Answer(c, text);
-  ASSERT_EQ(answer.body.size(), c.shape == ListCase::kEmpty ? 0 : c.size ? c.size : 4000u);
+  const size_t listed = c.size ? c.size : 4000u;
+  ASSERT_EQ(answer.body.size(), c.shape == ListCase::kEmpty      ? 0
+                                : c.shape == ListCase::kUtf16    ? 2 + 2 * listed
+                                : c.shape == ListCase::kUtf8Mark ? 3 + listed
+                                                                 : listed);
   server.Route(zbtest::UpdateTestServer::kCataloguePath, answer);
   UpdateSessionResult result;
   {
@@ -442,7 +488,7 @@ TEST_P(UpdateDialogLists, AListThatCannotBeReadIsSaidWithItsReason) {
       EXPECT_NE(box.find(c.told), std::string::npos) << box;
     } else {
       EXPECT_EQ(user.messages, std::vector<std::string>{});
-      EXPECT_EQ(user.rows.size(), 2u) << "the list was read and its new files offered";
+      EXPECT_EQ(user.rows.size(), c.offered) << "the list was read and its new files offered";
     }
   }
   EXPECT_EQ(server.RequestsFor(zbtest::UpdateTestServer::kCataloguePath), 1);
@@ -467,7 +513,13 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"ServerGoesQuietPartWay", ListCase::kQuiet, 0, false,
                  "stopped sending it after 2000 bytes"},
         ListCase{"Empty", ListCase::kEmpty, 0, true, "an empty list"},
-        ListCase{"NotThere", ListCase::kMissing, 0, true, "status 404"}),
+        ListCase{"NotThere", ListCase::kMissing, 0, true, "status 404"},
+        ListCase{"BinaryBytes", ListCase::kBinary, 0, true, "not a list of files"},
+        ListCase{"SavedAsUtf16", ListCase::kUtf16, 0, true, "not a list of files"},
+        ListCase{"TrickledWithoutEnd", ListCase::kTrickled, 0, false,
+                 "not complete after 60 seconds"},
+        ListCase{"SavedWithTheUtf8Mark", ListCase::kUtf8Mark, 0, true, nullptr},
+        ListCase{"NothingNewer", ListCase::kNothingNewer, 0, true, nullptr, 0}),
     [](const ::testing::TestParamInfo<ListCase>& info) { return std::string(info.param.name); });
 
 // The runs that must leave the program folder as it was: the user says no, cancels at one step

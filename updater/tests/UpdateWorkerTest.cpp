@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/codec/Crusher.h"
+#include "foundation/net/Socklet.h"
 #include "foundation/os/VersionInfo.h"
 #include "tests/servers/UpdateTestServer.h"
 #include "tests/support/TempFolder.h"
@@ -26,6 +27,12 @@ using zbtest::ModuleFolder;
 
 using zbtest::ReadFileText;
 using zbtest::WriteFileText;
+
+// Network waits in steps of 20 ms for the test's span.
+struct ShortSteps {
+  ShortSteps() { SockletSetWaitStep(20); }
+  ~ShortSteps() { SockletSetWaitStep(0); }
+};
 
 // Records what the dialogs would show; hooks let a test cancel at a chosen step.
 class FakeUi : public UpdateUi {
@@ -219,6 +226,102 @@ TEST_F(UpdateWorkerTest, AnUnreadableListFromOneServerGivesWayToTheNext) {
   EXPECT_EQ(ui.catalogueFailures[0].reason, CatalogueFailure::kEmpty);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ui.statuses, (std::vector<int>{IDS_UPD_FETCHING, IDS_UPD_READY}));
+}
+
+// A list that came whole but is no list (binary bytes, UTF-16 text) is told with its reason and
+// ends the run as any list that could not be had: nothing offered, no "Done.". A list
+// trickled without end is cut at its bound of six time-outs (at least 60 wait steps; the steps
+// are shortened here) and told with that bound. A whole list with nothing newer ends with
+// "Done." and no word.
+TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
+  const std::string text = zbtest::MakeCatalogue(Files(), {server.Host()});
+  std::string utf16 = "\xFF\xFE";
+  for (char c : text) utf16 += std::string{c, '\0'};
+  std::string binary = text;
+  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+  zbtest::HttpResponse trickled = zbtest::HttpResponse::Text(text, "text/plain");
+  trickled.pieceSize = 1;
+  trickled.pieceDelayMs = 10;
+  const std::vector<int> fetchFailed{IDS_UPD_FETCHING, IDS_UPD_READY};
+  const std::vector<int> nothingNewer{IDS_UPD_FETCHING, IDS_UPD_READING, IDS_UPD_DONE,
+                                      IDS_UPD_READY};
+  struct Case {
+    const char* what;
+    zbtest::HttpResponse answer;
+    CatalogueFailure::Reason reason;  // kNone: no failure told
+    std::vector<int> statuses;
+  } cases[] = {
+      {"binary bytes", zbtest::HttpResponse::Text(binary, "text/plain"),
+       CatalogueFailure::kNotAList, fetchFailed},
+      {"UTF-16 text", zbtest::HttpResponse::Text(utf16, "text/plain"),
+       CatalogueFailure::kNotAList, fetchFailed},
+      {"trickled", trickled, CatalogueFailure::kTooSlow, fetchFailed},
+      {"nothing newer", zbtest::HttpResponse::Text("[File List]\r\nCount=0\r\n", "text/plain"),
+       CatalogueFailure::kNone, nothingNewer},
+  };
+  ShortSteps steps;
+  // Ten steps without a byte is a time-out: far from the trickle's pause, under any load.
+  settings.timeoutSeconds = 10;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ui = FakeUi();
+    server.Route(zbtest::UpdateTestServer::kCataloguePath, c.answer);
+    DWORD started = GetTickCount();
+    Run();
+    EXPECT_LT(GetTickCount() - started, 20000u);
+    EXPECT_TRUE(ui.finished);
+    EXPECT_TRUE(ui.confirmed.empty());
+    EXPECT_TRUE(ui.messages.empty());
+    EXPECT_EQ(ui.statuses, c.statuses);
+    if (c.reason == CatalogueFailure::kNone) {
+      EXPECT_TRUE(ui.catalogueFailures.empty());
+    } else {
+      ASSERT_EQ(ui.catalogueFailures.size(), 1u);
+      EXPECT_EQ(ui.catalogueFailures[0].reason, c.reason);
+      // Six time-outs of 10 steps are below the floor of 60.
+      if (c.reason == CatalogueFailure::kTooSlow) {
+        EXPECT_EQ(ui.catalogueFailures[0].boundSeconds, 60);
+      }
+    }
+    EXPECT_TRUE(Untouched());
+    EXPECT_EQ(app.CountFiles(), 2);
+  }
+}
+
+// Like the other unreadable lists, one trickled without end (the bound is each server's) or
+// one that is no list gives way to the next server, whose whole list updates.
+TEST_F(UpdateWorkerTest, ATrickledListOrOneThatIsNoListGivesWayToTheNextServer) {
+  const std::string text = zbtest::MakeCatalogue(Files(), {server.Host()});
+  zbtest::HttpResponse trickled = zbtest::HttpResponse::Text(text, "text/plain");
+  trickled.pieceSize = 1;
+  trickled.pieceDelayMs = 10;
+  std::string binary(text.size(), '\0');
+  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+  struct {
+    const char* what;
+    zbtest::HttpResponse answer;
+  } cases[] = {{"trickled", trickled},
+               {"binary bytes", zbtest::HttpResponse::Text(binary, "text/plain")}};
+  ShortSteps steps;
+  settings.timeoutSeconds = 10;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zbtest::UpdateTestServer first;
+    ASSERT_TRUE(first.Start());
+    first.Route(zbtest::UpdateTestServer::kCataloguePath, c.answer);
+    ASSERT_TRUE(CopyFileA((ModuleFolder() + "zbtest_versioned.dll").c_str(),
+                          app.File("tool.dll").c_str(), FALSE));
+    ui = FakeUi();
+    store.values = {{"Count", "2"},
+                    {"StartServer", "0"},
+                    {"Server0", first.Host()},
+                    {"Server1", server.Host()}};
+    Run();
+    EXPECT_EQ(ui.hosts, (std::vector<std::string>{first.Host(), server.Host()}));
+    EXPECT_TRUE(ui.catalogueFailures.empty());
+    EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_INSTALLED});
+    EXPECT_EQ(ReadFileText(app.File("tool.dll")), newDll);
+  }
 }
 
 // Cancel at any step before the install installs nothing and leaves no archive behind.

@@ -14,9 +14,12 @@ struct CatalogueFailure {
     kEmpty,     // a body of no bytes
     kNotSaved,  // the program folder did not take the file
     kNotRead,   // the file fetched could not be read back
+    kTooSlow,   // the list did not come whole within the fetch's bound
+    kNotAList,  // what came is no list of files (binary data, UTF-16 text, no sections)
   };
   Reason reason = kNone;
   int status = 0;      // kStatus: the server's answer
   long received = 0;   // kCutShort, kStopped: the bytes that came
   long announced = 0;  // kCutShort: the "Content-Length" the server gave
+  long boundSeconds = 0;  // kTooSlow: the bound of the fetch
 };

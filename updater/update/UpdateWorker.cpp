@@ -12,6 +12,25 @@
 #include "updater/update/NQServer.h"
 #include "updater/update/UpdateIds.h"
 
+namespace {
+
+// Whether the file fetched reads as a list of files at all (see UpdateCatalog::readable); one
+// that cannot be opened is left to the reading step to tell.
+bool IsCatalogueText(const std::string& path) {
+  HANDLE file = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) return true;
+  std::string text(UpdateCatalog::kMaxCatalogueBytes, '\0');
+  DWORD got = 0;
+  bool read = ReadFile(file, text.data(), static_cast<DWORD>(text.size()), &got, nullptr);
+  CloseHandle(file);
+  if (!read) return true;
+  text.resize(got);
+  return ParseUpdateCatalog(text).readable;
+}
+
+}  // namespace
+
 CUpdateWorker::CUpdateWorker(const UpdateSettings& settings, ServerStore& servers, UpdateUi& ui)
     : m_settings(settings), m_servers(servers), m_ui(ui) {}
 
@@ -33,7 +52,13 @@ void CUpdateWorker::Run() {
 
 void CUpdateWorker::RunAfterCatalogue() {
   m_ui.PostStatus(IDS_UPD_READING);
-  if (!ReadCatalogue()) TellCatalogueFailure();
+  if (!ReadCatalogue()) {
+    // A list that could not be read ends as one that could not be fetched: with its reason,
+    // never with "Done." as if nothing newer were there.
+    TellCatalogueFailure();
+    FreeCatalogue();
+    return;
+  }
   // A file the catalogue lists but this run will not fetch is named before anything else is
   // asked, so the user never takes the end of the run for a whole update.
   if (!m_cancel && !m_refused.empty()) m_ui.ShowRefused(m_refused);
@@ -116,9 +141,19 @@ bool CUpdateWorker::FetchCatalogue() {
   m_catalogueFailure = CatalogueFailure();
   m_catalogueFailure.reason = CatalogueFailure::kNoAnswer;
   for (std::string url; !(url = NextServerUrl(rotation)).empty();) {
+    // A server that trickles the list is never quiet for a whole time-out: each server's
+    // answer is bounded as a whole, as a page is.
+    server.BeginTransfer(server.GetPageTransferSeconds());
     long bytes = server.GetToFile(url + kCatalogueName, path, UpdateCatalog::kMaxCatalogueBytes);
+    server.EndTransfer();
     if (m_cancel) break;
     CatalogueFailure failure = JudgeCatalogue(server, bytes);
+    // A whole answer that is no list is passed over like any other unreadable one.
+    if (failure.reason == CatalogueFailure::kNone && !IsCatalogueText(path)) {
+      failure.reason = CatalogueFailure::kNotAList;
+      failure.status = server.GetStatus();
+      failure.received = bytes;
+    }
     if (failure.reason == CatalogueFailure::kNone) {
       m_catalogueFailure = failure;
       return true;
@@ -134,6 +169,14 @@ bool CUpdateWorker::FetchCatalogue() {
 CatalogueFailure CUpdateWorker::JudgeCatalogue(NQServer& server, long bytes) {
   CatalogueFailure failure;
   const int status = server.GetStatus();
+  // Cut at the bound, in the head or the body: the server answers, but too slowly to wait for.
+  if (server.WasTransferCut()) {
+    failure.reason = CatalogueFailure::kTooSlow;
+    failure.status = status;
+    failure.received = std::max(bytes, 0L);
+    failure.boundSeconds = static_cast<long>(server.GetPageTransferSeconds());
+    return failure;
+  }
   // No status line: the server never answered.
   if (status == 0) {
     failure.reason = CatalogueFailure::kNoAnswer;
@@ -173,8 +216,14 @@ bool CUpdateWorker::ReadCatalogue() {
   bool ok = ReadCatalogueFile(path, m_settings.programFolder, m_table, &parsed);
   DeleteFileA(path.c_str());
   m_catalogueFailure = CatalogueFailure();
-  if (!ok) m_catalogueFailure.reason = CatalogueFailure::kNotRead;
   m_refused.clear();
+  if (!ok) m_catalogueFailure.reason = CatalogueFailure::kNotRead;
+  if (ok && !parsed.readable) {
+    // Binary bytes or UTF-16 text read as a list of no files; nothing of it is used.
+    m_catalogueFailure.reason = CatalogueFailure::kNotAList;
+    m_table.clear();
+    return false;
+  }
   for (RefusedEntry& refused : parsed.refused) {
     // A size refused for a file that is up to date changes nothing; a name that could reach
     // outside the program folder says the catalogue itself is not to be trusted.

@@ -167,6 +167,46 @@ TEST_F(HostileServerTest, APageTrickledAByteAtATimeEndsAtItsBound) {
   EXPECT_FALSE(client.WasTransferCut());
 }
 
+// A download has the same bound as a page: a file trickled without end is cut, is no success
+// and leaves nothing behind, however it is framed.
+TEST_F(HostileServerTest, ADownloadTrickledAByteAtATimeEndsAtItsBound) {
+  const std::string body(20000, 'b');
+  HttpResponse trickled = HttpResponse::Text(body, "text/plain");
+  trickled.pieceSize = 1;
+  trickled.pieceDelayMs = 10;  // half a wait step: never quiet for a whole one
+  HttpResponse unframed = trickled;
+  unframed.framing = HttpResponse::Body::Close;
+  HttpResponse chunked = trickled;
+  chunked.framing = HttpResponse::Body::Chunked;
+  chunked.chunkSize = 100;
+  server.Route("/dl-length", trickled);
+  server.Route("/dl-unframed", unframed);
+  server.Route("/dl-chunked", chunked);
+  // Ten steps without a byte is a time-out: far from the trickle's pause; the bound stays 60.
+  client.SetTimeout(10);
+  char temp[MAX_PATH];
+  GetTempPathA(MAX_PATH, temp);
+  std::string folder = std::string(temp) + "zbslow" + std::to_string(GetCurrentProcessId()) + "\\";
+  CreateDirectoryA(folder.c_str(), nullptr);
+  client.SetDownloadFolder(folder.c_str());
+  for (const char* path : {"/dl-length", "/dl-unframed", "/dl-chunked"}) {
+    SCOPED_TRACE(path);
+    DWORD started = GetTickCount();
+    EXPECT_EQ(client.DownloadFile(Url(path), "slow.bin"), 0);
+    // The bound is 60 steps of 20 ms; the whole body would take 200 s.
+    EXPECT_LT(GetTickCount() - started, 20000u);
+    EXPECT_TRUE(client.WasTransferCut());
+    EXPECT_EQ(GetFileAttributesA((folder + "slow.bin").c_str()), INVALID_FILE_ATTRIBUTES);
+    ExpectStillWorks(path);
+  }
+  // A download of its own afterwards is not cut by the old bound.
+  server.Route("/dl-fine", HttpResponse::Text(body, "text/plain"));
+  EXPECT_EQ(client.DownloadFile(Url("/dl-fine"), "fine.bin"), 20000);
+  EXPECT_FALSE(client.WasTransferCut());
+  DeleteFileA((folder + "fine.bin").c_str());
+  RemoveDirectoryA(folder.c_str());
+}
+
 TEST_F(HostileServerTest, ABodyCutShortIsAFailure) {
   std::string body(3000, 'b');
   HttpResponse closed = HttpResponse::Text(body, "text/plain");

@@ -562,6 +562,51 @@ TEST_F(DownloadTest, WritesTheBodyUnderTheRightName) {
   EXPECT_FALSE(Exists(folder + "gone.txt"));
 }
 
+// A file that cannot be made (its name is a folder's, or another program holds the file open)
+// is said as such,
+// never as 0 bytes: a caller takes 0 bytes without a length for an empty page and would read
+// whatever older file has the name. An empty page itself is still 0 bytes, written now.
+TEST_F(DownloadTest, AFileThatCannotBeWrittenIsSaidAsSuch) {
+  HttpResponse unframed = HttpResponse::Text("<title>new</title>");
+  unframed.framing = HttpResponse::Body::Close;
+  HttpResponse chunked = HttpResponse::Text("<title>new</title>");
+  chunked.framing = HttpResponse::Body::Chunked;
+  server.Route("/length", HttpResponse::Text("<title>new</title>"));
+  server.Route("/close", unframed);
+  server.Route("/chunked", chunked);
+  server.Route("/empty", HttpResponse::Text(""));
+  ASSERT_TRUE(CreateDirectoryA((folder + "taken").c_str(), nullptr));
+  CLibString("old page").WriteToFile((folder + "locked.html").c_str(), "wb");
+  HANDLE held = CreateFileA((folder + "locked.html").c_str(), GENERIC_READ, 0, nullptr,
+                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  struct {
+    const char* path;
+    const char* name;
+    long result;
+  } cases[] = {
+      {"/length", "taken", CSockHttpClient::kDownloadNotWritten},
+      {"/close", "taken", CSockHttpClient::kDownloadNotWritten},
+      {"/chunked", "taken", CSockHttpClient::kDownloadNotWritten},
+      {"/close", "locked.html", CSockHttpClient::kDownloadNotWritten},
+      {"/length", "locked.html", CSockHttpClient::kDownloadNotWritten},
+      {"/empty", "empty.html", 0},
+      {"/close", "fresh.html", 18},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + " into " + c.name);
+    EXPECT_EQ(client.DownloadFile(Url(c.path), c.name), c.result);
+    EXPECT_EQ(client.GetStatus(), 200);
+  }
+  CloseHandle(held);
+  EXPECT_EQ(Read(folder + "locked.html"), "old page");
+  EXPECT_TRUE(Exists(folder + "empty.html"));
+  EXPECT_EQ(Read(folder + "fresh.html"), "<title>new</title>");
+  // The same client goes on working after each.
+  EXPECT_EQ(client.DownloadFile(Url("/length"), "after.html"), 18);
+  RemoveDirectoryA((folder + "taken").c_str());
+}
+
 TEST_F(DownloadTest, NeverWritesOutsideItsFolder) {
   server.SetFallback(
       [](const HttpRequest&) { return HttpResponse::Text("payload", "text/plain"); });

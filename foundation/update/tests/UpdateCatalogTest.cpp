@@ -90,6 +90,43 @@ TEST(UpdateCatalog, EmptyOrHostileCatalogues) {
   EXPECT_EQ(many.servers.size(), static_cast<size_t>(UpdateCatalog::kMaxServers));
 }
 
+// A text that is no catalogue at all reads as a list of no files; it is told apart from a list
+// that names no newer file, or none. A list saved with the UTF-8 mark is read whole.
+TEST(UpdateCatalog, TextThatIsNoListIsToldApart) {
+  const std::string list =
+      "[File List]\r\nCount=1\r\nFile0=a.exe\r\n[a.exe]\r\nVersion=1.0.0.0\r\n";
+  std::string utf16 = "\xFF\xFE";
+  for (char c : list) utf16 += std::string{c, '\0'};
+  std::string utf16Big = "\xFE\xFF";
+  for (char c : list) utf16Big += std::string{'\0', c};
+  std::string binary(600, '\0');
+  for (size_t i = 0; i < binary.size(); ++i) binary[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+  struct Case {
+    const char* what;
+    std::string text;
+    bool readable;
+    size_t entries;
+  } cases[] = {
+      {"binary bytes", binary, false, 0},
+      {"UTF-16, little end first", utf16, false, 0},
+      {"UTF-16, big end first", utf16Big, false, 0},
+      {"a list with a NUL in it", list + std::string(1, '\0') + "x", false, 1},
+      {"a page of text without sections", "<html><body>Sign in first</body></html>\r\n", false, 0},
+      {"keys without a section", "Count=1\nFile0=a.exe\n", false, 0},
+      // Still lists: they simply name no file, or no newer one.
+      {"a list", list, true, 1},
+      {"the UTF-8 mark before it", "\xEF\xBB\xBF" + list, true, 1},
+      {"count 0", "[File List]\nCount=0\n", true, 0},
+      {"no file list, only servers", "[FTP Servers]\nCount=1\nServer0=h\n", true, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    UpdateCatalog parsed = ParseUpdateCatalog(c.text);
+    EXPECT_EQ(parsed.readable, c.readable);
+    EXPECT_EQ(parsed.entries.size(), c.entries);
+  }
+}
+
 TEST(IniText, ValuesAreCutAndTrimmedLikeTheProfileFunctions) {
   IniText ini("[S]\nlong=" + std::string(400, 'x') + "\n  Key  =  spaced value  \nq='a b'\n" +
               "n=  42abc\nbig=99999999999\nneg=-7\n");

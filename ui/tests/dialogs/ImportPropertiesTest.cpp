@@ -10,6 +10,7 @@
 
 #include "app/services/AppPaths.h"
 #include "app/services/AppServices.h"
+#include "foundation/net/Socklet.h"
 #include "resources/resource.h"
 #include "tests/servers/HttpTestServer.h"
 #include "ui/dialogs/ImportProperties.h"
@@ -88,6 +89,7 @@ class ImportPropertiesTest : public ::testing::Test {
   }
   void TearDown() override {
     m_server.Stop();
+    ::RemoveDirectoryA(GetAppFolder() + "import.html");
     ::DeleteFileA(GetAppFolder() + "import.html");
   }
 
@@ -171,6 +173,115 @@ TEST_F(ImportPropertiesTest, FailuresTellTheUserAndCancel) {
     EXPECT_STREQ(dlg.m_strTitle, "");
     EXPECT_FALSE(CImportProperties::IsImportRunning());
   }
+}
+
+// Only a page written into import.html by this fetch is read. When the file cannot be written
+// (held open by another program with an older page's keywords in it, or a folder of that
+// name), the box names the
+// file, whether or not the server gave a length, and nothing of the older page is taken; an
+// empty page written now still imports, with empty values.
+TEST_F(ImportPropertiesTest, APageThatCannotBeSavedIsNamedAndNoOlderPageIsRead) {
+  const std::string file = std::string(GetAppFolder()) + "import.html";
+  const std::string older = "<title>Older</title><meta name=\"keywords\" content=\"stale, words\">";
+  HttpResponse unframed = HttpResponse::Text(kFullPage);
+  unframed.framing = HttpResponse::Body::Close;
+  HttpResponse empty = HttpResponse::Text("");
+  empty.framing = HttpResponse::Body::Close;
+  m_server.Route("/length", HttpResponse::Text(kFullPage));
+  m_server.Route("/close", unframed);
+  m_server.Route("/empty", empty);
+  std::string notSaved;
+  notSaved.resize(1024);
+  notSaved.resize(static_cast<size_t>(std::snprintf(
+      notSaved.data(), notSaved.size(), LoadResString(IDS_IMPORT_NOT_SAVED), file.c_str())));
+
+  enum Blocker { kNone, kHeld, kFolder };
+  struct Case {
+    const char* why;
+    const char* path;
+    Blocker blocker;
+    INT_PTR result;
+    const char* keywords;
+  };
+  const Case cases[] = {
+      {"held open, with a length", "/length", kHeld, IDCANCEL, ""},
+      {"held open, without a length", "/close", kHeld, IDCANCEL, ""},
+      {"a folder, without a length", "/close", kFolder, IDCANCEL, ""},
+      {"an empty page written now", "/empty", kNone, IDOK, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    ::DeleteFileA(file.c_str());
+    ::RemoveDirectoryA(file.c_str());
+    HANDLE held = INVALID_HANDLE_VALUE;
+    if (c.blocker == kFolder) {
+      ASSERT_TRUE(::CreateDirectoryA(file.c_str(), nullptr));
+    } else {
+      FILE* out = std::fopen(file.c_str(), "wb");
+      ASSERT_NE(out, nullptr);
+      std::fputs(older.c_str(), out);
+      std::fclose(out);
+      if (c.blocker == kHeld) {
+        held = ::CreateFileA(file.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        ASSERT_NE(held, INVALID_HANDLE_VALUE);
+      }
+    }
+    CImportProperties dlg;
+    dlgtest::MessageBoxes boxes(IDOK);
+    EXPECT_EQ(Import(dlg, m_server.Url(c.path)), c.result);
+    if (held != INVALID_HANDLE_VALUE) ::CloseHandle(held);
+    EXPECT_STREQ(dlg.m_strKeywords, c.keywords);
+    EXPECT_STREQ(dlg.m_strTitle, "");
+    if (c.result == IDOK) {
+      EXPECT_TRUE(boxes.texts.empty());
+    } else {
+      ASSERT_EQ(boxes.texts.size(), 1u);
+      EXPECT_EQ(boxes.texts[0], notSaved);
+    }
+    EXPECT_FALSE(CImportProperties::IsImportRunning());
+  }
+}
+
+// A server that sends a byte now and then is never quiet for a whole time-out, yet the fetch
+// ends at its bound of six time-outs (270 s; wait steps are shortened here) with a box that
+// states it, and the next fetch is not cut by it.
+TEST_F(ImportPropertiesTest, APageTrickledWithoutEndStopsAtTheBoundAndSaysSo) {
+  struct ShortSteps {
+    ShortSteps() { SockletSetWaitStep(10); }
+    ~ShortSteps() { SockletSetWaitStep(0); }
+  } steps;
+  HttpResponse trickled = HttpResponse::Text(std::string(4000, 'x'));
+  trickled.pieceSize = 1;
+  trickled.pieceDelayMs = 50;  // a tenth of a time-out of 45 shortened steps
+  HttpResponse unframed = trickled;
+  unframed.framing = HttpResponse::Body::Close;
+  HttpResponse slowHead = trickled;
+  for (int i = 0; i < 60; ++i) slowHead.Header("X-Line-" + std::to_string(i), "h");
+  m_server.Route("/length", trickled);
+  m_server.Route("/close", unframed);
+  m_server.Route("/head", slowHead);
+  m_server.Route("/site/", HttpResponse::Text(kFullPage));
+  char tooSlow[512] = {};
+  std::snprintf(tooSlow, sizeof tooSlow, LoadResString(IDS_IMPORT_TOO_SLOW), 270);
+
+  for (const char* path : {"/length", "/close", "/head"}) {
+    SCOPED_TRACE(path);
+    CImportProperties dlg;
+    dlgtest::MessageBoxes boxes(IDOK);
+    DWORD started = ::GetTickCount();
+    EXPECT_EQ(Import(dlg, m_server.Url(path)), IDCANCEL);
+    // 270 steps of 10 ms; the page itself would take 200 s.
+    EXPECT_LT(::GetTickCount() - started, 30000u);
+    ASSERT_EQ(boxes.texts.size(), 1u);
+    EXPECT_EQ(boxes.texts[0], std::string(tooSlow));
+    EXPECT_FALSE(CImportProperties::IsImportRunning());
+  }
+  CImportProperties dlg;
+  dlgtest::MessageBoxes boxes(IDOK);
+  EXPECT_EQ(Import(dlg, m_server.Url("/site/")), IDOK);
+  EXPECT_STREQ(dlg.m_strTitle, "Bikes & Boards of Springfield");
+  EXPECT_TRUE(boxes.texts.empty());
 }
 
 // A page without end, or longer than what is read of it, is fetched only so far: the bytes on
