@@ -43,11 +43,14 @@ CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
     AfxMessageBox(AfxDescribePathTooLong(lpszFileName), MB_OK | MB_ICONEXCLAMATION);
     return nullptr;
   }
-  if (m_pDocTemplate) return m_pDocTemplate->OpenDocumentFile(lpszFileName);
+  // Made full once, here: the messages, the document's path and the recent files all name the
+  // file that was read, and a later change of the current folder cannot move it.
+  const CString full = lpszFileName ? AfxFullPath(lpszFileName) : CString();
+  const LPCSTR name = lpszFileName ? full.GetString() : nullptr;
+  if (m_pDocTemplate) return m_pDocTemplate->OpenDocumentFile(name);
   // Without a document template the program has no kind of document to open the file as.
   CString text;
-  text.Format("%s cannot be opened: the program has no document type for it.",
-              lpszFileName ? lpszFileName : "");
+  text.Format("%s cannot be opened: the program has no document type for it.", full.GetString());
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   return nullptr;
 }
