@@ -97,8 +97,9 @@ class DocumentPathsTest : public ::testing::Test {
     m_startFolder = CurrentFolder();
     m_app = std::make_unique<CWinApp>("FwPathsTest");
     m_app->LoadStdProfileSettings(4);
-    m_app->AddDocTemplate(new CSingleDocTemplate(
-        IDR_TEST_FRAME, RUNTIME_CLASS(PathDoc), RUNTIME_CLASS(PathFrame), RUNTIME_CLASS(PathView)));
+    m_app->AddDocTemplate(new CSingleDocTemplate(IDR_TEST_FRAME, RUNTIME_CLASS(PathDoc),
+                                                 RUNTIME_CLASS(PathFrame),
+                                                 RUNTIME_CLASS(PathView)));
     m_app->OnFileNew();
     m_frame = static_cast<CFrameWnd*>(m_app->m_pMainWnd);
     ASSERT_NE(m_frame, nullptr);
