@@ -78,8 +78,9 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
   if (!m_pRecentFileList) return FALSE;
   int nIndex = static_cast<int>(nID - ID_FILE_MRU_FIRST);
   if (nIndex < 0 || nIndex >= m_pRecentFileList->GetSize()) return FALSE;
-  CString path = (*m_pRecentFileList)[nIndex];
-  if (path.IsEmpty()) return FALSE;
+  if ((*m_pRecentFileList)[nIndex].IsEmpty()) return FALSE;
+  // The profile may hold a name without its folder: the question names the file it looked for.
+  const CString path = AfxFullPath((*m_pRecentFileList)[nIndex]);
   // A path too long to look at is not a file that went: the open says what is wrong with it.
   if (AfxCheckPathLength(path) && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
     // A file moved or deleted since: say so and let the user drop the entry.

@@ -454,8 +454,9 @@ TEST_F(ZubrinDocTest, AFailedSaveLeavesTheOldFile) {
   EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
   CloseHandle(hold);
   ASSERT_EQ(g_boxes.size(), 1u);
-  // The system's reason differs (Windows: in use; Wine: access denied); the file is the one chosen.
-  EXPECT_EQ(g_boxes[0].rfind(path + " could not be saved: ", 0), 0u) << g_boxes[0];
+  // Named as the file chosen, and as in use on every system (Wine would say access denied).
+  EXPECT_EQ(g_boxes[0].rfind(path + " could not be saved: another program is using it.", 0), 0u)
+      << g_boxes[0];
   EXPECT_EQ(g_boxes[0].find(".tmp"), std::string::npos) << g_boxes[0];
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(folder_.CountFiles(), files);  // no temporary file left

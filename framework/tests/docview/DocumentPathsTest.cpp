@@ -372,6 +372,13 @@ TEST_F(DocumentPathsTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasRead) {
     EXPECT_EQ(recent[0], CString(document.c_str()));
     EXPECT_TRUE(recent[1].IsEmpty()) << "also " << recent[1].GetString();
   }
+  // A recent file that went is named in full too, when it is offered for removal.
+  recent[0] = "gone.zbt";
+  g_boxes.clear();
+  m_frame->OnCmdMsg(ID_FILE_MRU_FIRST, CN_COMMAND, nullptr, nullptr);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].rfind(m_folder.File("gone.zbt") + " no longer exists.", 0), 0u)
+      << g_boxes[0];
   RemoveDirectoryA(elsewhere.c_str());
 }
 
