@@ -336,8 +336,8 @@ TEST_F(DocumentPathsTest, EverySaveRefusesAReadOnlyFileAndOneInUse) {
 }
 
 // A document opened by a name relative to the current folder is read, kept and saved under its
-// full path on every way in. A file box used in between (File > Open, browsed into another
-// folder, then cancelled) leaves the current folder as it was, and the save goes back to the
+// full path on every way in. The file boxes used in between (File > Open and Save As, browsed
+// into another folder, then cancelled) leave the current folder as it was, and the save goes back to the
 // file that was read, which the recent files name once.
 TEST_F(DocumentPathsTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasRead) {
   const std::string elsewhere = m_folder.File("elsewhere");
@@ -353,13 +353,13 @@ TEST_F(DocumentPathsTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasRead) {
     ASSERT_EQ(Doc()->m_text, "read");
     EXPECT_EQ(Doc()->GetPathName(), CString(document.c_str()));
 
-    {
+    for (UINT box : {ID_FILE_OPEN, ID_FILE_SAVE_AS}) {
       fwtest::FileBoxHand hand(
           {fwtest::FileBoxHand::TypeNameAndOk(elsewhere), fwtest::FileBoxHand::Cancel()});
-      m_frame->OnCmdMsg(ID_FILE_OPEN, CN_COMMAND, nullptr, nullptr);
-      EXPECT_TRUE(hand.Done());
+      m_frame->OnCmdMsg(box, CN_COMMAND, nullptr, nullptr);
+      EXPECT_TRUE(hand.Done()) << "the box of command " << box;
+      EXPECT_EQ(CurrentFolder(), m_folder.Path()) << "the box of command " << box;
     }
-    EXPECT_EQ(CurrentFolder(), m_folder.Path());
 
     Doc()->m_text = "saved";
     Doc()->SetModifiedFlag(TRUE);
