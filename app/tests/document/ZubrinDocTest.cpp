@@ -470,6 +470,33 @@ TEST_F(ZubrinDocTest, AFailedSaveLeavesTheOldFile) {
   EXPECT_EQ(reread.m_siteUrl, CString("http://first.example/"));
 }
 
+// A read-only document is not saved over; saved under another name it lives in that file, and
+// is read-only no more (Save is on again).
+TEST_F(ZubrinDocTest, AReadOnlyDocumentSavedElsewhereIsNoLongerReadOnly) {
+  const std::string path = folder_.File("locked.zbp");
+  {
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_siteUrl = "http://first.example/";
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+  }
+  const std::string before = ReadBytes(path);
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  CZubrinDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+  EXPECT_TRUE(doc.m_readOnly);
+  doc.m_siteUrl = "http://second.example/";
+  g_boxes.clear();
+  EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], path + " could not be saved: it is read-only.\nNo file was changed.");
+  EXPECT_TRUE(doc.m_readOnly);
+  EXPECT_TRUE(ReadBytes(path) == before) << "the read-only file was written";
+
+  ASSERT_TRUE(doc.OnSaveDocument(folder_.File("copy.zbp").c_str()));
+  EXPECT_FALSE(doc.m_readOnly);
+}
+
 }  // namespace
 
 namespace {
