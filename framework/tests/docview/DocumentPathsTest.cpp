@@ -337,8 +337,8 @@ TEST_F(DocumentPathsTest, EverySaveRefusesAReadOnlyFileAndOneInUse) {
 
 // A document opened by a name relative to the current folder is read, kept and saved under its
 // full path on every way in. The file boxes used in between (File > Open and Save As, browsed
-// into another folder, then cancelled) leave the current folder as it was, and the save goes back to the
-// file that was read, which the recent files name once.
+// into another folder, then cancelled) leave the current folder as it was, and the save goes
+// back to the file that was read, which the recent files name once.
 TEST_F(DocumentPathsTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasRead) {
   const std::string elsewhere = m_folder.File("elsewhere");
   ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
