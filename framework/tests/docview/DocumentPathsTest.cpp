@@ -80,6 +80,13 @@ std::string ReadFile(const std::string& path) {
   return std::string(buffer, read);
 }
 
+// The file held open without sharing, as another program's open file is, until the holder goes.
+using Holder = std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)>;
+Holder Hold(const std::string& path) {
+  return Holder(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+                CloseHandle);
+}
+
 std::string CurrentFolder() {
   char folder[MAX_PATH] = {};
   GetCurrentDirectoryA(sizeof folder, folder);
@@ -212,11 +219,10 @@ TEST_F(DocumentPathsTest, ASaveThatCannotBeWrittenNamesTheChosenFileAndWhy) {
   const std::string readOnly = m_folder.File("read-only.zbt");
   WriteFile(readOnly, DocumentBytes("old"));
   ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
-  // Held by a handle of its own without sharing, as another program's open file is.
   const std::string held = m_folder.File("held.zbt");
   WriteFile(held, DocumentBytes("old"));
-  HANDLE holder = CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-  ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+  Holder holder = Hold(held);
+  ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
   const int files = m_folder.CountFiles();
   const struct {
     const char* why;
@@ -253,7 +259,7 @@ TEST_F(DocumentPathsTest, ASaveThatCannotBeWrittenNamesTheChosenFileAndWhy) {
   EXPECT_TRUE(GetFileAttributesA(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY)
       << "its mode was dropped";
   EXPECT_EQ(ReadFile(readOnly), DocumentBytes("old"));
-  CloseHandle(holder);
+  holder.reset();
   EXPECT_EQ(ReadFile(held), DocumentBytes("old"));
 
   // Let go, the same file is no longer refused.
@@ -304,9 +310,8 @@ TEST_F(DocumentPathsTest, EverySaveRefusesAReadOnlyFileAndOneInUse) {
       WriteFile(readOnly, DocumentBytes("old"));
       SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
       WriteFile(held, DocumentBytes("old"));
-      HANDLE holder =
-          CreateFileA(held.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-      ASSERT_NE(holder, INVALID_HANDLE_VALUE);
+      Holder holder = Hold(held);
+      ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
       Doc()->SetPathName(target.path.c_str());
       Doc()->m_text = "changed";
       Doc()->SetModifiedFlag(TRUE);
@@ -319,7 +324,7 @@ TEST_F(DocumentPathsTest, EverySaveRefusesAReadOnlyFileAndOneInUse) {
         m_frame->OnCmdMsg(way.command, CN_COMMAND, nullptr, nullptr);
         EXPECT_EQ(hand.Done(), byBox) << "the file box and its question to replace the file";
       }
-      CloseHandle(holder);
+      holder.reset();
       ASSERT_FALSE(g_boxes.empty());
       EXPECT_EQ(g_boxes.back(),
                 target.path + " could not be saved: " + target.reason + ".\nNo file was changed.");
@@ -340,8 +345,17 @@ TEST_F(DocumentPathsTest, EverySaveRefusesAReadOnlyFileAndOneInUse) {
 // into another folder, then cancelled) leave the current folder as it was, and the save goes
 // back to the file that was read, which the recent files name once.
 TEST_F(DocumentPathsTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasRead) {
-  const std::string elsewhere = m_folder.File("elsewhere");
-  ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr));
+  // Gone again however the test ends: a scratch folder keeps only files of its own.
+  struct Elsewhere {
+    std::string path;
+    ~Elsewhere() {
+      DeleteFileA((path + "\\site.zbt").c_str());
+      RemoveDirectoryA(path.c_str());
+    }
+  } folder{m_folder.File("elsewhere")};
+  const std::string& elsewhere = folder.path;
+  ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr) ||
+              GetLastError() == ERROR_ALREADY_EXISTS);
   const std::string document = m_folder.File("site.zbt");
   CRecentFileList& recent = *m_app->m_pRecentFileList;
   for (const Route& route : Routes()) {
@@ -379,7 +393,6 @@ TEST_F(DocumentPathsTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasRead) {
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0].rfind(m_folder.File("gone.zbt") + " no longer exists.", 0), 0u)
       << g_boxes[0];
-  RemoveDirectoryA(elsewhere.c_str());
 }
 
 }  // namespace
