@@ -329,6 +329,9 @@ BOOL CZubrinDoc::OnSaveDocument(LPCSTR lpszPathName) {
   BOOL result = CDocument::OnSaveDocument(lpszPathName);
   UpdateAllViews(nullptr, HINT_DOC_SAVE);
   if (result) SetModifiedFlag(FALSE);
+  // The file it now lives in took the writing (a read-only one is refused): Save is on again
+  // once a read-only document has been saved under another name.
+  if (result) m_readOnly = 0;
   return result;
 }
 

@@ -43,11 +43,14 @@ CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
     AfxMessageBox(AfxDescribePathTooLong(lpszFileName), MB_OK | MB_ICONEXCLAMATION);
     return nullptr;
   }
-  if (m_pDocTemplate) return m_pDocTemplate->OpenDocumentFile(lpszFileName);
+  // Made full once, here: the messages, the document's path and the recent files all name the
+  // file that was read, and a later change of the current folder cannot move it.
+  const CString full = lpszFileName ? AfxFullPath(lpszFileName) : CString();
+  const LPCSTR name = lpszFileName ? full.GetString() : nullptr;
+  if (m_pDocTemplate) return m_pDocTemplate->OpenDocumentFile(name);
   // Without a document template the program has no kind of document to open the file as.
   CString text;
-  text.Format("%s cannot be opened: the program has no document type for it.",
-              lpszFileName ? lpszFileName : "");
+  text.Format("%s cannot be opened: the program has no document type for it.", full.GetString());
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
   return nullptr;
 }
@@ -75,8 +78,9 @@ BOOL CWinApp::OnOpenRecentFile(UINT nID) {
   if (!m_pRecentFileList) return FALSE;
   int nIndex = static_cast<int>(nID - ID_FILE_MRU_FIRST);
   if (nIndex < 0 || nIndex >= m_pRecentFileList->GetSize()) return FALSE;
-  CString path = (*m_pRecentFileList)[nIndex];
-  if (path.IsEmpty()) return FALSE;
+  if ((*m_pRecentFileList)[nIndex].IsEmpty()) return FALSE;
+  // The profile may hold a name without its folder: the question names the file it looked for.
+  const CString path = AfxFullPath((*m_pRecentFileList)[nIndex]);
   // A path too long to look at is not a file that went: the open says what is wrong with it.
   if (AfxCheckPathLength(path) && GetFileAttributesA(path) == INVALID_FILE_ATTRIBUTES) {
     // A file moved or deleted since: say so and let the user drop the entry.

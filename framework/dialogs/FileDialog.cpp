@@ -39,6 +39,10 @@ INT_PTR CFileDialog::DoModal() {
   }
   // The filter's buffer lives in the string; copy its address afresh (the object may be moved).
   if (!m_strFilter.IsEmpty()) m_ofn.lpstrFilter = m_strFilter.GetString();
+  // The box leaves the process's current folder as it was, whatever the caller asked: the
+  // program resolves names given relative to it (the command line's) and must find them where
+  // they were, not in the last folder the user browsed.
+  m_ofn.Flags |= OFN_NOCHANGEDIR;
   CWnd* pParent = m_pParentWnd ? m_pParentWnd : AfxGetMainWnd();
   m_ofn.hwndOwner = pParent ? pParent->GetTopLevelParent()->m_hWnd : nullptr;
   BOOL ok = m_bOpenFileDialog ? ::GetOpenFileNameA(&m_ofn) : ::GetSaveFileNameA(&m_ofn);

@@ -2,6 +2,7 @@
 
 #include "framework/files/Archive.h"
 #include "framework/app/MessageBox.h"
+#include "framework/app/RecentFileList.h"
 #include "framework/docview/SaveTarget.h"
 #include "framework/exceptions/ArchiveException.h"
 #include "framework/exceptions/UserException.h"
@@ -9,7 +10,9 @@
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
 void CDocument::SetPathName(LPCSTR lpszPathName, BOOL /*bAddToMRU*/) {
-  m_strPathName = lpszPathName ? lpszPathName : "";
+  // Kept full: the current folder moves while the document is open, and a relative name would
+  // then be saved into another folder than the one it was read from.
+  m_strPathName = lpszPathName && *lpszPathName ? AfxFullPath(lpszPathName) : CString();
   CString name = m_strPathName;
   int slash = name.ReverseFind('\\');
   int other = name.ReverseFind('/');

@@ -8,6 +8,7 @@
 #include "framework/app/MessageBox.h"
 #include "framework/app/WinApp.h"
 #include "framework/app/AppIds.h"
+#include "framework/app/RecentFileList.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/View.h"
@@ -113,6 +114,9 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
     path = m_strPathName.IsEmpty() ? m_strTitle : m_strPathName;
     if (!DoPromptFileName(path)) return FALSE;  // the user cancelled: nothing changes
   }
+  // Full before anything is written, so that the file written, the one a failure names and the
+  // document's new path are the same whatever the current folder does meanwhile.
+  path = AfxFullPath(path);
   if (!OnSaveDocument(path)) return FALSE;  // reported; the old file is unchanged
   if (bReplace) {
     SetPathName(path);

@@ -62,6 +62,8 @@ CString ReasonOf(LPCSTR path, const CFileException& e) {
   switch (e.m_lOsError) {
     case kErrorIsFolder:
       return Reason(AFX_IDS_SAVE_IS_FOLDER, "it is a folder");
+    case ERROR_FILE_READ_ONLY:
+      return Reason(AFX_IDS_SAVE_READ_ONLY, "it is read-only");
     case ERROR_PATH_NOT_FOUND:
     case ERROR_DIRECTORY:
     case ERROR_INVALID_DRIVE:
@@ -91,6 +93,23 @@ CString ReasonOf(LPCSTR path, const CFileException& e) {
                 SystemText(e.m_lOsError));
 }
 
+// The save replaces the target by a rename, which some systems allow over a file another program
+// holds open; they then report the rename refused as "access denied", if at all. Opening the
+// file for writing with no sharing tells the two apart before anything is written: only a
+// handle someone else holds makes it fail as a sharing violation. Any other failure here is
+// left to the save's own steps, which report what they meet.
+void ThrowIfHeldOpen(const CString& full, LPCSTR lpszPathName) {
+  HANDLE probe = CreateFileA(full, GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (probe != INVALID_HANDLE_VALUE) {
+    CloseHandle(probe);
+    return;
+  }
+  const LONG error = static_cast<LONG>(GetLastError());
+  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION)
+    Throw(error, lpszPathName);
+}
+
 }  // namespace
 
 void AfxCheckSaveTarget(LPCSTR lpszPathName) {
@@ -102,8 +121,12 @@ void AfxCheckSaveTarget(LPCSTR lpszPathName) {
   if (folder == INVALID_FILE_ATTRIBUTES || !(folder & FILE_ATTRIBUTE_DIRECTORY))
     Throw(ERROR_PATH_NOT_FOUND, lpszPathName);
   const DWORD target = GetFileAttributesA(full);
-  if (target != INVALID_FILE_ATTRIBUTES && (target & FILE_ATTRIBUTE_DIRECTORY))
-    Throw(kErrorIsFolder, lpszPathName);
+  if (target == INVALID_FILE_ATTRIBUTES) return;  // a new file
+  if (target & FILE_ATTRIBUTE_DIRECTORY) Throw(kErrorIsFolder, lpszPathName);
+  // The rename over it would succeed on some systems and silently drop the file's read-only
+  // mode: the user (or another program) made it read-only to keep it as it is.
+  if (target & FILE_ATTRIBUTE_READONLY) Throw(ERROR_FILE_READ_ONLY, lpszPathName);
+  ThrowIfHeldOpen(full, lpszPathName);
 }
 
 CString AfxTemporaryFileBeside(LPCSTR lpszPathName) {

@@ -9,7 +9,8 @@
 
 // Throws the CFileException, under the chosen path, of a path that cannot be written before
 // anything is made: too long (with the temporary file beside it), a folder that is not there,
-// or a folder of that name.
+// a folder of that name, a read-only file, or a file another program holds open. Every save
+// (Save, Save As, the save on closing, an unattended run's) goes through it.
 void AfxCheckSaveTarget(LPCSTR lpszPathName);
 
 // A fresh, empty file in the folder of the path, made so that no one else takes it; a failure

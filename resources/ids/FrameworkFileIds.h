@@ -13,3 +13,4 @@
 #define AFX_IDS_SAVE_DISK_FULL 61907
 #define AFX_IDS_SAVE_IN_USE 61908         // another program holds the file
 #define AFX_IDS_SAVE_SYSTEM_ERROR 61909   // %1 the system's error code, %2 the system's text
+#define AFX_IDS_SAVE_READ_ONLY 9300       // the file is marked read-only

@@ -540,6 +540,33 @@ TEST_F(ZBProRunTest, ADocumentAtAPathTooLongIsRefusedSayingSoOnTheCommandLine) {
   }
 }
 
+// An unattended run started in the document's folder with the document's bare name works on
+// that file, and does not save over it when it is read-only: the run ends with 1, the log names
+// the file in full and says it is read-only, and the file keeps its content and its mode. The
+// run's own work (the CSV beside the document) is done all the same.
+TEST_F(ZBProRunTest, AutoByARelativeNameKeepsAReadOnlyDocumentAndSaysSo) {
+  const std::string document = File("shop.zbp");
+  MakeDocument(document, {"blue widgets"}, {"Alpha Search"});
+  const std::string before = Read(document);
+  ASSERT_TRUE(SetFileAttributesA(document.c_str(), FILE_ATTRIBUTE_READONLY));
+  char previous[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof previous, previous);
+  ASSERT_TRUE(SetCurrentDirectoryA(folder_.c_str()));  // the program starts in it
+  ProcessDriver program;
+  bool sawBox = false;
+  RunToEnd(program, "/auto /csv shop.zbp", sawBox);
+  SetCurrentDirectoryA(previous);
+  EXPECT_FALSE(sawBox);
+  EXPECT_EQ(program.ExitCode(), 1u);
+  const std::string log = Read(File("shop.log"));
+  EXPECT_NE(log.find(document + " could not be saved: it is read-only."), std::string::npos)
+      << log;
+  EXPECT_TRUE(Read(document) == before) << "the document was written";
+  EXPECT_TRUE(GetFileAttributesA(document.c_str()) & FILE_ATTRIBUTE_READONLY)
+      << "the document's mode was dropped";
+  EXPECT_FALSE(Read(File("shop.csv")).empty()) << "the run did not write its CSV file";
+}
+
 // What the main window of a running ZBPro shows in its bars: the state of every toolbar button
 // (by command) and the text of every status-bar pane. The controls keep them in their process,
 // so they are read through a buffer placed there.

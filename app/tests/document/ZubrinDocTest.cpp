@@ -454,8 +454,9 @@ TEST_F(ZubrinDocTest, AFailedSaveLeavesTheOldFile) {
   EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
   CloseHandle(hold);
   ASSERT_EQ(g_boxes.size(), 1u);
-  // The system's reason differs (Windows: in use; Wine: access denied); the file is the one chosen.
-  EXPECT_EQ(g_boxes[0].rfind(path + " could not be saved: ", 0), 0u) << g_boxes[0];
+  // Named as the file chosen, and as in use on every system (Wine would say access denied).
+  EXPECT_EQ(g_boxes[0].rfind(path + " could not be saved: another program is using it.", 0), 0u)
+      << g_boxes[0];
   EXPECT_EQ(g_boxes[0].find(".tmp"), std::string::npos) << g_boxes[0];
   EXPECT_EQ(ReadBytes(path), before);
   EXPECT_EQ(folder_.CountFiles(), files);  // no temporary file left
@@ -467,6 +468,33 @@ TEST_F(ZubrinDocTest, AFailedSaveLeavesTheOldFile) {
   CZubrinDoc reread;
   ASSERT_TRUE(reread.OnOpenDocument(path.c_str()));
   EXPECT_EQ(reread.m_siteUrl, CString("http://first.example/"));
+}
+
+// A read-only document is not saved over; saved under another name it lives in that file, and
+// is read-only no more (Save is on again).
+TEST_F(ZubrinDocTest, AReadOnlyDocumentSavedElsewhereIsNoLongerReadOnly) {
+  const std::string path = folder_.File("locked.zbp");
+  {
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_siteUrl = "http://first.example/";
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str()));
+  }
+  const std::string before = ReadBytes(path);
+  ASSERT_TRUE(SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_READONLY));
+  CZubrinDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+  EXPECT_TRUE(doc.m_readOnly);
+  doc.m_siteUrl = "http://second.example/";
+  g_boxes.clear();
+  EXPECT_FALSE(doc.OnSaveDocument(path.c_str()));
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0], path + " could not be saved: it is read-only.\nNo file was changed.");
+  EXPECT_TRUE(doc.m_readOnly);
+  EXPECT_TRUE(ReadBytes(path) == before) << "the read-only file was written";
+
+  ASSERT_TRUE(doc.OnSaveDocument(folder_.File("copy.zbp").c_str()));
+  EXPECT_FALSE(doc.m_readOnly);
 }
 
 }  // namespace

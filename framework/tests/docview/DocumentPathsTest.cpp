@@ -18,6 +18,7 @@
 #include "framework/docview/View.h"
 #include "framework/files/Archive.h"
 #include "framework/frame/FrameWnd.h"
+#include "framework/tests/docview/FileBoxHand.h"
 #include "framework/tests/frame/FrameTestIds.h"
 #include "tests/support/LongPath.h"
 #include "tests/support/TempFolder.h"
@@ -61,12 +62,46 @@ std::string DocumentBytes(const char* text) {
   return std::string(1, static_cast<char>(length)) + text;
 }
 
+void WriteFile(const std::string& path, const std::string& bytes) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  DWORD written = 0;
+  ::WriteFile(h, bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+  CloseHandle(h);
+}
+
+std::string ReadFile(const std::string& path) {
+  HANDLE h = CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                         OPEN_EXISTING, 0, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return "(none)";
+  char buffer[4096];
+  DWORD read = 0;
+  ::ReadFile(h, buffer, sizeof buffer, &read, nullptr);
+  CloseHandle(h);
+  return std::string(buffer, read);
+}
+
+// The file held open without sharing, as another program's open file is, until the holder goes.
+using Holder = std::unique_ptr<void, BOOL(WINAPI*)(HANDLE)>;
+Holder Hold(const std::string& path) {
+  return Holder(CreateFileA(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr),
+                CloseHandle);
+}
+
+std::string CurrentFolder() {
+  char folder[MAX_PATH] = {};
+  GetCurrentDirectoryA(sizeof folder, folder);
+  std::string result(folder);
+  if (result.empty() || result.back() != '\\') result += '\\';
+  return result;
+}
+
 class DocumentPathsTest : public ::testing::Test {
  protected:
   void SetUp() override {
     g_boxes.clear();
     g_answer = IDNO;
     AfxSetMessageBoxHandler(AnswerBox);
+    m_startFolder = CurrentFolder();
     m_app = std::make_unique<CWinApp>("FwPathsTest");
     m_app->LoadStdProfileSettings(4);
     m_app->AddDocTemplate(new CSingleDocTemplate(IDR_TEST_FRAME, RUNTIME_CLASS(PathDoc),
@@ -84,6 +119,7 @@ class DocumentPathsTest : public ::testing::Test {
     if (m_app->m_pMainWnd) m_app->m_pMainWnd->DestroyWindow();
     m_app.reset();
     AfxSetMessageBoxHandler(nullptr);
+    SetCurrentDirectoryA(m_startFolder.c_str());
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
     }
@@ -113,6 +149,12 @@ class DocumentPathsTest : public ::testing::Test {
            app.AddToRecentFileList(path.c_str());
            frame.OnCmdMsg(ID_FILE_MRU_FIRST, CN_COMMAND, nullptr, nullptr);
          }},
+        // The profile keeps whatever was written to it, a name without its folder too.
+        {"a recent file as the profile kept it",
+         [](CWinApp& app, CFrameWnd& frame, const std::string& path) {
+           (*app.m_pRecentFileList)[0] = path.c_str();
+           frame.OnCmdMsg(ID_FILE_MRU_FIRST, CN_COMMAND, nullptr, nullptr);
+         }},
         {"the command line",
          [](CWinApp& app, CFrameWnd&, const std::string& path) {
            CCommandLineInfo info;
@@ -124,6 +166,7 @@ class DocumentPathsTest : public ::testing::Test {
   }
 
   zbtest::TempFolder m_folder;
+  std::string m_startFolder;
   std::unique_ptr<CWinApp> m_app;
   CFrameWnd* m_frame = nullptr;
   std::string m_before;
@@ -163,14 +206,24 @@ TEST_F(DocumentPathsTest, EveryWayToOpenRefusesAPathTooLongAndOpensOneAtTheLimit
 
 // A save that cannot be written says so under the path the user chose, with the reason, and
 // never names the temporary file it writes first; nothing is left behind and the document keeps
-// its changes. A path at the limit (with room for the temporary file beside it) saves and opens
-// again, so that a path the save takes is always one the open takes.
+// its changes. A read-only file keeps its content and its mode; one another program holds open
+// is said to be in use, and saves once it is let go. A path at the limit (with room for the
+// temporary file beside it) saves and opens again, so that a path the save takes is always one
+// the open takes.
 TEST_F(DocumentPathsTest, ASaveThatCannotBeWrittenNamesTheChosenFileAndWhy) {
   const std::string folderTarget = m_folder.File("a folder.zbt");
   ASSERT_TRUE(CreateDirectoryA(folderTarget.c_str(), nullptr));
   zbtest::LongPath tooLong(m_folder.Path(), 349, "site.zbt");
   // The temporary file beside it would not fit: its folder leaves fewer than 14 characters.
   zbtest::LongPath tightFolder(m_folder.Path(), 259, "s.zbt");
+  const std::string readOnly = m_folder.File("read-only.zbt");
+  WriteFile(readOnly, DocumentBytes("old"));
+  ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
+  const std::string held = m_folder.File("held.zbt");
+  WriteFile(held, DocumentBytes("old"));
+  Holder holder = Hold(held);
+  ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
+  const int files = m_folder.CountFiles();
   const struct {
     const char* why;
     std::string path;
@@ -188,6 +241,10 @@ TEST_F(DocumentPathsTest, ASaveThatCannotBeWrittenNamesTheChosenFileAndWhy) {
        "its path is too long (349 characters; the most it may have is 254)"},
       {"no room for the temporary file", tightFolder.Path(),
        "its path is too long (259 characters; the most it may have is 251)"},
+      // The rename over it would succeed under Wine and drop the mode.
+      {"a read-only file", readOnly, "it is read-only"},
+      // Wine refuses the rename over it as access denied; the user is told what is really wrong.
+      {"a file another program holds open", held, "another program is using it"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
@@ -197,8 +254,19 @@ TEST_F(DocumentPathsTest, ASaveThatCannotBeWrittenNamesTheChosenFileAndWhy) {
     EXPECT_EQ(g_boxes[0], c.path + " could not be saved: " + c.reason + ".\nNo file was changed.");
     ExpectUnchanged();
   }
-  EXPECT_EQ(m_folder.CountFiles(), 0) << "no temporary file is left";
+  EXPECT_EQ(m_folder.CountFiles(), files) << "no temporary file is left";
   EXPECT_EQ(GetFileAttributesA(folderTarget.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
+  EXPECT_TRUE(GetFileAttributesA(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY)
+      << "its mode was dropped";
+  EXPECT_EQ(ReadFile(readOnly), DocumentBytes("old"));
+  holder.reset();
+  EXPECT_EQ(ReadFile(held), DocumentBytes("old"));
+
+  // Let go, the same file is no longer refused.
+  g_boxes.clear();
+  EXPECT_TRUE(Doc()->DoSave(held.c_str()));
+  EXPECT_TRUE(g_boxes.empty());
+  EXPECT_EQ(ReadFile(held), DocumentBytes("kept"));
 
   zbtest::LongPath atLimit(m_folder.Path(), 259, "a longer name.zbt", "old");
   g_boxes.clear();
@@ -209,6 +277,122 @@ TEST_F(DocumentPathsTest, ASaveThatCannotBeWrittenNamesTheChosenFileAndWhy) {
   ASSERT_NE(m_app->OpenDocumentFile(atLimit.Path().c_str()), nullptr);
   EXPECT_EQ(Doc()->m_text, "kept");
   RemoveDirectoryA(folderTarget.c_str());
+}
+
+// Save, Save As and the save on closing, as the user asks for them (commands, the system's file
+// box, its question whether to replace the file), meet the same refusal of a read-only file and
+// of one another program holds open: one box naming the file and why, the file as it was and
+// still read-only, the document open with its changes. A read-only document's Save, and so the
+// save on closing, goes through the file box, where the user may pick the same file again.
+TEST_F(DocumentPathsTest, EverySaveRefusesAReadOnlyFileAndOneInUse) {
+  const std::string readOnly = m_folder.File("read-only.zbt");
+  const std::string held = m_folder.File("held.zbt");
+  const struct {
+    const char* why;
+    std::string path;
+    const char* reason;
+  } targets[] = {
+      {"read-only", readOnly, "it is read-only"},
+      {"held open", held, "another program is using it"},
+  };
+  const struct {
+    const char* name;
+    UINT command;
+  } ways[] = {
+      {"Save", ID_FILE_SAVE},
+      {"Save As", ID_FILE_SAVE_AS},
+      {"the save on closing", ID_FILE_CLOSE},
+  };
+  for (const auto& target : targets) {
+    for (const auto& way : ways) {
+      SCOPED_TRACE(std::string(way.name) + ", " + target.why);
+      SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_NORMAL);
+      WriteFile(readOnly, DocumentBytes("old"));
+      SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+      WriteFile(held, DocumentBytes("old"));
+      Holder holder = Hold(held);
+      ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
+      Doc()->SetPathName(target.path.c_str());
+      Doc()->m_text = "changed";
+      Doc()->SetModifiedFlag(TRUE);
+      g_boxes.clear();
+      g_answer = IDYES;  // save the changes before closing
+      const bool byBox = way.command == ID_FILE_SAVE_AS || target.path == readOnly;
+      {
+        fwtest::FileBoxHand hand(
+            {fwtest::FileBoxHand::TypeNameAndOk(target.path), fwtest::FileBoxHand::AnswerYes()});
+        m_frame->OnCmdMsg(way.command, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(hand.Done(), byBox) << "the file box and its question to replace the file";
+      }
+      holder.reset();
+      ASSERT_FALSE(g_boxes.empty());
+      EXPECT_EQ(g_boxes.back(),
+                target.path + " could not be saved: " + target.reason + ".\nNo file was changed.");
+      EXPECT_EQ(ReadFile(target.path), DocumentBytes("old"));
+      EXPECT_TRUE(GetFileAttributesA(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY)
+          << "its mode was dropped";
+      ASSERT_NE(Doc(), nullptr) << "the document was closed";
+      EXPECT_EQ(Doc()->m_text, "changed");
+      EXPECT_TRUE(Doc()->IsModified());
+      EXPECT_EQ(Doc()->GetPathName(), CString(target.path.c_str()));
+    }
+  }
+  EXPECT_EQ(m_folder.CountFiles(), 2) << "no temporary file is left";
+}
+
+// A document opened by a name relative to the current folder is read, kept and saved under its
+// full path on every way in. The file boxes used in between (File > Open and Save As, browsed
+// into another folder, then cancelled) leave the current folder as it was, and the save goes
+// back to the file that was read, which the recent files name once.
+TEST_F(DocumentPathsTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasRead) {
+  // Gone again however the test ends: a scratch folder keeps only files of its own.
+  struct Elsewhere {
+    std::string path;
+    ~Elsewhere() {
+      DeleteFileA((path + "\\site.zbt").c_str());
+      RemoveDirectoryA(path.c_str());
+    }
+  } folder{m_folder.File("elsewhere")};
+  const std::string& elsewhere = folder.path;
+  ASSERT_TRUE(CreateDirectoryA(elsewhere.c_str(), nullptr) ||
+              GetLastError() == ERROR_ALREADY_EXISTS);
+  const std::string document = m_folder.File("site.zbt");
+  CRecentFileList& recent = *m_app->m_pRecentFileList;
+  for (const Route& route : Routes()) {
+    SCOPED_TRACE(route.name);
+    WriteFile(document, DocumentBytes("read"));
+    for (int i = 0; i < recent.GetSize(); ++i) recent[i].Empty();
+    ASSERT_TRUE(SetCurrentDirectoryA(m_folder.Path().c_str()));
+    route.open(*m_app, *m_frame, "site.zbt");
+    ASSERT_EQ(Doc()->m_text, "read");
+    EXPECT_EQ(Doc()->GetPathName(), CString(document.c_str()));
+
+    for (UINT box : {ID_FILE_OPEN, ID_FILE_SAVE_AS}) {
+      fwtest::FileBoxHand hand(
+          {fwtest::FileBoxHand::TypeNameAndOk(elsewhere), fwtest::FileBoxHand::Cancel()});
+      m_frame->OnCmdMsg(box, CN_COMMAND, nullptr, nullptr);
+      EXPECT_TRUE(hand.Done()) << "the box of command " << box;
+      EXPECT_EQ(CurrentFolder(), m_folder.Path()) << "the box of command " << box;
+    }
+
+    Doc()->m_text = "saved";
+    Doc()->SetModifiedFlag(TRUE);
+    g_boxes.clear();
+    m_frame->OnCmdMsg(ID_FILE_SAVE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(g_boxes.empty()) << g_boxes[0];
+    EXPECT_FALSE(Doc()->IsModified());
+    EXPECT_EQ(ReadFile(document), DocumentBytes("saved"));
+    EXPECT_EQ(GetFileAttributesA((elsewhere + "\\site.zbt").c_str()), INVALID_FILE_ATTRIBUTES);
+    EXPECT_EQ(recent[0], CString(document.c_str()));
+    EXPECT_TRUE(recent[1].IsEmpty()) << "also " << recent[1].GetString();
+  }
+  // A recent file that went is named in full too, when it is offered for removal.
+  recent[0] = "gone.zbt";
+  g_boxes.clear();
+  m_frame->OnCmdMsg(ID_FILE_MRU_FIRST, CN_COMMAND, nullptr, nullptr);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_EQ(g_boxes[0].rfind(m_folder.File("gone.zbt") + " no longer exists.", 0), 0u)
+      << g_boxes[0];
 }
 
 }  // namespace
