@@ -98,9 +98,6 @@
 
 // Engine core
 #define IDS_NO_ENGINES 273  // the engine database holds no engine (engines.dat missing or empty)
-#define IDS_NO_ENGINES_UTF16 301    // none, as engines.dat is UTF-16 text
-#define IDS_NO_ENGINES_CR_ONLY 302  // none, as engines.dat ends its lines with carriage returns
-#define IDS_NO_ENGINES_DAMAGED 304  // none, as engines.dat is damaged in line %1
 
 // Outcomes of a submission by mail (the engine's response text)
 #define IDS_SUBMIT_NO_SMTP 3001      // the site profile names no mail server
@@ -232,3 +229,4 @@
 #include "ids/ToolkitPopupsIds.h"
 #include "ids/DocSaveIds.h"
 #include "ids/FrameworkFileIds.h"
+#include "ids/EngineDatabaseIds.h"

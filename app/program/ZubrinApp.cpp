@@ -14,10 +14,12 @@
 #include "app/program/StartupPhases.h"
 #include "app/program/ZubrinAppLog.h"
 #include "app/document/ZubrinDoc.h"
+#include "app/run/EngineDatabaseCheck.h"
 #include "app/run/RunCommands.h"
 #include "app/run/RunControl.h"
 #include "app/update/UpdateProgramFile.h"
 #include "engines/db/EngineServices.h"
+#include "engines/sets/EngineSet.h"
 #include "foundation/net/Socklet.h"
 #include "framework/app/AfxResource.h"
 #include "framework/app/CommandLineInfo.h"
@@ -57,9 +59,10 @@ CString FullPath(const CString& path) {
   return n > 0 && n < sizeof full ? CString(full) : path;
 }
 
-bool EngineDatabaseUsable(const CEngineList& database) {
-  return database.GetCount() > 0 && !database.IsDamaged();
-}
+// The engine sets would say "no engines" while the document is made, before the window is up
+// and in words that cannot tell a missing file from a damaged one; the program tells of the
+// file once its window shows (an unattended run: in its log) and checks nothing with it.
+void NoEnginesToldByTheProgram(const CEngineList*) {}
 
 // Why an unattended run does not go on with the engine database: the file, and what is wrong.
 void LogUnusableDatabase(const CEngineList& database) {
@@ -217,9 +220,11 @@ BOOL CZubrinApp::InitInstance() {
   }
   RegisterShellFileTypes(TRUE);
   MarkStartupPhase(startup::kLanguage);
+  SetNoEnginesNotice(NoEnginesToldByTheProgram);
   if (!OpenFirstDocument()) return FALSE;
   ShowMainWindow();
   MarkStartupPhase(startup::kShown);
+  TellUnusableEngineDatabase();
   if (!Automated() && m_windows.showTipOfTheDay && GetProfileInt("Tip", "StartUp", 0) == 0) {
     DestroySplash();
     m_windows.showTipOfTheDay(GetTipsFilePath());
@@ -309,6 +314,13 @@ void CZubrinApp::ShowMainWindow() {
   ::DragAcceptFiles(m_pMainWnd->m_hWnd, TRUE);
 }
 
+void CZubrinApp::TellUnusableEngineDatabase() {
+  const CZubrinDoc* doc = CZubrinDoc::GetDocument();
+  if (Automated() || !doc || EngineDatabaseUsable(doc->m_database)) return;
+  DestroySplash();
+  AfxMessageBox(EngineDatabaseProblemText(doc->m_database), MB_OK | MB_ICONSTOP);
+}
+
 void CZubrinApp::StartRequestedRun() {
   const NQCommandLineInfo* commandLine = GetCommandLineInfo();
   if (commandLine->m_bDebug) {
@@ -353,6 +365,7 @@ int CZubrinApp::ExitInstance() {
 
 void CZubrinApp::FreeGlobals() {
   SetCommandLineInfo(nullptr);
+  SetNoEnginesNotice(nullptr);
   delete GetSelectionTemplates();
   SetSelectionTemplates(nullptr);
   if (m_bSockets) {

@@ -81,6 +81,8 @@ class CZubrinApp : public CWinApp {
   BOOL StartSockets();
   BOOL OpenFirstDocument();
   void ShowMainWindow();
+  // The box that says the engine definitions file cannot be used, and why (not unattended).
+  void TellUnusableEngineDatabase();
   void StartRequestedRun();
   void DestroySplash();
   // Frees what start-up made, each once, however far it got.

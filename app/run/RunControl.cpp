@@ -6,6 +6,7 @@
 #include "app/program/NQCommandLineInfo.h"
 #include "app/settings/SearchProperties.h"
 #include "app/document/ZubrinDoc.h"
+#include "app/run/EngineDatabaseCheck.h"
 #include "app/run/RunCommands.h"
 #include "app/run/RunFlags.h"
 #include "app/run/RunRules.h"
@@ -148,6 +149,9 @@ bool CRunControl::WaitForRunThread(DWORD milliseconds) {
 
 bool CRunControl::Start(Kind kind) {
   if (IsRunning() || m_checkingUpdate || !CurrentSet()) return false;
+  // Checked or submitted with a damaged definition, an engine records drops that never happened
+  // into the document's history: nothing starts until the file is mended.
+  if (RefuseRunOnUnusableDatabase(m_doc.m_database)) return false;
   FreeRetired();
   std::vector<CString> selected;
   if (kind == Kind::CheckSelected || kind == Kind::SubmitSelected) {

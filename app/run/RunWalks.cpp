@@ -4,6 +4,7 @@
 
 #include "app/document/ZubrinDoc.h"
 #include "app/program/NQCommandLineInfo.h"
+#include "app/run/EngineDatabaseCheck.h"
 #include "app/run/RunCommands.h"
 #include "app/run/RunControl.h"
 #include "app/run/RunFlags.h"
@@ -244,6 +245,7 @@ UINT CRunControl::DebugOptionTooLong() {
 
 bool CRunControl::StartDebugRun() {
   if (IsRunning() || m_checkingUpdate || !CurrentSet()) return false;
+  if (RefuseRunOnUnusableDatabase(m_doc.m_database)) return false;
   // Taken as they are, a longer site or term would make a document that opens no more.
   if (DebugOptionTooLong()) return false;
   m_settings = ReadRunSettings(m_doc);

@@ -20,35 +20,12 @@ namespace {
 
 // The version of the set record this program writes; version 1 is still read.
 const int kSetVersion = 2;
-// Messages of a database without engines: none in the file, or a file that is no engine
-// definitions file as the program reads one (the ids of the language module).
+// The message of a database without engines (the id of the language module), shown when the
+// program has not taken the telling over.
 const UINT kNoEnginesMessage = 273;
-const UINT kNoEnginesUtf16Message = 301;
-const UINT kNoEnginesCarriageReturnsMessage = 302;
-const UINT kNoEnginesDamagedMessage = 304;
-
-// Why the database has no engines, in the user's words: the file is there, so "missing or
-// empty" would send the user looking for the wrong fault.
-std::string NoEnginesText(const CEngineList& database) {
-  switch (database.GetDamage()) {
-    case CEngineList::kUtf16:
-      return AfxLoadString(kNoEnginesUtf16Message);
-    case CEngineList::kCarriageReturns:
-      return AfxLoadString(kNoEnginesCarriageReturnsMessage);
-    case CEngineList::kCutShort:
-    case CEngineList::kChangedLine: {
-      std::string text = AfxLoadString(kNoEnginesDamagedMessage);
-      const size_t at = text.find("%1");
-      if (at != std::string::npos)
-        text.replace(at, 2, std::to_string(database.GetDamagedLine()));
-      return text;
-    }
-    default:
-      return AfxLoadString(kNoEnginesMessage);
-  }
-}
 
 std::atomic<bool> g_noEnginesShown{false};
+std::atomic<NoEnginesNoticeFn> g_noEnginesNotice{nullptr};
 std::atomic<DocumentSiteFn> g_documentSite{nullptr};
 
 CString ArchiveText(const CLibString& text) {
@@ -164,6 +141,10 @@ void ResetNoEnginesNotice() {
   g_noEnginesShown = false;
 }
 
+void SetNoEnginesNotice(NoEnginesNoticeFn notice) {
+  g_noEnginesNotice = notice;
+}
+
 // One engine's record of a stored set, as read.
 struct CEngineSet::EngineRecord {
   CLibString name;
@@ -225,8 +206,11 @@ void CEngineSet::Put(CSearchEngine* engine) {
 void CEngineSet::CloneAll() {
   if (!m_database || m_database->GetCount() == 0) {
     if (!g_noEnginesShown.exchange(true)) {
-      std::string text = m_database ? NoEnginesText(*m_database) : AfxLoadString(kNoEnginesMessage);
-      ShowEngineMessageBox(nullptr, text.c_str(), AfxGetAppName(), MB_OK | MB_ICONSTOP);
+      if (NoEnginesNoticeFn notice = g_noEnginesNotice.load())
+        notice(m_database);
+      else
+        ShowEngineMessageBox(nullptr, AfxLoadString(kNoEnginesMessage).c_str(), AfxGetAppName(),
+                             MB_OK | MB_ICONSTOP);
     }
     return;
   }

@@ -212,3 +212,8 @@ class CEngineSet : public CObject {
 
 // Forgets that the "no engines" notice was shown (tests).
 void ResetNoEnginesNotice();
+// Who tells the user of a database without engines, once a process, in place of the plain
+// message: the program, which knows what is wrong with the file and what to do about it. Null
+// restores the plain message.
+using NoEnginesNoticeFn = void (*)(const CEngineList* database);
+void SetNoEnginesNotice(NoEnginesNoticeFn notice);

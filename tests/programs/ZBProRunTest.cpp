@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "app/document/ZubrinDoc.h"
+#include "engines/db/EngineDataKey.h"
 #include "engines/db/EngineServices.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
@@ -480,6 +481,81 @@ TEST_F(ZBProRunTest, AStoppedCheckKeepsTheRanksOfTheEnginesItDidNotFinish) {
   EXPECT_EQ(rows["blue widgets"]["Beta Seek"], (std::vector<std::string>{"22", "3", "2"}));
   EXPECT_EQ(rows["blue widgets"]["Delta Web"], (std::vector<std::string>{"14", "2", "4"}));
   EXPECT_EQ(summary.find("(-"), std::string::npos) << "an engine is shown dropped";
+}
+
+// One letter changed in Alpha Search's "genfirst" line of the encoded engines.dat: the window
+// says so at start-up, in a box that names the file, the line and what to do; Check All (F5),
+// Check Selected and Submit are each refused by a box that names them again. No engine is
+// asked, and the document, never changed, closes without a question with its ranks as stored:
+// checked on that file they used to show as dropped, "0 (-8)".
+TEST_F(ZBProRunTest, ADamagedEngineFileIsToldAtStartUpAndNoCheckOrSubmissionRuns) {
+  const std::string key = BuildEngineDataKey().c_str();
+  ASSERT_TRUE(zbtest::WriteEngineFixtures(folder_, fake_.Port(), key.c_str()));
+  zbtest::FakeScenario found;
+  found.rank = 8;
+  fake_.SetScenario("alpha", found);
+  const std::string document = File("damaged.zbp");
+  MakeDocument(document, {"blue widgets"}, {"Alpha Search"});
+  ProcessDriver first;
+  bool sawBox = false;
+  RunToEnd(first, "/auto " + Quoted(document), sawBox);
+  ASSERT_FALSE(sawBox);
+  ASSERT_EQ(first.ExitCode(), 0u) << Read(File("damaged.log"));
+  const std::string stored = Read(document);
+
+  const std::string readable = zbtest::FixtureForPort("engines.src.dat", fake_.Port());
+  const size_t genfirst = readable.find("\ngenfirst=", readable.find("[Alpha Search]"));
+  ASSERT_NE(genfirst, std::string::npos);
+  const int lineNumber = static_cast<int>(std::count(readable.begin(),
+                                                     readable.begin() + genfirst + 1, '\n')) + 1;
+  std::string engines = Read(File("engines.dat"));
+  size_t at = 0;
+  for (int i = 1; i < lineNumber; ++i) at = engines.find('\n', at) + 1;
+  engines[at + 5] = engines[at + 5] == 'A' ? 'B' : 'A';
+  Write(File("engines.dat"), engines);
+  fake_.ClearRecords();
+
+  const std::string line = "line " + std::to_string(lineNumber) + " ";
+  // The texts of the program's message box (the splash screen is a dialog too, without an OK
+  // button), once it shows; the box is then answered.
+  auto answerBox = [](ProcessDriver& program) {
+    HWND box = nullptr;
+    for (DWORD waited = 0; !box && waited < kStartTimeout; waited += 100) {
+      for (HWND dialog : program.TopWindows("#32770"))
+        if (GetDlgItem(dialog, IDOK)) box = dialog;
+      if (!box) Sleep(100);
+    }
+    std::string text;
+    if (!box) return text;
+    for (const std::string& child : zbtest::ChildTexts(box)) text += child + "\n";
+    PostMessageA(box, WM_COMMAND, IDOK, 0);
+    for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
+    return text;
+  };
+  ProcessDriver program;
+  ASSERT_TRUE(program.Start(File("ZBPro.exe"), Quoted(document)));
+  HWND frame = program.WaitForWindow("ZBProMainFrame", kStartTimeout);
+  ASSERT_NE(frame, nullptr);
+  const std::string atStart = answerBox(program);
+  for (const std::string& says : {File("engines.dat"), line, std::string("Check for Updates")})
+    EXPECT_NE(atStart.find(says), std::string::npos) << says << " not in\n" << atStart;
+
+  struct Command {
+    const char* what;
+    WPARAM id;
+  } commands[] = {{"Check All (F5)", 32883}, {"Check Selected", 32884}, {"Submit", 32887}};
+  for (const Command& command : commands) {
+    SCOPED_TRACE(command.what);
+    PostMessageA(frame, WM_COMMAND, command.id, 0);
+    const std::string refused = answerBox(program);
+    for (const std::string& says : {std::string("Nothing was checked or submitted"), line})
+      EXPECT_NE(refused.find(says), std::string::npos) << says << " not in\n" << refused;
+  }
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(program.WaitForExit(kStartTimeout)) << "the close asked something";
+  EXPECT_EQ(program.ExitCode(), 0u);
+  EXPECT_TRUE(fake_.RequestsTo("alpha").empty());
+  EXPECT_TRUE(Read(document) == stored) << "the document was changed";
 }
 
 // Started with a document by the shell: its window names it and closes with 0.

@@ -2,12 +2,14 @@
 // input (the system's mouse, each message through the program's PreTranslateMessage route): the
 // list stays painted while the bar is dragged; its columns come back as wide as they were when
 // switched off and on again, also after a restart; an engine never checked shows the same in
-// the list as in the reports; and the chevron's second click closes its popup.
+// the list as in the reports; a box turned by the space bar or a click changes its own row's
+// engine, selected or not; and the chevron's second click closes its popup.
 #include <gtest/gtest.h>
 #include <windows.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <atomic>
 #include <fstream>
 #include <functional>
@@ -556,6 +558,90 @@ TEST_F(ListsInputTest, TheChevronsSecondClickClosesItsPopup) {
       PumpFor(::GetDoubleClickTime());
     }
   }
+}
+
+// The row whose box turns is the row whose engine changes: the space bar turns the focused row,
+// which Ctrl and the arrows move without the selection; a click turns the box clicked. A row
+// outside the selection changes alone; the focused row of a selection takes the selection along.
+// The box, the row's grey, the engine, the Active counter and the Summary agree after each.
+TEST_F(ListsInputTest, TheRowWhoseBoxTurnedIsTheOneThatChanges) {
+  Close();
+  OpenWith("[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n\n[Gamma]\nenabled=1\n\n"
+           "[Delta]\nenabled=1\n\n",
+           {"alpha term"});
+  ASSERT_FALSE(HasFatalFailure());
+  Activate();
+  CZubrinDoc* doc = Doc();
+  const std::vector<std::string> rows = Names();
+  ASSERT_EQ(rows.size(), 4u);
+  auto press = [this](WORD key, bool shift, bool control) {
+    zbtest::PressKey(key, shift, control);
+    PumpFor(200);
+  };
+  struct Case {
+    const char* what;
+    std::function<void()> act;  // after a click on the first row, which selects it alone
+    std::vector<size_t> changed;
+  };
+  const Case cases[] = {
+      {"Ctrl+End, then Space", [&] { press(VK_END, false, true); press(VK_SPACE, false, false); },
+       {3}},
+      {"a selection of two, Ctrl+Down to the third row, Space",
+       [&] {
+         press(VK_DOWN, true, false);
+         press(VK_DOWN, false, true);
+         press(VK_SPACE, false, false);
+       },
+       {2}},
+      {"a click on the box of the last row", [&] { ClickCheckBox(rows[3].c_str()); }, {3}},
+      {"all rows selected, Space on the last", [&] { press(VK_END, true, false); press(VK_SPACE, false, false); },
+       {0, 1, 2, 3}},
+  };
+  doc->m_reportsDir = folder_.Path().c_str();
+  SetReportOpener(KeepReportPath);
+  SetReportResourceModule(AfxGetResourceHandle());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ::SendMessageA(hFrame_, WM_COMMAND, ID_ENGINE_ALL, 0);
+    PumpFor(100);
+    ClickInto(Engines());
+    ASSERT_FALSE(HasFatalFailure());
+    c.act();
+    int active = 0;
+    for (size_t i = 0; i < rows.size(); ++i) {
+      SCOPED_TRACE(rows[i]);
+      const bool ticked = std::find(c.changed.begin(), c.changed.end(), i) == c.changed.end();
+      active += ticked ? 1 : 0;
+      const int row = Row(rows[i].c_str());
+      const LRESULT box = ::SendMessageA(Engines(), LVM_GETITEMSTATE, row, LVIS_STATEIMAGEMASK);
+      EXPECT_EQ(box >> 12, ticked ? 2 : 1) << "the box";
+      LVITEMA item = {};
+      item.mask = LVIF_PARAM;
+      item.iItem = row;
+      ::SendMessageA(Engines(), LVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+      EXPECT_EQ(item.lParam, ticked ? kRowNormal : kRowDisabled) << "the row's colours";
+      EXPECT_EQ(doc->m_currentSet->FindEngine(rows[i].c_str())->m_enabled, ticked ? 1 : 0);
+    }
+    // The status bar takes its counters in the program's idle time.
+    ::SendMessageA(hFrame_, WM_IDLEUPDATECMDUI, TRUE, 0);
+    frame_->SendMessageToDescendants(WM_IDLEUPDATECMDUI, TRUE, 0, TRUE, TRUE);
+    char pane[64] = {};
+    frame_->GetStatusBar()->SendMessage(SB_GETTEXTA, 2, reinterpret_cast<LPARAM>(pane));
+    EXPECT_EQ(std::string(pane), "Active: " + std::to_string(active));
+    g_report.clear();
+    ::SendMessageA(hFrame_, WM_COMMAND, ID_VIEW_SUMMARY, 0);
+    PumpFor(200);
+    std::ifstream file(g_report);
+    std::stringstream text;
+    text << file.rdbuf();
+    for (size_t i = 0; i < rows.size(); ++i) {
+      const bool ticked = std::find(c.changed.begin(), c.changed.end(), i) == c.changed.end();
+      EXPECT_EQ(text.str().find(">" + rows[i] + "<") != std::string::npos, ticked)
+          << rows[i] << " in the Summary";
+    }
+  }
+  SetReportResourceModule(nullptr);
+  SetReportOpener(nullptr);
 }
 
 }  // namespace

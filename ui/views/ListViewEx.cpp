@@ -202,12 +202,9 @@ void CListViewEx::OnKeyDown(UINT nChar, UINT, UINT) {
 void CListViewEx::OnListKeyDown(NMHDR* pNMHDR, LRESULT* pResult) {
   *pResult = 0;
   if (reinterpret_cast<NMLVKEYDOWN*>(pNMHDR)->wVKey != VK_SPACE || IsRunActive()) return;
-  CListCtrl& list = GetListCtrl();
-  int row = -1;
-  for (int i = list.GetNextItem(-1, LVNI_SELECTED); i != -1; i = list.GetNextItem(i, LVNI_SELECTED)) {
-    row = i;
-    if (list.GetItemState(i, LVIS_FOCUSED)) break;
-  }
+  // The control turns the box of the focused row, selected or not (Ctrl and the arrows move the
+  // focus alone): that row, and no other, is the one whose box changed.
+  const int row = GetListCtrl().GetNextItem(-1, LVNI_FOCUSED);
   if (row >= 0) OnCheckChanged(row, !GetCheck(row), TRUE);
 }
 

@@ -127,8 +127,10 @@ void CSearchEngineView::OnCheckChanged(int item, BOOL checked, BOOL fromKeyboard
   if (IsRunActive()) return;
   CZubrinDoc* doc = GetDocument();
   CListCtrl& list = GetListCtrl();
+  // A box of a selected row speaks for the whole selection; a row outside it for itself alone,
+  // whether its box was clicked or turned by the space bar on the focused row.
   const bool selected = list.GetItemState(item, LVIS_SELECTED) != 0;
-  if ((selected || fromKeyboard) && list.GetSelectedCount() > 1) {
+  if (selected && list.GetSelectedCount() > 1) {
     CWaitCursor wait;
     SetRedraw(FALSE);
     for (int row = list.GetNextItem(-1, LVNI_SELECTED); row != -1; row = list.GetNextItem(row, LVNI_SELECTED)) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -17,10 +18,13 @@
 #include "app/run/RunCommands.h"
 #include "app/tests/AppTestSupport.h"
 #include "app/tests/RunTestSupport.h"
+#include "engines/db/EngineDataKey.h"
 #include "engines/db/EngineServices.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/db/SearchResult.h"
+#include "framework/app/MessageBox.h"
+#include "tests/fakeengine/EngineFixtures.h"
 
 namespace {
 
@@ -73,6 +77,11 @@ DWORD FailedWait(DWORD, const HANDLE*, BOOL, DWORD) {
 int QuietEngineBox(HWND, const char*, const char*, unsigned) {
   return IDOK;
 }
+std::vector<std::string> g_boxes;
+int KeptBox(LPCSTR text, UINT) {
+  g_boxes.push_back(text);
+  return IDOK;
+}
 
 class RunControlTest : public ::testing::Test {
  protected:
@@ -123,6 +132,16 @@ class RunControlTest : public ::testing::Test {
     line->m_bTestMode = testMode;
     line->m_bAutomated = automated;
     SetCommandLineInfo(line);
+  }
+  // The document made again on the definitions file given.
+  void ReopenWith(const std::string& engines) {
+    doc.reset();
+    apptest::WriteBytes(folder.File("engines.dat"), engines);
+    doc = std::make_unique<CZubrinDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    doc->SetRunViews(&views);
+    log.run = &doc->GetRunControl();
+    doc->m_siteUrl = "http://www.zb-testsite.com/";
   }
   // Delivers the hints until the run is over and its thread gone.
   bool AwaitEnd() {
@@ -574,6 +593,78 @@ TEST_F(RunControlTest, TheUpdateCheckRefusesASecondStartAndCarriesOutACloseAfter
     EXPECT_FALSE(doc->GetRunControl().IsClosePending());
     EXPECT_FALSE(doc->GetRunControl().IsCheckingUpdate());
   }
+}
+
+// With a damaged definitions file every way a check or a submission starts is refused with a box
+// that names the file and the damaged line: no worker runs, no progress begins, the document is
+// not changed and its stored ranks stay. The sound file beside it starts without a box.
+TEST_F(RunControlTest, NoRunStartsWhileTheEngineFileIsDamaged) {
+  apptest::LanguageModuleScope language;
+  ASSERT_TRUE(language.Loaded());
+  AfxSetMessageBoxHandler(KeptBox);
+  g_boxes.clear();
+  doc->OnCheckAll();
+  ASSERT_TRUE(AwaitEnd());
+  EXPECT_FALSE(log.entries.empty()) << "the sound file runs";
+  EXPECT_TRUE(g_boxes.empty());
+
+  // Line 6, beta's "enabled" line, encoded and then one letter changed.
+  const std::string key = BuildEngineDataKey().c_str();
+  std::string encoded = zbtest::ScrambleEngineData(
+      "[Alpha]\nenabled=1\n\n[Delta]\nenabled=1\n\n[beta]\nenabled=1\n", key.c_str());
+  size_t line = 0;
+  for (int i = 1; i < 8; ++i) line = encoded.find('\n', line) + 1;
+  encoded[line + 2] = encoded[line + 2] == 'A' ? 'B' : 'A';
+  ReopenWith(encoded);
+  ASSERT_FALSE(HasFatalFailure());
+  ASSERT_GT(doc->m_database.GetCount(), 0) << "engines before the damage are read";
+  ASSERT_EQ(doc->m_database.GetDamagedLine(), 8);
+  MakeSets({{"widgets", 1}});
+  CSearchEngine* alpha = doc->m_currentSet->FindEngine("Alpha");
+  ASSERT_NE(alpha, nullptr);
+  alpha->m_previousRank = 4;
+  CSearchResult kept;
+  kept.m_text = "www.zb-testsite.com/ The site";
+  kept.m_matched = 1;
+  alpha->AddResult(kept);
+  views.selected = {"Alpha"};
+  std::string options = folder.File("options.txt");
+  apptest::WriteBytes(options, "engine=Alpha\nurltofind=http://dbg.example/\nsearchterms=w\n");
+
+  struct Case {
+    const char* path;
+    std::function<void()> start;
+  } cases[] = {
+      {"F5, check all search terms", [&] { doc->StartCommandLineCheck(); }},
+      {"check selected", [&] { doc->OnCheckSelected(); }},
+      {"check the current term", [&] { doc->OnCheckCurrent(); }},
+      {"submit the current term", [&] { doc->OnSubmitCurrent(); }},
+      {"submit selected", [&] { doc->OnSubmitSelected(); }},
+      {"debug run", [&] {
+         SetCommandLineInfo(new NQCommandLineInfo(("/debug_opt \"" + options + "\"").c_str()));
+         doc->OnDebugRun();
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    g_boxes.clear();
+    log.entries.clear();
+    views.begins = 0;
+    doc->SetModifiedFlag(FALSE);
+    c.start();
+    AwaitEnd();
+    ASSERT_EQ(g_boxes.size(), 1u);
+    for (const char* says : {"Nothing was checked or submitted", "engines.dat", "line 8 "})
+      EXPECT_NE(g_boxes[0].find(says), std::string::npos) << g_boxes[0];
+    EXPECT_TRUE(log.entries.empty());
+    EXPECT_EQ(views.begins, 0);
+    EXPECT_EQ(doc->m_running, 0);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(alpha->m_previousRank, 4);
+    EXPECT_EQ(alpha->GetResultCount(), 1);
+    EXPECT_EQ(doc->m_siteUrl, CString("http://www.zb-testsite.com/"));
+  }
+  AfxSetMessageBoxHandler(nullptr);
 }
 
 }  // namespace

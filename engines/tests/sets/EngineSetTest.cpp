@@ -195,49 +195,33 @@ TEST_F(EngineSetTest, ASetWithoutEnginesIsToldOncePerProcess) {
   EXPECT_EQ(g_boxes, 1);
 }
 
-// A database left without engines says why, as the user can mend it: a file that is there but
-// written as UTF-16 or with carriage returns alone is not "missing or empty", and a damaged
-// one names its line.
-TEST_F(EngineSetTest, ASetWithoutEnginesSaysWhatTheFileIs) {
-  HINSTANCE module = LoadLibraryExA("ZBResENU.dll", nullptr, LOAD_LIBRARY_AS_DATAFILE);
-  ASSERT_NE(module, nullptr);
-  HINSTANCE before = AfxGetResourceHandle();
-  AfxSetResourceHandle(module);
-  const char* key = "ABCDEFGHIJKLMN";
-  std::string header = enginetest::Scrambled("[Alpha]", key);
-  header[2] = header[2] == 'A' ? 'B' : 'A';  // a letter changed: the header no longer decodes
-  const std::string damaged =
-      header + "\r\n" + enginetest::Scrambled("enabled=1", key) + "\r\n";
-  std::string utf16 = "\xFF\xFE";
-  for (char ch : std::string("[Alpha]\r\nenabled=1\r\n")) utf16 += std::string{ch, '\0'};
-  struct Case {
-    const char* why;
-    std::string file;
-    std::string says;
-  } cases[] = {
-      {"empty", "", "missing or empty"},
-      {"UTF-16", utf16, "UTF-16"},
-      {"carriage returns alone", "[Alpha]\renabled=1\r\r", "carriage returns alone"},
-      {"damaged in its first line", damaged, "damaged in line 1."},
-  };
-  TempFolder folder;
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    const std::string path = folder.File("engines.dat");
-    WriteFile(path, c.file);
-    CEngineList database;
-    database.LoadEnginesFile(path.c_str(), key, nullptr);
-    ASSERT_EQ(database.GetCount(), 0);
-    SetEngineMessageBox(CountBox);
-    ResetNoEnginesNotice();
-    g_boxes = 0;
-    CEngineSet set(&database, 1, "term");
-    SetEngineMessageBox(nullptr);
-    EXPECT_EQ(g_boxes, 1);
-    EXPECT_NE(g_boxText.find(c.says), std::string::npos) << g_boxText;
-  }
-  AfxSetResourceHandle(before);
-  FreeLibrary(module);
+// A program that tells of the database itself (it knows the file and what to do about it) is
+// asked in place of the plain box, once, with the database; without it the plain box comes back.
+const CEngineList* g_noticed = nullptr;
+int g_notices = 0;
+void Notice(const CEngineList* database) {
+  g_noticed = database;
+  ++g_notices;
+}
+
+TEST_F(EngineSetTest, ASetWithoutEnginesLeavesTheTellingToTheProgramWhenAsked) {
+  CEngineList empty;
+  SetEngineMessageBox(CountBox);
+  SetNoEnginesNotice(Notice);
+  ResetNoEnginesNotice();
+  g_boxes = 0;
+  g_notices = 0;
+  CEngineSet first(&empty, 1, "term");
+  CEngineSet second(&empty, 1, "term");
+  EXPECT_EQ(g_notices, 1);
+  EXPECT_EQ(g_noticed, &empty);
+  EXPECT_EQ(g_boxes, 0);
+  SetNoEnginesNotice(nullptr);
+  ResetNoEnginesNotice();
+  CEngineSet third(&empty, 1, "term");
+  SetEngineMessageBox(nullptr);
+  EXPECT_EQ(g_notices, 1);
+  EXPECT_EQ(g_boxes, 1);
 }
 
 TEST_F(EngineSetTest, RecloningKeepsRankAndHistoryOnlyWhenAsked) {

@@ -1,0 +1,77 @@
+// The judgement of the engine database that the unattended run, the start-up of the window and
+// every run command share, and what it tells the user: the file by its full path, the line
+// where one is known, and what to do.
+#include "app/run/EngineDatabaseCheck.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "app/tests/AppTestSupport.h"
+#include "engines/db/EngineList.h"
+#include "tests/fakeengine/EngineFixtures.h"
+
+namespace {
+
+const char kKey[] = "ABCDEFGHIJKLMN";
+
+// The encoded text with one letter of the line (1-based) changed: it no longer decodes.
+std::string WithLetterChanged(std::string encoded, int line) {
+  size_t at = 0;
+  for (int i = 1; i < line; ++i) at = encoded.find('\n', at) + 1;
+  encoded[at + 2] = encoded[at + 2] == 'A' ? 'B' : 'A';
+  return encoded;
+}
+
+TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDo) {
+  apptest::LanguageModuleScope language;
+  ASSERT_TRUE(language.Loaded());
+  apptest::TempFolder folder;
+  SetEngineDataFolder(folder.Path().c_str());
+  const std::string readable = "[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n";
+  const std::string encoded = zbtest::ScrambleEngineData(readable, kKey);
+  // The last line cut in its middle, without its line end.
+  const size_t last = encoded.rfind('\n', encoded.size() - 2) + 1;
+  std::string utf16 = "\xFF\xFE";
+  for (char ch : readable) utf16 += std::string{ch, '\0'};
+  std::string tooMany;
+  for (int i = 0; i <= CEngineList::kMaxEngines; ++i)
+    tooMany += "[Spare " + std::to_string(i) + "]\nenabled=1\n\n";
+  struct Case {
+    const char* what;
+    std::string file;
+    std::string says;  // beside the file's path and the remedy
+  } cases[] = {
+      {"empty", "", "missing or holds no search engines"},
+      {"a letter changed in line 4", WithLetterChanged(encoded, 4), "line 4 does not decode"},
+      {"a letter changed in the first line", WithLetterChanged(encoded, 1), "line 1 does not decode"},
+      {"cut inside its last line", encoded.substr(0, last + (encoded.size() - last) / 2),
+       "cut short in line 5."},
+      {"UTF-16", utf16, "UTF-16"},
+      {"carriage returns alone", "[Alpha]\renabled=1\r\r", "carriage returns alone"},
+      {"10,001 engines", tooMany, "more than 10000 search engines"},
+  };
+  const std::string path = folder.File("engines.dat");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    apptest::WriteBytes(path, c.file);
+    CEngineList database;
+    database.LoadEnginesFile(nullptr, kKey, nullptr);
+    EXPECT_FALSE(EngineDatabaseUsable(database));
+    const std::string text = EngineDatabaseProblemText(database).GetString();
+    EXPECT_NE(text.find(c.says), std::string::npos) << text;
+    EXPECT_NE(text.find(path), std::string::npos) << text;
+    EXPECT_NE(text.find("Check for Updates"), std::string::npos) << text;
+  }
+  // The same engines whole, encoded or plain, are sound.
+  for (const std::string& sound : {encoded, readable}) {
+    apptest::WriteBytes(path, sound);
+    CEngineList database;
+    database.LoadEnginesFile(nullptr, kKey, nullptr);
+    EXPECT_EQ(database.GetCount(), 2);
+    EXPECT_TRUE(EngineDatabaseUsable(database));
+  }
+  SetEngineDataFolder("");
+}
+
+}  // namespace

@@ -1,0 +1,15 @@
+// Ids of the texts that say the engine definitions file cannot be used, and that a check or a
+// submission was not started for that.
+#pragma once
+
+// What is wrong with the file: %1 its full path, %2 the line (the most engines, for too many)
+#define IDS_ENGINES_FILE_EMPTY 9350         // no engines: the file is missing or holds none
+#define IDS_ENGINES_FILE_CHANGED_LINE 9351  // a line does not decode and looks changed
+#define IDS_ENGINES_FILE_CUT_SHORT 9352     // the file ends inside a line
+#define IDS_ENGINES_FILE_TOO_MANY 9353      // more engines than the program takes
+#define IDS_ENGINES_FILE_UTF16 9354         // UTF-16 text
+#define IDS_ENGINES_FILE_CR_ONLY 9355       // lines ended by carriage returns alone
+// What follows each of them: what the program does until then, and what the user can do
+#define IDS_ENGINES_FILE_REMEDY 9356
+// Before the problem, when a check or a submission was asked for
+#define IDS_ENGINES_RUN_REFUSED 9357
