@@ -229,4 +229,5 @@
 #include "ids/ProjectIds.h"
 #include "ids/ToolkitPopupsIds.h"
 #include "ids/DocSaveIds.h"
+#include "ids/DocBoundsIds.h"
 #include "ids/FrameworkFileIds.h"

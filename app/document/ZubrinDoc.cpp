@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -299,6 +300,7 @@ BOOL CZubrinDoc::OnOpenDocument(LPCSTR lpszPathName) {
     m_templateIndex = -4;
     if (IntSetting("Properties", "IncludeNew", 1) == 0) SetAllEnginesEnabled(m_database, 0);
     result = CDocument::OnOpenDocument(lpszPathName);
+    if (result) TellOutgrownOnOpening(lpszPathName);
     if (result) {
       CFileStatus status;
       m_readOnly = CFile::GetStatus(lpszPathName, status) && (status.m_attribute & CFile::readOnly);
@@ -375,6 +377,17 @@ void CZubrinDoc::Serialize(CArchive& ar) {
   } catch (const CException&) {
     EndProgress();
     throw;
+  } catch (const std::bad_alloc&) {
+    // The bounds keep a document well within memory; a machine short of it still gets a word
+    // rather than an ending without one. What was read is let go first, so the box has room.
+    EndProgress();
+    DeleteContents();
+    ResetEngineCache();
+    CFile* file = ar.GetFile();
+    AfxMessageBox(LimitText(IDP_DOC_NO_MEMORY, file ? file->GetFilePath().GetString() : nullptr,
+                            0, 0),
+                  MB_OK | MB_ICONSTOP);
+    FailReported();
   }
 }
 
@@ -384,25 +397,7 @@ void CZubrinDoc::StoreFile(CArchive& ar) {
   BeginProgress(total, 1, IDS_DOC_WRITING);
   try {
     ar << static_cast<UINT>(kFileVersion) << total;
-    ar << static_cast<UINT>(m_engineCache.GetCount());
-    POSITION position = m_engineCache.GetStartPosition();
-    while (position) {
-      CString name;
-      CObject* entry = nullptr;
-      m_engineCache.GetNextAssoc(position, name, entry);
-      const CEngineCache* cache = static_cast<const CEngineCache*>(entry);
-      ar << name << static_cast<UINT>(cache->m_excluded) << static_cast<UINT>(cache->m_total)
-         << static_cast<UINT>(cache->m_latest);
-    }
-    ar << m_siteUrl << m_lastRun << m_templateName;
-    ar << m_reportTo << m_emailCc << m_emailFrom << m_emailSubject << m_emailBody << m_reportsDir;
-    UINT count = m_profile.GetCount();
-    ar << count;
-    ar << m_submitAuto << m_limitTo << m_submitWhen << m_submitPageNo << m_submitRanking;
-    ar << m_submitNotListed;
-    CLibString name, value;
-    for (UINT i = 0; i < count && m_profile.GetNext(name, value, i == 0); ++i)
-      ar << CString(name.c_str()) << CString(value.c_str());
+    StoreParts(ar);
     ar << static_cast<UINT>(m_manager.GetCount());
     for (POSITION setPosition = m_manager.GetHeadPosition(); setPosition;) {
       CEngineSet* set = m_manager.GetNext(setPosition);
@@ -420,20 +415,39 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
   UINT total = 0;
   ar >> total;
   BeginProgress(total, 1, IDS_DOC_READING);
+  // One weight covers all that opening reads, charged as each part is read: a file that holds
+  // a few heavy texts is refused as surely as one of many records.
+  SetReadLimits limits;
+  limits.recordsLeft = MaxEngineEntries();
+  limits.bytesLeft = docbounds::MaxOpenBytes();
   if (version >= 8) {
     m_currentSet = nullptr;
     m_manager.RemoveAll();
     ResetEngineCache();
+    for (POSITION position = m_engineCache.GetStartPosition(); position;) {
+      CString name;
+      CObject* entry = nullptr;
+      m_engineCache.GetNextAssoc(position, name, entry);
+      Charge(ar, limits, docbounds::CacheEntry(name.GetLength()));
+    }
   }
-  if (version == 9) LoadEngineCache(ar);
+  if (version == 9) LoadEngineCache(ar, limits);
   ar >> m_siteUrl;
   if (m_siteUrl.GetLength() > kMaxSiteUrlLength)
     RefuseFile(ar, IDP_DOC_LONG_SITE, kMaxSiteUrlLength);
+  Charge(ar, limits, docbounds::Text(m_siteUrl.GetLength()));
   m_lastRunUrl = m_siteUrl;
   m_matchedSite = m_siteUrl;
   ar >> m_lastRun;
-  if (version >= 8) ar >> m_templateName;
-  ar >> m_reportTo >> m_emailCc >> m_emailFrom >> m_emailSubject >> m_emailBody >> m_reportsDir;
+  if (version >= 8) {
+    ar >> m_templateName;
+    Charge(ar, limits, docbounds::Text(m_templateName.GetLength()));
+  }
+  for (CString* text :
+       {&m_reportTo, &m_emailCc, &m_emailFrom, &m_emailSubject, &m_emailBody, &m_reportsDir}) {
+    ar >> *text;
+    Charge(ar, limits, docbounds::Text(text->GetLength()));
+  }
   UINT profileCount = 0;
   ar >> profileCount;
   if (profileCount > kMaxProfileEntries)
@@ -444,16 +458,8 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
     ar >> ignored;
   }
   ar >> m_submitNotListed;
-  AddProfileKeys();
-  for (UINT i = 0; i < profileCount; ++i) {
-    CString key, value;
-    ar >> key >> value;
-    m_profile.SetAt(static_cast<LPCSTR>(key), static_cast<LPCSTR>(value));
-    // The site's own fields count too: the profile is saved whole and must read back.
-    if (m_profile.GetCount() > kMaxProfileEntries)
-      RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, profileCount);
-  }
-  LoadSets(ar);
+  LoadProfile(ar, limits, profileCount);
+  LoadSets(ar, limits);
   // Every view shows the current term: a file that lists none opens with one empty term, as
   // Clear All leaves it, and keeps its site and profile.
   if (!m_currentSet) m_currentSet = m_manager.CreateFirstSet(&m_database);
@@ -461,7 +467,27 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
   EndProgress();
 }
 
-void CZubrinDoc::LoadEngineCache(CArchive& ar) {
+void CZubrinDoc::Charge(CArchive& ar, SetReadLimits& limits, int64_t bytes) {
+  if (!limits.Take(limits.bytesLeft, bytes, SetReadLimits::kMemory))
+    RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxOpenMB());
+}
+
+void CZubrinDoc::LoadProfile(CArchive& ar, SetReadLimits& limits, UINT count) {
+  AddProfileKeys();
+  for (UINT i = 0; i < count; ++i) {
+    CString key, value;
+    ar >> key;
+    Charge(ar, limits, docbounds::Text(key.GetLength()));
+    ar >> value;
+    Charge(ar, limits, docbounds::ProfileEntry(0, value.GetLength()));
+    m_profile.SetAt(static_cast<LPCSTR>(key), static_cast<LPCSTR>(value));
+    // The site's own fields count too: the profile is saved whole and must read back.
+    if (m_profile.GetCount() > kMaxProfileEntries)
+      RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, count);
+  }
+}
+
+void CZubrinDoc::LoadEngineCache(CArchive& ar, SetReadLimits& limits) {
   UINT count = 0;
   ar >> count;
   if (count > kMaxCacheEntries) RefuseFile(ar, IDP_DOC_TOO_MANY_ENGINES, kMaxCacheEntries, count);
@@ -473,6 +499,7 @@ void CZubrinDoc::LoadEngineCache(CArchive& ar) {
     ar >> name >> excluded >> engineTotal >> latest;
     CEngineCache* cache = FindEngineCache(name);
     if (!cache) {
+      Charge(ar, limits, docbounds::CacheEntry(name.GetLength()));
       // At the largest table the chains grow instead: rehashing again would gain nothing.
       const UINT larger = CacheTableSize(sized * 4);
       if (static_cast<UINT>(m_engineCache.GetCount()) >= sized * 2 && larger > sized) {
@@ -488,15 +515,15 @@ void CZubrinDoc::LoadEngineCache(CArchive& ar) {
   }
 }
 
-void CZubrinDoc::LoadSets(CArchive& ar) {
+void CZubrinDoc::LoadSets(CArchive& ar, SetReadLimits& limits) {
   UINT setCount = 0;
   ar >> setCount;
-  const UINT most = MaxSearchTerms();
-  if (setCount > most) RefuseFile(ar, IDP_DOC_TOO_MANY_TERMS, most, setCount);
-  SetReadLimits limits;
-  limits.recordsLeft = MaxEngineEntries();
-  limits.bytesLeft = MaxDocumentBytes() - FixedWeight(setCount);
-  if (limits.bytesLeft < 0) RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxDocumentMB(), setCount);
+  // The terms and records a file may hold do not depend on the engine database: a file saved
+  // before the database grew opens again (and is said to be past what a save keeps).
+  if (setCount > kMaxSearchTerms) RefuseFile(ar, IDP_DOC_TOO_MANY_TERMS, kMaxSearchTerms, setCount);
+  // Every term holds an entry per database engine, whatever its records say.
+  Charge(ar, limits, static_cast<int64_t>(setCount) * m_database.GetCount() *
+                         storedweight::kEntryBytes);
   for (UINT i = 0; i < setCount; ++i) {
     // Only the set shown first is needed at once: the others make their clones (one engine each,
     // with its connection state) when the user or a run first turns to them.
@@ -525,7 +552,7 @@ void CZubrinDoc::RefuseSetCount(CArchive& ar, const SetReadLimits& limits) {
     case SetReadLimits::kResultsPerRecord:
       RefuseFile(ar, IDP_DOC_TOO_MANY_RESULTS, SetReadLimits::kMaxResultsPerRecord, count);
     default:
-      RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxDocumentMB(), count);
+      RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxOpenMB(), count);
   }
 }
 

@@ -1,60 +1,112 @@
 // What a document may hold and weigh, and the rule of every save that follows from it: the
-// program never writes a document that its reader would refuse. The reader, a check and a save
-// measure a document one way (the engine sets' own walk of the records they write, weighed as
-// storedweight says), so what a check lets in and what a save lets out both open again.
-#include <atomic>
+// program never writes a document that its reader would refuse. The limits and the figures are
+// the bounds module's (engines/db/DocumentBounds.h); the parts of a document are handed out by
+// one walk (PutParts here, the engine sets' PutRecords for their records), which the writer
+// drives to store them and the weigher to measure them, and the reader charges the same figures
+// as it reads each part (ZubrinDoc.cpp). Opening keeps the bounds module's margin above what a
+// save writes, so a file saved before the engine database grew opens again; what is then past
+// a save's bound is said at once, and the save refuses until it fits.
 #include <cstdio>
-#include <cstdlib>
+#include <cstring>
 
 #include "app/document/ZubrinDoc.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
 #include "framework/app/MessageBox.h"
+#include "framework/files/Archive.h"
+
+static_assert(sizeof(CEngineCache) + 112 <= docbounds::kCacheEntryBytes,
+              "a cache entry weighs at least what it takes");
 
 namespace {
-
-std::atomic<int64_t> g_testBound{0};
-std::atomic<UINT> g_testEntries{0};
 
 UINT Clamped(int64_t count) {
   return count > 0xFFFFFFFFLL ? 0xFFFFFFFFu : static_cast<UINT>(count < 0 ? 0 : count);
 }
 
+// The archive stores a text up to its first NUL.
+int64_t Length(const CLibString& text) {
+  return static_cast<int64_t>(strlen(text.c_str()));
+}
+
+// The document's parts as the file holds them.
+struct PartWriter {
+  CArchive& ar;
+  void Count(UINT count) { ar << count; }
+  void CacheEntry(const CString& name, const CEngineCache& cache) {
+    ar << name << static_cast<UINT>(cache.m_excluded) << static_cast<UINT>(cache.m_total)
+       << static_cast<UINT>(cache.m_latest);
+  }
+  void Text(const CString& text) { ar << text; }
+  void Date(const COleDateTime& date) { ar << date; }
+  void Word(int32_t value) { ar << static_cast<int>(value); }
+  void ProfileEntry(const CLibString& name, const CLibString& value) {
+    ar << CString(name.c_str()) << CString(value.c_str());
+  }
+};
+
+// The same parts weighed as the reader charges them: a cache entry with its name, a text by its
+// length, a profile entry with its name and value.
+struct PartWeigher {
+  docbounds::Weight& weight;
+  void Count(UINT) {}
+  void CacheEntry(const CString& name, const CEngineCache&) {
+    weight.part[docbounds::kEntries] += docbounds::CacheEntry(name.GetLength());
+  }
+  void Text(const CString& text) {
+    weight.part[docbounds::kProfile] += docbounds::Text(text.GetLength());
+  }
+  void Date(const COleDateTime&) {}
+  void Word(int32_t) {}
+  void ProfileEntry(const CLibString& name, const CLibString& value) {
+    weight.part[docbounds::kProfile] += docbounds::ProfileEntry(Length(name), Length(value));
+  }
+};
+
+UINT AdviceFor(docbounds::Part heaviest) {
+  switch (heaviest) {
+    case docbounds::kEntries:
+      return IDS_HEAVY_ENTRIES;
+    case docbounds::kResults:
+      return IDS_HEAVY_RESULTS;
+    case docbounds::kResultTexts:
+      return IDS_HEAVY_RESULT_TEXTS;
+    case docbounds::kAnswerPages:
+      return IDS_HEAVY_ANSWER_PAGES;
+    default:
+      return IDS_HEAVY_PROFILE;
+  }
+}
+
 }  // namespace
 
-int64_t CZubrinDoc::MaxDocumentBytes() {
-  // Read once: the reader and every check of the process keep to the same bound.
-  static const int64_t bound = [] {
-    const char* text = getenv("ZBPRO_DOCUMENT_MB");
-    const long lowered = text ? atol(text) : 0;
-    const UINT mb = lowered > 0 && lowered < static_cast<long>(kMaxDocumentMB)
-                        ? static_cast<UINT>(lowered)
-                        : kMaxDocumentMB;
-    return int64_t{mb} << 20;
-  }();
-  const int64_t test = g_testBound.load();
-  return test > 0 && test < bound ? test : bound;
+template <class Out>
+void CZubrinDoc::PutParts(Out& out) const {
+  out.Count(static_cast<UINT>(m_engineCache.GetCount()));
+  POSITION position = m_engineCache.GetStartPosition();
+  while (position) {
+    CString name;
+    CObject* entry = nullptr;
+    m_engineCache.GetNextAssoc(position, name, entry);
+    out.CacheEntry(name, *static_cast<const CEngineCache*>(entry));
+  }
+  out.Text(m_siteUrl);
+  out.Date(m_lastRun);
+  out.Text(m_templateName);
+  for (const CString* text : {&m_reportTo, &m_emailCc, &m_emailFrom, &m_emailSubject,
+                              &m_emailBody, &m_reportsDir})
+    out.Text(*text);
+  out.Count(static_cast<UINT>(m_profile.GetCount()));
+  for (int32_t value :
+       {m_submitAuto, m_limitTo, m_submitWhen, m_submitPageNo, m_submitRanking, m_submitNotListed})
+    out.Word(value);
+  m_profile.ForEach([&](const CNVItem& item) { out.ProfileEntry(item.m_name, item.m_value); });
 }
 
-void CZubrinDoc::SetMaxDocumentBytesForTests(int64_t bytes) {
-  g_testBound = bytes;
-}
-
-UINT CZubrinDoc::MaxEngineEntries() {
-  const UINT test = g_testEntries.load();
-  return test > 0 && test < kMaxEngineEntries ? test : kMaxEngineEntries;
-}
-
-void CZubrinDoc::SetMaxEngineEntriesForTests(UINT entries) {
-  g_testEntries = entries;
-}
-
-UINT CZubrinDoc::MaxSearchTerms(int engineCount) {
-  UINT engines = engineCount > 1 ? static_cast<UINT>(engineCount) : 1;
-  UINT byEntries = MaxEngineEntries() / engines;
-  if (byEntries < 1) byEntries = 1;
-  return byEntries < kMaxSearchTerms ? byEntries : kMaxSearchTerms;
+void CZubrinDoc::StoreParts(CArchive& ar) const {
+  PartWriter writer{ar};
+  PutParts(writer);
 }
 
 int64_t CZubrinDoc::CacheEntriesOnReading() const {
@@ -65,14 +117,24 @@ int64_t CZubrinDoc::CacheEntriesOnReading() const {
   return entries;
 }
 
-int64_t CZubrinDoc::FixedWeight(UINT setCount) const {
-  // Every term holds an entry per engine of the database, whatever its records say.
-  return CacheEntriesOnReading() * kCacheEntryBytes +
-         static_cast<int64_t>(setCount) * m_database.GetCount() * storedweight::kEntryBytes;
+docbounds::Weight CZubrinDoc::FixedWeight(UINT setCount) const {
+  docbounds::Weight weight;
+  PartWeigher weigher{weight};
+  PutParts(weigher);
+  // The reader gives every database engine an entry of the cache, and every term holds an entry
+  // per engine of the database, whatever its records say.
+  for (CListNode* node = m_database.GetEngines().Head(); node; node = node->Next()) {
+    const CLibString& name = CEngineList::EngineOf(node)->m_name;
+    if (!FindEngineCache(name.c_str()))
+      weight.part[docbounds::kEntries] += docbounds::CacheEntry(Length(name));
+  }
+  weight.part[docbounds::kEntries] +=
+      static_cast<int64_t>(setCount) * m_database.GetCount() * storedweight::kEntryBytes;
+  return weight;
 }
 
 int64_t CZubrinDoc::WeighDocument() const {
-  int64_t weight = FixedWeight(static_cast<UINT>(m_manager.GetCount()));
+  int64_t weight = FixedWeight(static_cast<UINT>(m_manager.GetCount())).Total();
   for (POSITION position = m_manager.GetHeadPosition(); position;)
     weight += m_manager.GetNext(position)->StoredWeight();
   return weight;
@@ -89,31 +151,67 @@ CZubrinDoc::Outgrown CZubrinDoc::FindOutgrown() const {
   const UINT sets = static_cast<UINT>(m_manager.GetCount());
   if (sets > MaxSearchTerms()) return {IDP_SAVE_TOO_MANY_TERMS, MaxSearchTerms(), sets};
   const bool dump = GetDumpResults();
-  int64_t records = 0, mostResults = 0, weight = FixedWeight(sets);
+  int64_t records = 0, mostResults = 0;
+  docbounds::Weight weight = FixedWeight(sets);
   for (POSITION position = m_manager.GetHeadPosition(); position;) {
     const CEngineSet* set = m_manager.GetNext(position);
     if (set->m_name.GetLength() > kMaxSearchTermLength)
       return {IDP_SAVE_LONG_TERM, kMaxSearchTermLength, static_cast<UINT>(set->m_name.GetLength())};
     const CEngineSet::Stored stored = set->Measure(dump);
     records += stored.records;
-    weight += stored.weight;
+    weight += stored.parts;
     if (stored.mostResults > mostResults) mostResults = stored.mostResults;
   }
   if (records > MaxEngineEntries())
     return {IDP_SAVE_TOO_MANY_RECORDS, MaxEngineEntries(), Clamped(records)};
   if (mostResults > SetReadLimits::kMaxResultsPerRecord)
     return {IDP_SAVE_TOO_MANY_RESULTS, SetReadLimits::kMaxResultsPerRecord, Clamped(mostResults)};
-  if (weight > MaxDocumentBytes()) return {IDP_SAVE_TOO_LARGE, MaxDocumentMB(), Clamped(weight >> 20)};
+  if (weight.Total() > MaxDocumentBytes())
+    return {IDP_SAVE_TOO_LARGE, MaxDocumentMB(), Clamped(weight.Total() >> 20),
+            AdviceFor(weight.Heaviest())};
   return {};
+}
+
+bool CZubrinDoc::MayHaveOutgrown() const {
+  // What a change of the engine database moves: the terms a save keeps, the records the sets
+  // write (one per database engine) and the weight. The rest is kept to alike by opening.
+  const UINT sets = static_cast<UINT>(m_manager.GetCount());
+  if (sets > MaxSearchTerms() || CacheEntriesOnReading() > kMaxCacheEntries) return true;
+  int64_t records = 0;
+  for (POSITION position = m_manager.GetHeadPosition(); position;)
+    records += m_manager.GetNext(position)->RecordsOnSaving();
+  return records > MaxEngineEntries() || WeighDocument() > MaxDocumentBytes();
+}
+
+CString CZubrinDoc::OutgrownText(const Outgrown& outgrown, LPCSTR path) const {
+  CString text = LimitText(outgrown.messageId, path, outgrown.limit, outgrown.count);
+  if (outgrown.adviceId) {
+    CString advice;
+    advice.LoadString(outgrown.adviceId);
+    text += " ";
+    text += advice;
+  }
+  return text;
 }
 
 bool CZubrinDoc::RefuseSave(LPCSTR path) {
   const Outgrown outgrown = FindOutgrown();
   if (outgrown.messageId == 0) return false;
   // A run from the command line has no one to answer: the box's text goes to its log.
-  AfxMessageBox(LimitText(outgrown.messageId, path, outgrown.limit, outgrown.count),
-                MB_OK | MB_ICONSTOP);
+  AfxMessageBox(OutgrownText(outgrown, path), MB_OK | MB_ICONSTOP);
   return true;
+}
+
+void CZubrinDoc::TellOutgrownOnOpening(LPCSTR path) {
+  // Judged first on what the reading took: the exact measure makes every set's clones.
+  if (!MayHaveOutgrown()) return;
+  const Outgrown outgrown = FindOutgrown();
+  if (outgrown.messageId == 0) return;
+  CString text = LimitText(IDS_DOC_OPENED_OUTGROWN, path, 0, 0);
+  text += "\n\n";
+  text += OutgrownText(outgrown, path);
+  // A run from the command line logs it and ends with 1; its save refuses as ever.
+  AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 CString CZubrinDoc::LimitText(UINT messageId, LPCSTR path, UINT limit, UINT count) const {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engines/db/DocumentBounds.h"
 #include "foundation/core/LibString.h"
 
 class CSearchEngine;
@@ -20,15 +21,13 @@ namespace storedweight {
 // weighing lets through fits.
 extern const int64_t kEntryBytes;
 extern const int64_t kResultBytes;
-constexpr int64_t kTextBytes = 32;
+using docbounds::kTextBytes;
 
 // What each part of an engine record takes once read. The reader of a document takes these from
 // what it may still hold as it reads each part, and the writer's own walk of a record adds them up
 // for what it writes (CEngineSet::Weigh): the one measure of a document.
 // A text of that many characters as stored; an empty one costs nothing.
-inline int64_t Text(int64_t length) {
-  return length > 0 ? length + kTextBytes : 0;
-}
+using docbounds::Text;
 // That many results, besides their texts.
 inline int64_t Results(int64_t count) {
   return count > 0 ? count * kResultBytes : 0;
