@@ -1,6 +1,7 @@
 // The workers of a run: starting one per engine, the body that drives the engine, the events
 // it raises and the resubmission policy it asks.
 #include <cstring>
+#include <new>
 
 #include "app/document/ZubrinDoc.h"
 #include "app/program/NQCommandLineInfo.h"
@@ -46,7 +47,12 @@ bool CRunControl::StartWorker(CSearchEngine* engine, CEngineSet* set, WorkerMode
 UINT __cdecl CRunControl::WorkerProc(LPVOID param) {
   std::unique_ptr<WorkerJob> job(static_cast<WorkerJob*>(param));
   WorkerBody body = g_body.load();
-  (body ? body : RunEngineWorker)(*job);
+  try {
+    (body ? body : RunEngineWorker)(*job);
+  } catch (const std::bad_alloc&) {
+    // The engine keeps what it read before; the end of the run says why the rest is missing.
+    job->run->m_outOfMemory = true;
+  }
   return 0;
 }
 
