@@ -46,6 +46,25 @@ int64_t HeldResult(const CSearchResult& result);
 // The results of an engine alone, as stored.
 int64_t StoredResults(const CSearchEngine& engine);
 
+// The mark that opens the note a submission's answer page leaves when it was not kept for want
+// of room. The note stands in the answer's own field, so the document keeps it in every file
+// version it writes: this program reads it as the page left out, and one that does not know it
+// shows the note's text as the answer.
+constexpr char kAnswerLeftOutMark[] = "<!--zbpro:answer-page-left-out-->";
+bool IsAnswerLeftOutNote(const CLibString& response);
+
+}  // namespace storedweight
+
+class CResultBudget;
+
+namespace storedweight {
+
+// Keeps a submission's new answer page when its weight fits the budget (before: what the
+// engine's answer took until then, given back); else the note (a text that starts with
+// kAnswerLeftOutMark) when that fits, else nothing. False when the page was left out.
+bool KeepAnswerPage(CSearchEngine& engine, int64_t before, CResultBudget& budget,
+                    const CLibString& note);
+
 }  // namespace storedweight
 
 // The memory a document may still take for results during a check, shared by the workers of

@@ -17,3 +17,6 @@
 #define IDS_DEBUG_RUN_NOT_STARTED 9207
 // A run that ran out of memory
 #define IDS_RUN_NO_MEMORY 9208
+// The note a submission's answer page leaves, kept with the document, when it was not kept for
+// want of room (the Results report shows it)
+#define IDS_ANSWER_PAGE_LEFT_OUT 9209

@@ -311,3 +311,48 @@ TEST_F(DocumentBoundsTest, AWatchedDebugRunTooLongSaysWhy) {
 }
 
 }  // namespace
+
+namespace {
+
+// A submission's answer page left out for want of room leaves a note in its place when the note
+// fits: the document keeps it, so after it is opened again the engine still says the page was
+// left out (and the Results report shows the note instead of "no result stored"). A page that
+// fits is kept as ever; without room even for the note the engine says so until it closes.
+TEST_F(DocumentBoundsTest, AnAnswerPageLeftOutLeavesANoteTheDocumentKeeps) {
+  const CLibString page = ("<html>" + std::string(4000, 'a') + "</html>").c_str();
+  const CLibString note =
+      (std::string(storedweight::kAnswerLeftOutMark) + "<p>The page was left out.</p>").c_str();
+  struct Row {
+    const char* what;
+    int64_t room;
+    bool pageKept;
+    bool noteKept;
+  } rows[] = {
+      {"room for the page", storedweight::Text(page.GetLength()), true, false},
+      {"room for the note only", storedweight::Text(note.GetLength()), false, true},
+      {"no room for either", 10, false, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    CSearchEngine* engine = doc.m_currentSet->FindEngine("Engine 1");
+    ASSERT_NE(engine, nullptr);
+    engine->m_responseText = page;
+    CResultBudget budget(row.room);
+    EXPECT_EQ(storedweight::KeepAnswerPage(*engine, 0, budget, note), row.pageKept);
+    EXPECT_EQ(engine->ResponseNotKept(), !row.pageKept);
+    EXPECT_GE(budget.Left(), 0);
+    const std::string path = folder_.File("answer.zbp");
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str())) << Boxes();
+    CZubrinDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(path.c_str())) << Boxes();
+    const CSearchEngine* read = again.m_currentSet->FindEngine("Engine 1");
+    ASSERT_NE(read, nullptr);
+    EXPECT_EQ(read->ResponseNotKept(), row.noteKept) << "kept with the document";
+    EXPECT_EQ(read->m_responseText == page, row.pageKept);
+    if (row.noteKept) EXPECT_TRUE(read->m_responseText == note);
+  }
+}
+
+}  // namespace
