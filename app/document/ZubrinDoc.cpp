@@ -431,34 +431,9 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
       Charge(ar, limits, docbounds::CacheEntry(name.GetLength()));
     }
   }
-  if (version == 9) LoadEngineCache(ar, limits);
-  ar >> m_siteUrl;
-  if (m_siteUrl.GetLength() > kMaxSiteUrlLength)
-    RefuseFile(ar, IDP_DOC_LONG_SITE, kMaxSiteUrlLength);
-  Charge(ar, limits, docbounds::Text(m_siteUrl.GetLength()));
+  LoadParts(ar, limits, version);
   m_lastRunUrl = m_siteUrl;
   m_matchedSite = m_siteUrl;
-  ar >> m_lastRun;
-  if (version >= 8) {
-    ar >> m_templateName;
-    Charge(ar, limits, docbounds::Text(m_templateName.GetLength()));
-  }
-  for (CString* text :
-       {&m_reportTo, &m_emailCc, &m_emailFrom, &m_emailSubject, &m_emailBody, &m_reportsDir}) {
-    ar >> *text;
-    Charge(ar, limits, docbounds::Text(text->GetLength()));
-  }
-  UINT profileCount = 0;
-  ar >> profileCount;
-  if (profileCount > kMaxProfileEntries)
-    RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, profileCount);
-  ar >> m_submitAuto >> m_limitTo >> m_submitWhen >> m_submitPageNo >> m_submitRanking;
-  if (version < 8) {
-    UINT ignored = 0;
-    ar >> ignored;
-  }
-  ar >> m_submitNotListed;
-  LoadProfile(ar, limits, profileCount);
   LoadSets(ar, limits);
   // Every view shows the current term: a file that lists none opens with one empty term, as
   // Clear All leaves it, and keeps its site and profile.

@@ -257,10 +257,13 @@ class CZubrinDoc : public CDocument {
   // Takes what a part just read weighs from what opening may still take; refuses the file when
   // it does not fit.
   void Charge(CArchive& ar, SetReadLimits& limits, int64_t bytes);
-  // The parts of the document besides its sets, in the file's order, handed to out: the writer,
-  // or the weigher that measures what the writer writes (ZubrinDocBounds.cpp).
-  template <class Out>
-  void PutParts(Out& out) const;
+  // The parts of the document besides its sets, in the file's order, handed to out: the writer
+  // stores them, the weigher measures them, and the reader reads them and charges each as it is
+  // read (ZubrinDocBounds.cpp): one order and one weight for all three.
+  template <class Doc, class Out>
+  static void WalkParts(Doc& doc, Out& out);
+  struct PartReader;
+  void LoadParts(CArchive& ar, SetReadLimits& limits, UINT version);
   // What the engine cache, the texts and the profile take, and an entry per database engine in
   // every set.
   docbounds::Weight FixedWeight(UINT setCount) const;

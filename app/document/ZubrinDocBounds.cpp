@@ -33,16 +33,29 @@ int64_t Length(const CLibString& text) {
 // The document's parts as the file holds them.
 struct PartWriter {
   CArchive& ar;
-  void Count(UINT count) { ar << count; }
-  void CacheEntry(const CString& name, const CEngineCache& cache) {
-    ar << name << static_cast<UINT>(cache.m_excluded) << static_cast<UINT>(cache.m_total)
-       << static_cast<UINT>(cache.m_latest);
+  void Cache(const CZubrinDoc& doc) {
+    ar << static_cast<UINT>(doc.m_engineCache.GetCount());
+    POSITION position = doc.m_engineCache.GetStartPosition();
+    while (position) {
+      CString name;
+      CObject* entry = nullptr;
+      doc.m_engineCache.GetNextAssoc(position, name, entry);
+      const CEngineCache& cache = *static_cast<const CEngineCache*>(entry);
+      ar << name << static_cast<UINT>(cache.m_excluded) << static_cast<UINT>(cache.m_total)
+         << static_cast<UINT>(cache.m_latest);
+    }
   }
+  void Site(const CString& text) { ar << text; }
+  void TemplateName(const CString& text) { ar << text; }
   void Text(const CString& text) { ar << text; }
   void Date(const COleDateTime& date) { ar << date; }
-  void Word(int32_t value) { ar << static_cast<int>(value); }
-  void ProfileEntry(const CLibString& name, const CLibString& value) {
-    ar << CString(name.c_str()) << CString(value.c_str());
+  void Word(const int32_t& value) { ar << static_cast<int>(value); }
+  void Retired() {}
+  void ProfileCount(const CNVList& profile) { ar << static_cast<UINT>(profile.GetCount()); }
+  void ProfileEntries(const CNVList& profile) {
+    profile.ForEach([&](const CNVItem& item) {
+      ar << CString(item.m_name.c_str()) << CString(item.m_value.c_str());
+    });
   }
 };
 
@@ -50,17 +63,29 @@ struct PartWriter {
 // length, a profile entry with its name and value.
 struct PartWeigher {
   docbounds::Weight& weight;
-  void Count(UINT) {}
-  void CacheEntry(const CString& name, const CEngineCache&) {
-    weight.part[docbounds::kEntries] += docbounds::CacheEntry(name.GetLength());
+  void Cache(const CZubrinDoc& doc) {
+    POSITION position = doc.m_engineCache.GetStartPosition();
+    while (position) {
+      CString name;
+      CObject* entry = nullptr;
+      doc.m_engineCache.GetNextAssoc(position, name, entry);
+      weight.part[docbounds::kEntries] += docbounds::CacheEntry(name.GetLength());
+    }
   }
+  void Site(const CString& text) { Text(text); }
+  void TemplateName(const CString& text) { Text(text); }
   void Text(const CString& text) {
     weight.part[docbounds::kProfile] += docbounds::Text(text.GetLength());
   }
   void Date(const COleDateTime&) {}
-  void Word(int32_t) {}
-  void ProfileEntry(const CLibString& name, const CLibString& value) {
-    weight.part[docbounds::kProfile] += docbounds::ProfileEntry(Length(name), Length(value));
+  void Word(const int32_t&) {}
+  void Retired() {}
+  void ProfileCount(const CNVList&) {}
+  void ProfileEntries(const CNVList& profile) {
+    profile.ForEach([&](const CNVItem& item) {
+      weight.part[docbounds::kProfile] +=
+          docbounds::ProfileEntry(Length(item.m_name), Length(item.m_value));
+    });
   }
 };
 
@@ -81,32 +106,71 @@ UINT AdviceFor(docbounds::Part heaviest) {
 
 }  // namespace
 
-template <class Out>
-void CZubrinDoc::PutParts(Out& out) const {
-  out.Count(static_cast<UINT>(m_engineCache.GetCount()));
-  POSITION position = m_engineCache.GetStartPosition();
-  while (position) {
-    CString name;
-    CObject* entry = nullptr;
-    m_engineCache.GetNextAssoc(position, name, entry);
-    out.CacheEntry(name, *static_cast<const CEngineCache*>(entry));
-  }
-  out.Text(m_siteUrl);
-  out.Date(m_lastRun);
-  out.Text(m_templateName);
-  for (const CString* text : {&m_reportTo, &m_emailCc, &m_emailFrom, &m_emailSubject,
-                              &m_emailBody, &m_reportsDir})
+template <class Doc, class Out>
+void CZubrinDoc::WalkParts(Doc& doc, Out& out) {
+  out.Cache(doc);
+  out.Site(doc.m_siteUrl);
+  out.Date(doc.m_lastRun);
+  out.TemplateName(doc.m_templateName);
+  for (auto* text : {&doc.m_reportTo, &doc.m_emailCc, &doc.m_emailFrom, &doc.m_emailSubject,
+                     &doc.m_emailBody, &doc.m_reportsDir})
     out.Text(*text);
-  out.Count(static_cast<UINT>(m_profile.GetCount()));
-  for (int32_t value :
-       {m_submitAuto, m_limitTo, m_submitWhen, m_submitPageNo, m_submitRanking, m_submitNotListed})
-    out.Word(value);
-  m_profile.ForEach([&](const CNVItem& item) { out.ProfileEntry(item.m_name, item.m_value); });
+  out.ProfileCount(doc.m_profile);
+  for (auto* word : {&doc.m_submitAuto, &doc.m_limitTo, &doc.m_submitWhen, &doc.m_submitPageNo,
+                     &doc.m_submitRanking})
+    out.Word(*word);
+  out.Retired();
+  out.Word(doc.m_submitNotListed);
+  out.ProfileEntries(doc.m_profile);
+}
+
+// The same parts read from a file of any version this program reads, each charged as it is
+// read; a part past its limit refuses the file.
+struct CZubrinDoc::PartReader {
+  CZubrinDoc& doc;
+  CArchive& ar;
+  SetReadLimits& limits;
+  UINT version;
+  UINT profileCount = 0;
+  void Cache(CZubrinDoc&) {
+    if (version == 9) doc.LoadEngineCache(ar, limits);
+  }
+  void Site(CString& text) {
+    ar >> text;
+    if (text.GetLength() > kMaxSiteUrlLength) doc.RefuseFile(ar, IDP_DOC_LONG_SITE, kMaxSiteUrlLength);
+    Charge(text);
+  }
+  void TemplateName(CString& text) {
+    if (version >= 8) Text(text);
+  }
+  void Text(CString& text) {
+    ar >> text;
+    Charge(text);
+  }
+  void Date(COleDateTime& date) { ar >> date; }
+  void Word(int32_t& value) { ar >> value; }
+  // Versions before 8 held a word here that is read no more.
+  void Retired() {
+    UINT ignored = 0;
+    if (version < 8) ar >> ignored;
+  }
+  void ProfileCount(CNVList&) {
+    ar >> profileCount;
+    if (profileCount > kMaxProfileEntries)
+      doc.RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, profileCount);
+  }
+  void ProfileEntries(CNVList&) { doc.LoadProfile(ar, limits, profileCount); }
+  void Charge(const CString& text) { doc.Charge(ar, limits, docbounds::Text(text.GetLength())); }
+};
+
+void CZubrinDoc::LoadParts(CArchive& ar, SetReadLimits& limits, UINT version) {
+  PartReader reader{*this, ar, limits, version};
+  WalkParts(*this, reader);
 }
 
 void CZubrinDoc::StoreParts(CArchive& ar) const {
   PartWriter writer{ar};
-  PutParts(writer);
+  WalkParts(*this, writer);
 }
 
 int64_t CZubrinDoc::CacheEntriesOnReading() const {
@@ -120,7 +184,7 @@ int64_t CZubrinDoc::CacheEntriesOnReading() const {
 docbounds::Weight CZubrinDoc::FixedWeight(UINT setCount) const {
   docbounds::Weight weight;
   PartWeigher weigher{weight};
-  PutParts(weigher);
+  WalkParts(*this, weigher);
   // The reader gives every database engine an entry of the cache, and every term holds an entry
   // per engine of the database, whatever its records say.
   for (CListNode* node = m_database.GetEngines().Head(); node; node = node->Next()) {
