@@ -1,9 +1,10 @@
 // What a document may hold and weigh, and the rule of every save that follows from it: the
 // program never writes a document that its reader would refuse. The limits and the figures are
-// the bounds module's (engines/db/DocumentBounds.h); the parts of a document are handed out by
-// one walk (PutParts here, the engine sets' PutRecords for their records), which the writer
-// drives to store them and the weigher to measure them, and the reader charges the same figures
-// as it reads each part (ZubrinDoc.cpp). Opening keeps the bounds module's margin above what a
+// the bounds module's (engines/db/DocumentBounds.h). The parts of a document besides its sets
+// are handed out by one walk (WalkParts), which the writer drives to store them, the weigher to
+// measure them and the reader to read them, charging each as it is read; the records of the sets
+// are handed out by the engine sets' own walk (PutRecords) to the writer and the weigher, and
+// their reader charges the same figures. Opening keeps the bounds module's margin above what a
 // save writes, so a file saved before the engine database grew opens again; what is then past
 // a save's bound is said at once, and the save refuses until it fits.
 #include <cstdio>
@@ -137,7 +138,8 @@ struct CZubrinDoc::PartReader {
   }
   void Site(CString& text) {
     ar >> text;
-    if (text.GetLength() > kMaxSiteUrlLength) doc.RefuseFile(ar, IDP_DOC_LONG_SITE, kMaxSiteUrlLength);
+    if (text.GetLength() > kMaxSiteUrlLength)
+      doc.RefuseFile(ar, IDP_DOC_LONG_SITE, kMaxSiteUrlLength);
     Charge(text);
   }
   void TemplateName(CString& text) {

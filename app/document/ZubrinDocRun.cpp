@@ -67,11 +67,12 @@ void CZubrinDoc::OnDebugRun() {
   }
   if (!MarkAutomatedEnd()) return;
   const CString engine = GetEngineField();
-  if (!tooLong.IsEmpty()) {
+  if (!tooLong.IsEmpty())
     CZubrinAppLog::Fail("The debug run did not start: %s Nothing was run.", tooLong.GetString());
-  } else if (!m_currentSet || !m_currentSet->FindEngine(static_cast<LPCSTR>(engine)))
+  else if (!m_currentSet || !m_currentSet->FindEngine(static_cast<LPCSTR>(engine)))
     CZubrinAppLog::Fail("The debug run did not start: the current search term has no engine "
-                        "named \"%s\"; nothing was run.", docbounds::Quoted(engine.GetString()).c_str());
+                        "named \"%s\"; nothing was run.",
+                        docbounds::Quoted(engine.GetString()).c_str());
   else
     CZubrinAppLog::Fail("The debug run did not start; nothing was run.");
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);

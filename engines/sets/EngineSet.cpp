@@ -86,9 +86,9 @@ struct RecordWriter {
 
 // The same parts, weighed as the reader of the file takes them (ReadRecord, LoadEngine): a text
 // by its length, the results by their count, a record of an engine the database lacks by an
-// entry of its own. Names and numbers take nothing beyond the entry they belong to.
-// Each weight goes to the part of the document it belongs to, so that a refusal can say what
-// is heavy: the submissions' answer pages are not the results' addresses that Dump Results drops.
+// entry of its own. Names and numbers take nothing beyond the entry they belong to. Each weight
+// is told by the part it belongs to, so that a refusal can say what is heavy: the answer pages
+// of submissions are not the addresses of results that Dump Results drops.
 struct RecordWeigher {
   CEngineSet::Stored& stored;
   void Add(docbounds::Part part, int64_t bytes) {
@@ -102,7 +102,9 @@ struct RecordWeigher {
   void Word(int32_t) {}
   void Byte(BYTE) {}
   // By length alone: the weighing copies no text.
-  void Text(const CString& text) { Add(docbounds::kResultTexts, docbounds::Text(text.GetLength())); }
+  void Text(const CString& text) {
+    Add(docbounds::kResultTexts, docbounds::Text(text.GetLength()));
+  }
   void Text(const CLibString& text) {
     Add(docbounds::kResultTexts, docbounds::Text(text.GetLength()));
   }

@@ -193,8 +193,8 @@ TEST_F(DocumentBoundsTest, EveryTextAFileBringsIsWeighed) {
          c.cacheName = mb;
        },
        true},
-      {"a report mail text of 7 MB", [&](largedoc::Case& c) { c.emailBody = std::string(7 << 20, 'm'); },
-       true},
+      {"a report mail text of 7 MB",
+       [&](largedoc::Case& c) { c.emailBody = std::string(7 << 20, 'm'); }, true},
       {"three profile values of 1 MB", [&](largedoc::Case& c) {
          c.profileEntries = 3;
          c.profileValue = mb;
