@@ -300,7 +300,6 @@ BOOL CZubrinDoc::OnOpenDocument(LPCSTR lpszPathName) {
     m_templateIndex = -4;
     if (IntSetting("Properties", "IncludeNew", 1) == 0) SetAllEnginesEnabled(m_database, 0);
     result = CDocument::OnOpenDocument(lpszPathName);
-    if (result) TellOutgrownOnOpening(lpszPathName);
     if (result) {
       CFileStatus status;
       m_readOnly = CFile::GetStatus(lpszPathName, status) && (status.m_attribute & CFile::readOnly);
@@ -310,6 +309,8 @@ BOOL CZubrinDoc::OnOpenDocument(LPCSTR lpszPathName) {
       UpdateAllViews(nullptr, HINT_DOC_OPEN);
       MarkStartupPhase(startup::kViewsFilled);
       SetModifiedFlag(FALSE);
+      // Said over the document it speaks of: the user sees what there is to trim.
+      TellOutgrownOnOpening(lpszPathName);
       return TRUE;
     }
     // The failure has been told; the user goes on with the document that was open.

@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include <functional>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -353,6 +354,40 @@ TEST_F(DocumentBoundsTest, AnAnswerPageLeftOutLeavesANoteTheDocumentKeeps) {
     EXPECT_EQ(read->m_responseText == page, row.pageKept);
     if (row.noteKept) EXPECT_TRUE(read->m_responseText == note);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A machine short of memory while a document is read: the open says so and fails, the file is
+// left as it was, and the document that was open stays (the program goes on).
+TEST_F(DocumentBoundsTest, AnOpenShortOfMemorySaysSoAndKeepsTheDocumentThatWasOpen) {
+  const std::string path = folder_.File("short.zbp");
+  {
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    AddTerms(doc, 3);
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str())) << Boxes();
+  }
+  const std::string bytes = ReadBytes(path);
+  CZubrinDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  doc.m_siteUrl = "http://kept.example/";
+  const DocumentProgressHooks saved = GetDocumentProgressHooks();
+  DocumentProgressHooks hooks;
+  hooks.step = [] { throw std::bad_alloc(); };  // as each record is read
+  SetDocumentProgressHooks(hooks);
+  g_boxes.clear();
+  const BOOL opened = doc.OnOpenDocument(path.c_str());
+  SetDocumentProgressHooks(saved);
+  EXPECT_FALSE(opened);
+  ASSERT_EQ(g_boxes.size(), 1u);
+  EXPECT_NE(g_boxes[0].find("short.zbp cannot be opened: there is not enough memory"),
+            std::string::npos)
+      << g_boxes[0];
+  EXPECT_EQ(doc.m_siteUrl, CString("http://kept.example/"));
+  EXPECT_TRUE(ReadBytes(path) == bytes);
 }
 
 }  // namespace

@@ -5,10 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <new>
-
 #include <algorithm>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
