@@ -311,10 +311,6 @@ TEST_F(DocumentBoundsTest, AWatchedDebugRunTooLongSaysWhy) {
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A submission's answer page left out for want of room leaves a note in its place when the note
 // fits: the document keeps it, so after it is opened again the engine still says the page was
 // left out (and the Results report shows the note instead of "no result stored"). A page that
@@ -355,10 +351,6 @@ TEST_F(DocumentBoundsTest, AnAnswerPageLeftOutLeavesANoteTheDocumentKeeps) {
     if (row.noteKept) EXPECT_TRUE(read->m_responseText == note);
   }
 }
-
-}  // namespace
-
-namespace {
 
 // A machine short of memory while a document is read: the open says so and fails, the file is
 // left as it was, and the document that was open stays (the program goes on).
