@@ -228,5 +228,6 @@
 #include "ids/ProjectIds.h"
 #include "ids/ToolkitPopupsIds.h"
 #include "ids/DocSaveIds.h"
+#include "ids/DocBoundsIds.h"
 #include "ids/FrameworkFileIds.h"
 #include "ids/EngineDatabaseIds.h"

@@ -144,8 +144,11 @@ void CMainRunViews::ReportRunFailure(RunFailure failure) {
     }
     return;
   }
+  const CString noMemory = LoadResString(IDS_RUN_NO_MEMORY);
   const char* text = failure == RunFailure::RunThreadNotStarted
                          ? "The run could not start: the system refused its thread."
+                     : failure == RunFailure::OutOfMemory
+                         ? noMemory.GetString()
                          : "The run was ended: waiting for its workers failed.";
   if (Automated())
     CZubrinAppLog::Fail("%s", text);

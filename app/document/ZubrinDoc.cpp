@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
 #include <utility>
 #include <vector>
 
@@ -308,6 +309,8 @@ BOOL CZubrinDoc::OnOpenDocument(LPCSTR lpszPathName) {
       UpdateAllViews(nullptr, HINT_DOC_OPEN);
       MarkStartupPhase(startup::kViewsFilled);
       SetModifiedFlag(FALSE);
+      // Said over the document it speaks of: the user sees what there is to trim.
+      TellOutgrownOnOpening(lpszPathName);
       return TRUE;
     }
     // The failure has been told; the user goes on with the document that was open.
@@ -378,6 +381,17 @@ void CZubrinDoc::Serialize(CArchive& ar) {
   } catch (const CException&) {
     EndProgress();
     throw;
+  } catch (const std::bad_alloc&) {
+    // The bounds keep a document well within memory; a machine short of it still gets a word
+    // rather than an ending without one. What was read is let go first, so the box has room.
+    EndProgress();
+    DeleteContents();
+    ResetEngineCache();
+    CFile* file = ar.GetFile();
+    AfxMessageBox(LimitText(IDP_DOC_NO_MEMORY, file ? file->GetFilePath().GetString() : nullptr,
+                            0, 0),
+                  MB_OK | MB_ICONSTOP);
+    FailReported();
   }
 }
 
@@ -387,25 +401,7 @@ void CZubrinDoc::StoreFile(CArchive& ar) {
   BeginProgress(total, 1, IDS_DOC_WRITING);
   try {
     ar << static_cast<UINT>(kFileVersion) << total;
-    ar << static_cast<UINT>(m_engineCache.GetCount());
-    POSITION position = m_engineCache.GetStartPosition();
-    while (position) {
-      CString name;
-      CObject* entry = nullptr;
-      m_engineCache.GetNextAssoc(position, name, entry);
-      const CEngineCache* cache = static_cast<const CEngineCache*>(entry);
-      ar << name << static_cast<UINT>(cache->m_excluded) << static_cast<UINT>(cache->m_total)
-         << static_cast<UINT>(cache->m_latest);
-    }
-    ar << m_siteUrl << m_lastRun << m_templateName;
-    ar << m_reportTo << m_emailCc << m_emailFrom << m_emailSubject << m_emailBody << m_reportsDir;
-    UINT count = m_profile.GetCount();
-    ar << count;
-    ar << m_submitAuto << m_limitTo << m_submitWhen << m_submitPageNo << m_submitRanking;
-    ar << m_submitNotListed;
-    CLibString name, value;
-    for (UINT i = 0; i < count && m_profile.GetNext(name, value, i == 0); ++i)
-      ar << CString(name.c_str()) << CString(value.c_str());
+    StoreParts(ar);
     ar << static_cast<UINT>(m_manager.GetCount());
     for (POSITION setPosition = m_manager.GetHeadPosition(); setPosition;) {
       CEngineSet* set = m_manager.GetNext(setPosition);
@@ -423,40 +419,26 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
   UINT total = 0;
   ar >> total;
   BeginProgress(total, 1, IDS_DOC_READING);
+  // One weight covers all that opening reads, charged as each part is read: a file that holds
+  // a few heavy texts is refused as surely as one of many records.
+  SetReadLimits limits;
+  limits.recordsLeft = MaxEngineEntries();
+  limits.bytesLeft = docbounds::MaxOpenBytes();
   if (version >= 8) {
     m_currentSet = nullptr;
     m_manager.RemoveAll();
     ResetEngineCache();
+    for (POSITION position = m_engineCache.GetStartPosition(); position;) {
+      CString name;
+      CObject* entry = nullptr;
+      m_engineCache.GetNextAssoc(position, name, entry);
+      Charge(ar, limits, docbounds::CacheEntry(name.GetLength()));
+    }
   }
-  if (version == 9) LoadEngineCache(ar);
-  ar >> m_siteUrl;
-  if (m_siteUrl.GetLength() > kMaxSiteUrlLength)
-    RefuseFile(ar, IDP_DOC_LONG_SITE, kMaxSiteUrlLength);
+  LoadParts(ar, limits, version);
   m_lastRunUrl = m_siteUrl;
   m_matchedSite = m_siteUrl;
-  ar >> m_lastRun;
-  if (version >= 8) ar >> m_templateName;
-  ar >> m_reportTo >> m_emailCc >> m_emailFrom >> m_emailSubject >> m_emailBody >> m_reportsDir;
-  UINT profileCount = 0;
-  ar >> profileCount;
-  if (profileCount > kMaxProfileEntries)
-    RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, profileCount);
-  ar >> m_submitAuto >> m_limitTo >> m_submitWhen >> m_submitPageNo >> m_submitRanking;
-  if (version < 8) {
-    UINT ignored = 0;
-    ar >> ignored;
-  }
-  ar >> m_submitNotListed;
-  AddProfileKeys();
-  for (UINT i = 0; i < profileCount; ++i) {
-    CString key, value;
-    ar >> key >> value;
-    m_profile.SetAt(static_cast<LPCSTR>(key), static_cast<LPCSTR>(value));
-    // The site's own fields count too: the profile is saved whole and must read back.
-    if (m_profile.GetCount() > kMaxProfileEntries)
-      RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, profileCount);
-  }
-  LoadSets(ar);
+  LoadSets(ar, limits);
   // Every view shows the current term: a file that lists none opens with one empty term, as
   // Clear All leaves it, and keeps its site and profile.
   if (!m_currentSet) m_currentSet = m_manager.CreateFirstSet(&m_database);
@@ -464,7 +446,27 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
   EndProgress();
 }
 
-void CZubrinDoc::LoadEngineCache(CArchive& ar) {
+void CZubrinDoc::Charge(CArchive& ar, SetReadLimits& limits, int64_t bytes) {
+  if (!limits.Take(limits.bytesLeft, bytes, SetReadLimits::kMemory))
+    RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxOpenMB());
+}
+
+void CZubrinDoc::LoadProfile(CArchive& ar, SetReadLimits& limits, UINT count) {
+  AddProfileKeys();
+  for (UINT i = 0; i < count; ++i) {
+    CString key, value;
+    ar >> key;
+    Charge(ar, limits, docbounds::Text(key.GetLength()));
+    ar >> value;
+    Charge(ar, limits, docbounds::ProfileEntry(0, value.GetLength()));
+    m_profile.SetAt(static_cast<LPCSTR>(key), static_cast<LPCSTR>(value));
+    // The site's own fields count too: the profile is saved whole and must read back.
+    if (m_profile.GetCount() > kMaxProfileEntries)
+      RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, count);
+  }
+}
+
+void CZubrinDoc::LoadEngineCache(CArchive& ar, SetReadLimits& limits) {
   UINT count = 0;
   ar >> count;
   if (count > kMaxCacheEntries) RefuseFile(ar, IDP_DOC_TOO_MANY_ENGINES, kMaxCacheEntries, count);
@@ -476,6 +478,7 @@ void CZubrinDoc::LoadEngineCache(CArchive& ar) {
     ar >> name >> excluded >> engineTotal >> latest;
     CEngineCache* cache = FindEngineCache(name);
     if (!cache) {
+      Charge(ar, limits, docbounds::CacheEntry(name.GetLength()));
       // At the largest table the chains grow instead: rehashing again would gain nothing.
       const UINT larger = CacheTableSize(sized * 4);
       if (static_cast<UINT>(m_engineCache.GetCount()) >= sized * 2 && larger > sized) {
@@ -491,15 +494,15 @@ void CZubrinDoc::LoadEngineCache(CArchive& ar) {
   }
 }
 
-void CZubrinDoc::LoadSets(CArchive& ar) {
+void CZubrinDoc::LoadSets(CArchive& ar, SetReadLimits& limits) {
   UINT setCount = 0;
   ar >> setCount;
-  const UINT most = MaxSearchTerms();
-  if (setCount > most) RefuseFile(ar, IDP_DOC_TOO_MANY_TERMS, most, setCount);
-  SetReadLimits limits;
-  limits.recordsLeft = MaxEngineEntries();
-  limits.bytesLeft = MaxDocumentBytes() - FixedWeight(setCount);
-  if (limits.bytesLeft < 0) RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxDocumentMB(), setCount);
+  // The terms and records a file may hold do not depend on the engine database: a file saved
+  // before the database grew opens again (and is said to be past what a save keeps).
+  if (setCount > kMaxSearchTerms) RefuseFile(ar, IDP_DOC_TOO_MANY_TERMS, kMaxSearchTerms, setCount);
+  // Every term holds an entry per database engine, whatever its records say.
+  Charge(ar, limits, static_cast<int64_t>(setCount) * m_database.GetCount() *
+                         storedweight::kEntryBytes);
   for (UINT i = 0; i < setCount; ++i) {
     // Only the set shown first is needed at once: the others make their clones (one engine each,
     // with its connection state) when the user or a run first turns to them.
@@ -528,7 +531,7 @@ void CZubrinDoc::RefuseSetCount(CArchive& ar, const SetReadLimits& limits) {
     case SetReadLimits::kResultsPerRecord:
       RefuseFile(ar, IDP_DOC_TOO_MANY_RESULTS, SetReadLimits::kMaxResultsPerRecord, count);
     default:
-      RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxDocumentMB(), count);
+      RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxOpenMB(), count);
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "app/document/EngineCache.h"
 #include "app/run/RunRules.h"
+#include "engines/db/DocumentBounds.h"
 #include "engines/db/EngineList.h"
 #include "engines/sets/EngineManager.h"
 #include "foundation/core/NVList.h"
@@ -53,45 +54,40 @@ class CZubrinDoc : public CDocument {
   static const UINT kFileVersion = 9;
   // A first word above this is not taken for a version of a newer program.
   static const UINT kMaxPlausibleVersion = 0xFFFF;
-  // Lengths no user types, far beyond any address or term an engine takes; the edit fields stop
-  // there and a document with a longer one is refused rather than run for hours.
-  static constexpr int kMaxSiteUrlLength = 4096;
-  static constexpr int kMaxSearchTermLength = 1024;
-  // Every search term holds an engine object per engine of the database, however little of it
-  // the file stores: the terms a document may have are bounded by both counts.
-  static constexpr UINT kMaxSearchTerms = 5000;
-  static constexpr UINT kMaxEngineEntries = 500000;
-  // What a file may state in its other counts, each weighed before anything is read for it: a
-  // compressed file can state millions behind a few bytes. The engine records read count
-  // against the entries above (records of engines the database lacks cost memory too).
-  static constexpr UINT kMaxCacheEntries = kMaxEngineEntries;
-  static constexpr UINT kMaxProfileEntries = 10000;  // a site has 75 fields
-  // The memory a document's engines, results and texts may take once every term has its
-  // clones, as the reading weighs them (SetReadLimits): with the program itself, its reports and
-  // a run of a few terms, a process within 1 GB. The largest document the counts allow (500,000
-  // engine entries) fits with three results of each engine; twenty thousand checks of the usual
-  // fifty results each fit too.
-  static constexpr UINT kMaxDocumentMB = 800;
+  // What a document may hold: the limits are the bounds module's (engines/db/DocumentBounds.h),
+  // which the engine sets keep to as well.
+  static constexpr int kMaxSiteUrlLength = docbounds::kMaxSiteUrlLength;
+  static constexpr int kMaxSearchTermLength = docbounds::kMaxSearchTermLength;
+  static constexpr UINT kMaxSearchTerms = docbounds::kMaxSearchTerms;
+  static constexpr UINT kMaxEngineEntries = docbounds::kMaxEngineEntries;
+  static constexpr UINT kMaxCacheEntries = docbounds::kMaxCacheEntries;
+  static constexpr UINT kMaxProfileEntries = docbounds::kMaxProfileEntries;
+  static constexpr UINT kMaxDocumentMB = docbounds::kMaxDocumentMB;
   static constexpr int64_t kMaxDocumentBytes = int64_t{kMaxDocumentMB} << 20;
-  // The bound in force: kMaxDocumentMB, or less for a test that sets ZBPRO_DOCUMENT_MB in the
-  // environment or calls SetMaxDocumentBytesForTests (either can only lower the bound; a
-  // document file has no say in it).
-  static int64_t MaxDocumentBytes();
+  // The bound a save keeps to (docbounds::MaxDocumentBytes); opening takes its margin besides
+  // (MaxOpenBytes), so that a file saved before the engine database grew opens again.
+  static int64_t MaxDocumentBytes() { return docbounds::MaxDocumentBytes(); }
   static UINT MaxDocumentMB() { return static_cast<UINT>(MaxDocumentBytes() >> 20); }
+  static UINT MaxOpenMB() { return static_cast<UINT>(docbounds::MaxOpenBytes() >> 20); }
   // 0: the bound as above again.
-  static void SetMaxDocumentBytesForTests(int64_t bytes);
-  // What the document takes as its reader weighs it (storedweight): what a check may add is what
-  // is left of MaxDocumentBytes, so that every document saved opens again. User-interface
-  // thread, no run under way.
+  static void SetMaxDocumentBytesForTests(int64_t bytes) {
+    docbounds::SetMaxDocumentBytesForTests(bytes);
+  }
+  // What the document takes as its reader weighs it: what a check may add is what is left of
+  // MaxDocumentBytes, so that every document saved opens again. User-interface thread, no run
+  // under way.
   int64_t WeighDocument() const;
-  // An entry of the engine cache, as weighed: the entry, its place in the map and its name.
-  static constexpr int64_t kCacheEntryBytes = sizeof(CEngineCache) + 112;
+  // An entry of the engine cache, as weighed: the entry, its place in the map (its name besides).
+  static constexpr int64_t kCacheEntryBytes = docbounds::kCacheEntryBytes;
   // The engine records a document's terms may hold: kMaxEngineEntries, or less for a test
   // (0: that again).
-  static UINT MaxEngineEntries();
-  static void SetMaxEngineEntriesForTests(UINT entries);
-  // The most search terms a document may have with a database of that many engines.
-  static UINT MaxSearchTerms(int engineCount);
+  static UINT MaxEngineEntries() { return docbounds::MaxEngineEntries(); }
+  static void SetMaxEngineEntriesForTests(UINT entries) {
+    docbounds::SetMaxEngineEntriesForTests(entries);
+  }
+  // The most search terms a save keeps with a database of that many engines. Opening takes
+  // kMaxSearchTerms whatever the database.
+  static UINT MaxSearchTerms(int engineCount) { return docbounds::MaxSearchTerms(engineCount); }
   UINT MaxSearchTerms() const { return MaxSearchTerms(m_database.GetCount()); }
   // What of the document as it would be written now its reader would refuse: the message that
   // says so on saving, with the limit and the document's count (messageId 0: it opens again).
@@ -101,6 +97,7 @@ class CZubrinDoc : public CDocument {
     UINT messageId = 0;
     UINT limit = 0;
     UINT count = 0;
+    UINT adviceId = 0;  // for the weight: what is heavy and what would help
   };
   Outgrown FindOutgrown() const;
   // Tells the user that an edit stopped at a limit: the message with %1 the limit and %2 the
@@ -254,12 +251,30 @@ class CZubrinDoc : public CDocument {
   // Empties the cache and sizes its table for about that many entries, so that lookups by
   // name stay short whatever the number of engines a file names.
   void PrepareEngineCache(UINT entries);
-  void LoadEngineCache(CArchive& ar);
-  void LoadSets(CArchive& ar);
-  // What the engine cache and an entry per database engine in every set take.
-  int64_t FixedWeight(UINT setCount) const;
+  void LoadEngineCache(CArchive& ar, SetReadLimits& limits);
+  void LoadProfile(CArchive& ar, SetReadLimits& limits, UINT count);
+  void LoadSets(CArchive& ar, SetReadLimits& limits);
+  // Takes what a part just read weighs from what opening may still take; refuses the file when
+  // it does not fit.
+  void Charge(CArchive& ar, SetReadLimits& limits, int64_t bytes);
+  // The parts of the document besides its sets, in the file's order, handed to out: the writer
+  // stores them, the weigher measures them, and the reader reads them and charges each as it is
+  // read (ZubrinDocBounds.cpp): one order and one weight for all three.
+  template <class Doc, class Out>
+  static void WalkParts(Doc& doc, Out& out);
+  struct PartReader;
+  void LoadParts(CArchive& ar, SetReadLimits& limits, UINT version);
+  // What the engine cache, the texts and the profile take, and an entry per database engine in
+  // every set.
+  docbounds::Weight FixedWeight(UINT setCount) const;
   // The entries the cache has once read again: its own and every database engine's.
   int64_t CacheEntriesOnReading() const;
+  // After an open: tells the user when the document holds more than a save may write (the
+  // engine database grew since it was saved), and what to remove.
+  void TellOutgrownOnOpening(LPCSTR path);
+  // Whether the document may have outgrown a save, judged on what its reading took without
+  // making the clones of the sets that wait; false means a save keeps it.
+  bool MayHaveOutgrown() const;
   // A message of a limit: %1 the path (none: "The document"), %2 the limit, %3 the count, %4 the
   // engines of the database.
   CString LimitText(UINT messageId, LPCSTR path, UINT limit, UINT count) const;
@@ -270,6 +285,9 @@ class CZubrinDoc : public CDocument {
   int64_t TermEntriesWeight() const;
   // New terms come in through it, within the bounds above (app/document/TermIntake.h).
   friend class CTermIntake;
+  // The save's message of what has outgrown, with what is heavy and what would help.
+  CString OutgrownText(const Outgrown& outgrown, LPCSTR path) const;
+  void StoreParts(CArchive& ar) const;
   // Tells the user which limit the file passes and fails the open, leaving the file as it is.
   [[noreturn]] void RefuseFile(CArchive& ar, UINT messageId, UINT limit, UINT count = 0);
   // The same for a set whose reading stopped at a limit of its counts.

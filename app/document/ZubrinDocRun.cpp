@@ -13,6 +13,7 @@
 #include "engines/sets/EngineSet.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/core/Date.h"
+#include "framework/app/MessageBox.h"
 #include "framework/wnd/Wnd.h"
 
 CRunControl& CZubrinDoc::GetRunControl() {
@@ -30,25 +31,48 @@ void CZubrinDoc::OnCheckSelected() { GetRunControl().Start(CRunControl::Kind::Ch
 void CZubrinDoc::OnCheckCurrent() { GetRunControl().Start(CRunControl::Kind::CheckCurrent); }
 void CZubrinDoc::OnSubmitCurrent() { GetRunControl().Start(CRunControl::Kind::SubmitCurrent); }
 void CZubrinDoc::OnSubmitSelected() { GetRunControl().Start(CRunControl::Kind::SubmitSelected); }
-// Started from the command line only: nobody watches it, so a debug run that cannot start
-// says why in the run's log and ends the program instead of leaving it open.
+namespace {
+
+// Why the debug run's term or site is refused: the limit's text with its length, or empty.
+CString DebugOptionTooLongText() {
+  const UINT tooLong = CRunControl::DebugOptionTooLong();
+  if (!tooLong) return CString();
+  CString limit;
+  limit.LoadString(tooLong);
+  char number[16];
+  snprintf(number, sizeof number, "%d",
+           tooLong == IDS_SITE_TOO_LONG ? CZubrinDoc::kMaxSiteUrlLength
+                                        : CZubrinDoc::kMaxSearchTermLength);
+  limit.Replace("%1", number);
+  return limit;
+}
+
+}  // namespace
+
+// Started from the command line: an unattended debug run that cannot start says why in the
+// run's log and ends the program instead of leaving it open; one the user watches says why in a
+// box when its term or site is longer than a document takes.
 void CZubrinDoc::OnDebugRun() {
   CRunControl& run = GetRunControl();
   if (run.StartDebugRun() || run.IsRunning()) return;
   const NQCommandLineInfo* line = GetCommandLineInfo();
-  if (!line || !line->m_bAutomated || !MarkAutomatedEnd()) return;
+  const CString tooLong = DebugOptionTooLongText();
+  if (!line || !line->m_bAutomated) {
+    if (tooLong.IsEmpty()) return;
+    CString text;
+    text.LoadString(IDS_DEBUG_RUN_NOT_STARTED);
+    text.Replace("%1", tooLong);
+    AfxMessageBox(text, MB_OK | MB_ICONSTOP);
+    return;
+  }
+  if (!MarkAutomatedEnd()) return;
   const CString engine = GetEngineField();
-  if (const UINT tooLong = CRunControl::DebugOptionTooLong()) {
-    CString limit;
-    limit.LoadString(tooLong);
-    char number[16];
-    snprintf(number, sizeof number, "%d",
-             tooLong == IDS_SITE_TOO_LONG ? kMaxSiteUrlLength : kMaxSearchTermLength);
-    limit.Replace("%1", number);
-    CZubrinAppLog::Fail("The debug run did not start: %s Nothing was run.", limit.GetString());
-  } else if (!m_currentSet || !m_currentSet->FindEngine(static_cast<LPCSTR>(engine)))
+  if (!tooLong.IsEmpty())
+    CZubrinAppLog::Fail("The debug run did not start: %s Nothing was run.", tooLong.GetString());
+  else if (!m_currentSet || !m_currentSet->FindEngine(static_cast<LPCSTR>(engine)))
     CZubrinAppLog::Fail("The debug run did not start: the current search term has no engine "
-                        "named \"%s\"; nothing was run.", engine.GetString());
+                        "named \"%s\"; nothing was run.",
+                        docbounds::Quoted(engine.GetString()).c_str());
   else
     CZubrinAppLog::Fail("The debug run did not start; nothing was run.");
   if (CWnd* main = AfxGetMainWnd()) main->PostMessage(WM_CLOSE);

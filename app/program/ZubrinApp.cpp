@@ -130,7 +130,7 @@ void NoteEnginesNotDefined(const CZubrinDoc& doc) {
   text.Format("The document knows engines that %s does not define (%u, such as \"%s\"); their "
               "history is kept, but they are not checked.",
               FullPath(ProgramFolderFile("engines.dat").c_str()).GetString(), missing,
-              example.GetString());
+              docbounds::Quoted(example.GetString()).c_str());
   CZubrinAppLog::Note(text);
 }
 

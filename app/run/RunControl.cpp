@@ -2,6 +2,7 @@
 #include "app/run/RunControl.h"
 
 #include <ctime>
+#include <new>
 
 #include "app/program/NQCommandLineInfo.h"
 #include "app/settings/SearchProperties.h"
@@ -269,7 +270,15 @@ bool CRunControl::StartRunThread(RunPlan* plan) {
 
 UINT __cdecl CRunControl::RunThreadProc(LPVOID param) {
   std::unique_ptr<RunPlan> plan(static_cast<RunPlan*>(param));
-  plan->run->Walk(*plan);
+  CRunControl& run = *plan->run;
+  try {
+    run.Walk(*plan);
+  } catch (const std::bad_alloc&) {
+    // The budgets keep a run well within memory; a machine short of it still ends the run with
+    // a word (EndRun) rather than the program without one. What was found so far is kept.
+    run.m_outOfMemory = true;
+    run.FinishWalk(false);
+  }
   return 0;
 }
 
@@ -297,5 +306,7 @@ void CRunControl::EndRun() {
       BroadcastUpdate(HINT_RUN_AUTOMATED_END, 0);
   }
   if (IRunViews* views = m_waitFailed ? Views() : nullptr) views->ReportRunFailure(RunFailure::WaitFailed);
+  if (IRunViews* views = m_outOfMemory.exchange(false) ? Views() : nullptr)
+    views->ReportRunFailure(RunFailure::OutOfMemory);
   if (IRunViews* views = closing ? Views() : nullptr) views->PostCloseMainWindow();
 }

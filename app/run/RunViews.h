@@ -14,6 +14,7 @@ enum class RunFailure {
   RunThreadNotStarted,  // the system refused the run thread
   WaitFailed,           // the wait for the workers failed; the run was ended
   DocumentFull,         // results were not kept: the document had no room left for them
+  OutOfMemory,          // the machine had no memory left: the run (or an engine) ended early
 };
 
 class IRunViews : public IUpdateViews {

@@ -1,6 +1,8 @@
 // The workers of a run: starting one per engine, the body that drives the engine, the events
 // it raises and the resubmission policy it asks.
 #include <cstring>
+#include <new>
+#include <string>
 
 #include "app/document/ZubrinDoc.h"
 #include "app/program/NQCommandLineInfo.h"
@@ -46,7 +48,12 @@ bool CRunControl::StartWorker(CSearchEngine* engine, CEngineSet* set, WorkerMode
 UINT __cdecl CRunControl::WorkerProc(LPVOID param) {
   std::unique_ptr<WorkerJob> job(static_cast<WorkerJob*>(param));
   WorkerBody body = g_body.load();
-  (body ? body : RunEngineWorker)(*job);
+  try {
+    (body ? body : RunEngineWorker)(*job);
+  } catch (const std::bad_alloc&) {
+    // The engine keeps what it read before; the end of the run says why the rest is missing.
+    job->run->m_outOfMemory = true;
+  }
   return 0;
 }
 
@@ -127,19 +134,14 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
 
 void CRunControl::KeepResponse(CSearchEngine& engine, int64_t before, CResultBudget* budget) {
   if (!budget) return;
-  engine.m_responseNotKept = 0;
-  const int64_t after = storedweight::Text(strlen(engine.m_responseText.c_str()));
-  if (after <= before) {
-    budget->Give(before - after);
-    return;
-  }
-  if (budget->Take(after - before)) return;
-  // No room for the answer page: the submission and its outcome stand, the page is not kept,
-  // and the engine's row says so when the run ends.
-  engine.m_responseText = CLibString();
-  engine.m_responseNotKept = 1;
-  budget->Give(before);
-  ++m_cutForRoom;
+  // Without room for the page, a note takes its place that the document keeps, so the Results
+  // report says the page was left out after the document is opened again; the engine's row
+  // says so when the run ends.
+  CString text;
+  text.LoadString(IDS_ANSWER_PAGE_LEFT_OUT);
+  const CLibString note =
+      (std::string(storedweight::kAnswerLeftOutMark) + "<p>" + text.GetString() + "</p>").c_str();
+  if (!storedweight::KeepAnswerPage(engine, before, *budget, note)) ++m_cutForRoom;
 }
 
 bool CRunControl::ResultWorthShowing(const CSearchEngine* sender) {

@@ -46,6 +46,9 @@ struct Case {
   std::string site = "http://www.zb-testsite.com/";
   UINT cacheEntries = 0;  // of engines the database does not know
   UINT profileEntries = 0;
+  std::string profileValue = "value";  // of each profile entry
+  std::string cacheName = "Unknown engine";  // each cache entry's name, numbered
+  std::string emailBody;
   UINT sets = 1;
   UINT activeSets = 1;  // the first ones; the rest take no part in a run
   std::function<CString(UINT set)> term = [](UINT) { return CString("blue widgets"); };
@@ -85,16 +88,16 @@ inline bool Write(const std::string& path, const Case& c) {
     ar << 9u << c.sets * 3u << c.cacheEntries;
     for (UINT i = 0; i < c.cacheEntries; ++i) {
       CString name;
-      name.Format("Unknown engine %u", i);
+      name.Format("%s %u", c.cacheName.c_str(), i);
       ar << name << 0u << i << 0u;
     }
     ar << CString(c.site.c_str()) << COleDateTime(2026, 1, 2, 3, 4, 5) << CString();
-    for (int i = 0; i < 6; ++i) ar << CString();
+    for (int i = 0; i < 6; ++i) ar << CString(i == 4 ? c.emailBody.c_str() : "");
     ar << c.profileEntries << 0 << 3 << 0 << 1 << 10 << 0;
     for (UINT i = 0; i < c.profileEntries; ++i) {
       CString key;
       key.Format("KEY_%u", i);
-      ar << key << CString("value");
+      ar << key << CString(c.profileValue.c_str());
     }
     ar << c.sets;
     for (UINT i = 0; i < c.sets; ++i) {

@@ -96,8 +96,12 @@ class CSearchEngine : public CFormSubmitter {
   void SettleResultBudget();
   // Whether a query of this engine object found results that the budget did not let it keep.
   bool ResultsNotKept() const { return m_resultsNotKept != 0; }
-  // Whether the last submission's answer page was dropped for want of room in the document.
-  bool ResponseNotKept() const { return m_responseNotKept != 0; }
+  // Whether the last submission's answer page was dropped for want of room in the document:
+  // said by the run, or by the note that took the page's place (storedweight::KeepAnswerPage),
+  // which the document keeps.
+  bool ResponseNotKept() const {
+    return m_responseNotKept != 0 || storedweight::IsAnswerLeftOutNote(m_responseText);
+  }
   // The form record, made empty when first asked for; null only when memory runs out. Until
   // then m_forms is null, which reads as an empty record.
   CFormRecord* Forms();

@@ -41,6 +41,27 @@ int64_t StoredResults(const CSearchEngine& engine) {
   return weight;
 }
 
+bool IsAnswerLeftOutNote(const CLibString& response) {
+  return strncmp(response.c_str(), kAnswerLeftOutMark, sizeof kAnswerLeftOutMark - 1) == 0;
+}
+
+bool KeepAnswerPage(CSearchEngine& engine, int64_t before, CResultBudget& budget,
+                    const CLibString& note) {
+  engine.m_responseNotKept = 0;
+  const int64_t after = Text(Length(engine.m_responseText));
+  if (after <= before) {
+    budget.Give(before - after);
+    return true;
+  }
+  if (budget.Take(after - before)) return true;
+  // No room for the page: the submission and its outcome stand, the page is not kept.
+  engine.m_responseText = CLibString();
+  engine.m_responseNotKept = 1;
+  budget.Give(before);
+  if (budget.Take(Text(Length(note)))) engine.m_responseText = note;
+  return false;
+}
+
 }  // namespace storedweight
 
 bool CResultBudget::Take(int64_t bytes) {

@@ -7,6 +7,7 @@
 #include <atomic>
 #include <cstdint>
 
+#include "engines/db/DocumentBounds.h"
 #include "foundation/core/LibString.h"
 
 class CSearchEngine;
@@ -20,15 +21,13 @@ namespace storedweight {
 // weighing lets through fits.
 extern const int64_t kEntryBytes;
 extern const int64_t kResultBytes;
-constexpr int64_t kTextBytes = 32;
+using docbounds::kTextBytes;
 
 // What each part of an engine record takes once read. The reader of a document takes these from
 // what it may still hold as it reads each part, and the writer's own walk of a record adds them up
 // for what it writes (CEngineSet::Weigh): the one measure of a document.
 // A text of that many characters as stored; an empty one costs nothing.
-inline int64_t Text(int64_t length) {
-  return length > 0 ? length + kTextBytes : 0;
-}
+using docbounds::Text;
 // That many results, besides their texts.
 inline int64_t Results(int64_t count) {
   return count > 0 ? count * kResultBytes : 0;
@@ -46,6 +45,25 @@ int64_t StoredResult(const CSearchResult& result);
 int64_t HeldResult(const CSearchResult& result);
 // The results of an engine alone, as stored.
 int64_t StoredResults(const CSearchEngine& engine);
+
+// The mark that opens the note a submission's answer page leaves when it was not kept for want
+// of room. The note stands in the answer's own field, so the document keeps it in every file
+// version it writes: this program reads it as the page left out, and one that does not know it
+// shows the note's text as the answer.
+constexpr char kAnswerLeftOutMark[] = "<!--zbpro:answer-page-left-out-->";
+bool IsAnswerLeftOutNote(const CLibString& response);
+
+}  // namespace storedweight
+
+class CResultBudget;
+
+namespace storedweight {
+
+// Keeps a submission's new answer page when its weight fits the budget (before: what the
+// engine's answer took until then, given back); else the note (a text that starts with
+// kAnswerLeftOutMark) when that fits, else nothing. False when the page was left out.
+bool KeepAnswerPage(CSearchEngine& engine, int64_t before, CResultBudget& budget,
+                    const CLibString& note);
 
 }  // namespace storedweight
 

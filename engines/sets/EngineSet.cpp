@@ -56,25 +56,41 @@ struct RecordWriter {
   void Byte(BYTE value) { ar << value; }
   void Text(const CString& text) { ar << text; }
   void Text(const CLibString& text) { ar << ArchiveText(text); }
+  template <class T>
+  void Answer(const T& text) { Text(text); }
   void Count(int32_t count) { ar << static_cast<int>(count); }
 };
 
 // The same parts, weighed as the reader of the file takes them (ReadRecord, LoadEngine): a text
 // by its length, the results by their count, a record of an engine the database lacks by an
-// entry of its own. Names and numbers take nothing beyond the entry they belong to.
+// entry of its own. Names and numbers take nothing beyond the entry they belong to. Each weight
+// is told by the part it belongs to, so that a refusal can say what is heavy: the answer pages
+// of submissions are not the addresses of results that Dump Results drops.
 struct RecordWeigher {
   CEngineSet::Stored& stored;
+  void Add(docbounds::Part part, int64_t bytes) {
+    stored.parts.part[part] += bytes;
+    stored.weight += bytes;
+  }
   void Name(const CString&, bool known) {
     ++stored.records;
-    if (!known) stored.weight += storedweight::kEntryBytes;
+    if (!known) Add(docbounds::kEntries, storedweight::kEntryBytes);
   }
   void Word(int32_t) {}
   void Byte(BYTE) {}
   // By length alone: the weighing copies no text.
-  void Text(const CString& text) { stored.weight += storedweight::Text(text.GetLength()); }
-  void Text(const CLibString& text) { stored.weight += storedweight::Text(text.GetLength()); }
+  void Text(const CString& text) {
+    Add(docbounds::kResultTexts, docbounds::Text(text.GetLength()));
+  }
+  void Text(const CLibString& text) {
+    Add(docbounds::kResultTexts, docbounds::Text(text.GetLength()));
+  }
+  template <class T>
+  void Answer(const T& text) {
+    Add(docbounds::kAnswerPages, docbounds::Text(text.GetLength()));
+  }
   void Count(int32_t count) {
-    stored.weight += storedweight::Results(count);
+    Add(docbounds::kResults, storedweight::Results(count));
     if (count > stored.mostResults) stored.mostResults = count;
   }
 };
@@ -87,7 +103,7 @@ void PutEngine(Out& out, const CSearchEngine& engine, bool dumpResults) {
                         engine.m_submitCount, engine.m_lastVisitDate})
     out.Word(value);
   out.Byte(static_cast<BYTE>(engine.m_submitted));
-  out.Text(engine.m_responseText);
+  out.Answer(engine.m_responseText);
   out.Count(engine.GetResultCount());
   for (CListNode* node = engine.m_results.Head(); node; node = node->Next()) {
     const CSearchResult& result = *static_cast<const CSearchResult*>(node->Payload());
@@ -108,7 +124,7 @@ void PutKept(Out& out, const CEngineSet::KeptRecord& record) {
                         record.lastSubmit, record.submitCount, record.lastVisit})
     out.Word(value);
   out.Byte(record.submitted);
-  out.Text(record.response);
+  out.Answer(record.response);
   out.Count(static_cast<int32_t>(record.results.size()));
   for (const CEngineSet::KeptRecord::Result& result : record.results) {
     out.Text(result.title);
@@ -378,6 +394,7 @@ void CEngineSet::Serialize(CArchive& ar) {
     }
   }
   const int64_t before = m_limits ? m_limits->bytesLeft : 0;
+  m_readUnknown = 0;
   for (int index = 0; index < count; ++index)
     if (!LoadEngine(ar, version, index)) break;
   if (m_records) m_records->names.clear();
@@ -391,6 +408,15 @@ CEngineSet::Stored CEngineSet::Measure(bool dumpResults) const {
   RecordWeigher weigher{stored};
   PutRecords(weigher, dumpResults, false);
   return stored;
+}
+
+int64_t CEngineSet::RecordsOnSaving() const {
+  {
+    std::lock_guard<std::mutex> hold(m_readyLock);
+    if (m_waiting.load(std::memory_order_acquire))
+      return int64_t{m_database ? m_database->GetCount() : 0} + m_readUnknown;
+  }
+  return GetEngineCount() + static_cast<int64_t>(m_kept.size());
 }
 
 int64_t CEngineSet::StoredWeight() const {
@@ -563,9 +589,12 @@ bool CEngineSet::LoadEngine(CArchive& ar, int version, int index) {
   EngineRecord record;
   if (!ReadRecord(ar, version, record)) return false;
   // A record of an engine the database lacks is kept beside the clones: an entry of its own.
-  if (m_limits && !HasEngineNamed(record.name) &&
-      !m_limits->Take(m_limits->bytesLeft, storedweight::kEntryBytes, SetReadLimits::kMemory))
-    return false;
+  if (!HasEngineNamed(record.name)) {
+    if (m_limits &&
+        !m_limits->Take(m_limits->bytesLeft, storedweight::kEntryBytes, SetReadLimits::kMemory))
+      return false;
+    ++m_readUnknown;
+  }
   if (m_records) {
     RecordToDatabase(record, nullptr);
     m_records->records.push_back(std::move(record));

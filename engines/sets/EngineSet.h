@@ -51,6 +51,7 @@ void SetDocumentSiteSource(DocumentSiteFn function);
 // reading of the set; the reader of the document then refuses the file.
 struct SetReadLimits {
   static constexpr int32_t kMaxResultsPerRecord = kMaxEngineResults;
+  static_assert(kMaxResultsPerRecord == docbounds::kMaxResultsPerRecord);
   enum Breach { kWithin, kRecords, kResultsPerRecord, kMemory };
   int64_t recordsLeft = 0;  // engine records in all the sets still to come
   // The memory left for what the records add: records of engines the database lacks (an entry
@@ -134,8 +135,13 @@ class CEngineSet : public CObject {
     int64_t records = 0;
     int64_t mostResults = 0;
     int64_t weight = 0;
+    docbounds::Weight parts;  // the weight by what it is made of
   };
   Stored Measure(bool dumpResults) const;
+  // The records a save would write, as far as its reading tells without making the clones of a
+  // set whose clones wait (records of engines the database lacks as read, besides a record per
+  // database engine): the exact count of Measure for a set that has its clones.
+  int64_t RecordsOnSaving() const;
   // The weight of Measure under the setting in force, except that a set whose clones wait counts
   // what its reading took (never less than what it will write) and keeps waiting.
   int64_t StoredWeight() const;
@@ -204,6 +210,7 @@ class CEngineSet : public CObject {
   bool LoadEngine(CArchive& ar, int version, int index);
   SetReadLimits* m_limits = nullptr;
   int64_t m_readWeight = 0;  // what the reading of a set whose clones wait took of the limits
+  int64_t m_readUnknown = 0;  // its records of engines the database lacks
 
   mutable std::atomic<bool> m_waiting{false};
   mutable std::mutex m_readyLock;

@@ -487,7 +487,10 @@ TEST_F(ZBProForeignFilesTest, EveryValidFormOfTheDefinitionsFileRuns) {
 // bound lowered for the test (ZBPRO_DOCUMENT_MB; the program's own is 800 MB): the check keeps
 // what the room left takes, and when the engine found more it keeps no more, says so in the log
 // and ends with 1; the saved document is within the bound and the next run opens it. A document
-// past the bound is refused at once, as ever. Alpha Search answers one page of 300 results.
+// past the bound opens (opening keeps a margin above a save's bound, so that a file saved before
+// the engine database grew opens again): the log says it is past what a save keeps, the save
+// refuses, the run ends with 1 and the file is left as it was. Alpha Search answers one page of
+// 300 results.
 TEST_F(ZBProForeignFilesTest, ADocumentNearItsBoundIsCheckedSavedAndOpensAgain) {
   const UINT kBoundMB = 4;
   const int64_t bound = int64_t{kBoundMB} << 20;
@@ -574,6 +577,7 @@ TEST_F(ZBProForeignFilesTest, ADocumentNearItsBoundIsCheckedSavedAndOpensAgain) 
     if (c.refused) {
       EXPECT_EQ(outcome.exitCode, 1u);
       EXPECT_NE(log.find(c.refused), std::string::npos) << log;
+      EXPECT_NE(log.find("near.zbp was opened, but"), std::string::npos) << log;
       EXPECT_TRUE(Read(document) == before) << "the refused document is left as it was";
       continue;
     }
@@ -673,6 +677,54 @@ TEST_F(ZBProForeignFilesTest, EnginesTheDocumentKnowsButTheFileLacksAreNoted) {
   EXPECT_EQ(outcome.exitCode, 0u) << log;
   EXPECT_NE(log.find("does not define (1, such as \"Unknown engine 0\")"), std::string::npos)
       << log;
+}
+
+// Every text a document brings is weighed as it is read (the bound lowered for the test, which
+// opening keeps half as much again of): a small file of huge profile values or engine names is
+// refused with the usual words, the log says so and the run ends with 1, not with an allocation
+// failure, and the file is left as it was. Within the bound such a document runs, and the log
+// line on an engine the database does not define quotes its name cut to a readable length.
+TEST_F(ZBProForeignFilesTest, HugeTextsOfADocumentAreWeighed) {
+  SetEnvironmentVariableA("ZBPRO_DOCUMENT_MB", "4");
+  struct Restore {
+    ~Restore() { SetEnvironmentVariableA("ZBPRO_DOCUMENT_MB", nullptr); }
+  } restore;
+  const std::string mb(1 << 20, 'v');
+  struct Row {
+    const char* what;
+    UINT profile;  // values of 1 MB
+    UINT names;    // engine names of 1 MB in the engine cache
+    bool refused;
+  } rows[] = {
+      {"twenty profile values of 1 MB", 20, 0, true},
+      {"twenty engine names of 1 MB", 0, 20, true},
+      {"two profile values and an engine name of 1 MB", 2, 1, false},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    largedoc::Case c = WithAlpha(largedoc::Case{row.what});
+    c.profileEntries = row.profile;
+    c.profileValue = mb;
+    c.cacheEntries = row.names;
+    c.cacheName = mb;
+    const std::string document = File("heavy.zbp");
+    DeleteFileA(File("heavy.log").c_str());
+    ASSERT_TRUE(largedoc::Write(document, c));
+    const std::string before = Read(document);
+    const Outcome outcome = Run(document);
+    EXPECT_TRUE(outcome.ended) << ::testing::PrintToString(outcome);
+    EXPECT_FALSE(outcome.sawBox);
+    const std::string log = Log(document);
+    if (row.refused) {
+      EXPECT_EQ(outcome.exitCode, 1u);
+      EXPECT_NE(log.find("would take more than 6 MB"), std::string::npos) << log;
+      EXPECT_TRUE(Read(document) == before) << "the refused document is left as it was";
+      continue;
+    }
+    EXPECT_EQ(outcome.exitCode, 0u) << log;
+    EXPECT_NE(log.find("does not define (1, such as \"vvvv"), std::string::npos) << log;
+    EXPECT_LT(log.size(), 4096u) << "no line quotes a name whole";
+  }
 }
 
 }  // namespace

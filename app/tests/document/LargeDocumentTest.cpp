@@ -171,6 +171,20 @@ TEST_F(LargeDocumentTest, TheWeightOfADocumentIsWhatItsReaderTakes) {
   };
   const std::string path = folder_.File("weighed.zbp");
   ASSERT_TRUE(largedoc::Write(path, c));
+  // The same document with its terms but no records: its cache, texts and profile, and the
+  // entry every database engine has in every term.
+  largedoc::Case bareCase = c;
+  bareCase.set = [](CArchive& ar, UINT set) {
+    ar << 2 << (set == 0 ? 1 : 0) << largedoc::NumberedTerm(set) << 0;
+  };
+  const std::string barePath = folder_.File("bare.zbp");
+  ASSERT_TRUE(largedoc::Write(barePath, bareCase));
+  int64_t bare = 0;
+  {
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(barePath.c_str()));
+    bare = doc.WeighDocument();
+  }
   const bool dump = GetDumpResults();
   for (bool dumped : {true, false}) {
     SCOPED_TRACE(dumped ? "results dumped" : "every result kept whole");
@@ -189,8 +203,10 @@ TEST_F(LargeDocumentTest, TheWeightOfADocumentIsWhatItsReaderTakes) {
     ASSERT_TRUE(again.m_manager.GetNext(first)->ClonesWaiting()) << "weighed as it was read";
     EXPECT_EQ(again.WeighDocument(), weight);
     // What the sets themselves hold: 3 sets of 3 database engines and a cache of 5 entries
-    // besides their records.
-    const int64_t fixed = 5 * CZubrinDoc::kCacheEntryBytes + 9 * storedweight::kEntryBytes;
+    // with their names, and the document's texts and profile, besides their records.
+    const int64_t fixed = bare;
+    EXPECT_GT(fixed, 5 * CZubrinDoc::kCacheEntryBytes + 9 * storedweight::kEntryBytes +
+                         75 * docbounds::kProfileEntryBytes);
     const int64_t url = storedweight::Text(strlen("http://r.example/result/Alpha"));
     const int64_t betaUrl = storedweight::Text(strlen("http://r.example/result/Beta"));
     const int64_t result = storedweight::kResultBytes;

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <mutex>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -373,6 +374,30 @@ TEST_F(RunControlTest, SystemFailuresEndTheRun) {
   EXPECT_EQ(views.failures[1], RunFailure::WaitFailed);
   EXPECT_EQ(window.RunHints().back(), 122u);
   EXPECT_TRUE(doc->GetRunControl().Workers().WaitForWorkers(0));
+}
+
+// A worker whose engine finds no memory ends alone: the run goes on with the other engines,
+// ends as ever, and says once why the rest is missing (the program goes on).
+void HungryWorker(WorkerJob& job) {
+  if (job.engine->m_name == "Gamma") throw std::bad_alloc();
+  FakeWorker(job);
+}
+
+TEST_F(RunControlTest, AWorkerShortOfMemoryEndsTheRunWithAWord) {
+  MakeSets({{"one", 1}});
+  CRunControl::SetWorkerBody(HungryWorker);
+  doc->OnCheckCurrent();
+  ASSERT_TRUE(AwaitEnd());
+  EXPECT_EQ(log.entries.size(), 4u) << "the other engines were checked";
+  ASSERT_EQ(views.failures.size(), 1u);
+  EXPECT_EQ(views.failures[0], RunFailure::OutOfMemory);
+  EXPECT_FALSE(doc->GetRunControl().IsRunning());
+
+  // The next run that lacks nothing says nothing of it.
+  CRunControl::SetWorkerBody(FakeWorker);
+  doc->OnCheckCurrent();
+  ASSERT_TRUE(AwaitEnd());
+  EXPECT_EQ(views.failures.size(), 1u);
 }
 
 }  // namespace
