@@ -150,9 +150,12 @@ bool LooksLikeChangedEncodedLine(const std::string& line, const char* key) {
   EncodedLineTest test(key);
   if (others == 0) return LettersOnlyLineChanged(line, test);
   // Two lines joined by a line end changed to another byte, or lost: the letters on one side of
-  // the others are a whole encoded line.
-  if (test.Passes(line.data(), first) ||
-      test.Passes(line.data() + last + 1, line.size() - last - 1))
+  // the others are a whole encoded line. A line end made a letter leaves that letter before the
+  // encoded line that follows a plain one (a comment before a header).
+  const char* after = line.data() + last + 1;
+  const size_t afterSize = line.size() - last - 1;
+  if (test.Passes(line.data(), first) || test.Passes(after, afterSize) ||
+      (afterSize > 0 && test.Passes(after + 1, afterSize - 1)))
     return true;
   return others == 1 && OneOtherByteChanged(line, first, test);
 }
