@@ -2,9 +2,9 @@
 // (substituted, put in, taken out) of the demo's encoded engines.dat, and plain lines of the
 // forms engine files hold put into an encoded file. Each test prints its figures.
 //
-// The judging function is asked directly about the one line a change makes; the whole reader
-// runs only where it says "plain" or where the change moves a line end, on the change's block
-// and the blocks beside it (a change reaches no further than the empty lines around it).
+// The judging function is asked directly about the lines a change makes; the reader runs only
+// where it takes them all for plain, on the change's block and the blocks beside it (a change
+// reaches no further than the empty lines around it).
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -234,8 +234,8 @@ Places EncodedLinePlaces(const std::string& file) {
 
 void Print(const char* what, const Figures& f) {
   printf("%s: %ld one-byte changes; %ld refused at their line, %ld load as written, %ld passed "
-         "the 16-bit check as another text (%.2f per million); %ld make or take an empty line "
-         "(%ld of them silent); %ld other silent\n",
+         "the 16-bit check as another text (%.2f per million); %ld more make or take an empty "
+         "line (%ld of them silent); %ld other silent\n",
          what, f.changes, f.refusedHere, f.loadSame, f.passedCheck,
          1e6 * static_cast<double>(f.passedCheck) / static_cast<double>(f.changes), f.emptyLines,
          f.emptyLinesSilent, f.failures);
@@ -243,8 +243,8 @@ void Print(const char* what, const Figures& f) {
 
 // Every deletion, and every substitution and insertion with the values that stand for a plain
 // line's text, a line's end or a zero byte, at every place of every encoded line, then random
-// values (fixed seed) at every place: over a million changes in the native build, a stated tenth
-// of the random ones under Wine.
+// values (fixed seed) at every place: over a million changes in the native build, about a third
+// of that under Wine.
 TEST(ChangedLineTest, OneByteChangesOfTheDemoFileAreRefusedAtTheirLineOrLoadAsWritten) {
   const std::string file = DemoEnginesFile();
   ASSERT_EQ(Load(file, kKey.c_str()).verdict, CDataFile::kSound);
