@@ -9,27 +9,9 @@
 
 namespace {
 
-const char kBase64Letters[] =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-bool IsBase64Letter(char ch) {
-  return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || (ch >= '0' && ch <= '9') ||
-         ch == '+' || ch == '/';
-}
-
-// A decoded line of the files is text: no control character but a tab (and no zero byte).
-bool IsLineText(const char* bytes, int size) {
-  for (int i = 0; i < size; ++i) {
-    const unsigned char ch = static_cast<unsigned char>(bytes[i]);
-    if (ch < 0x20 && ch != '\t') return false;
-  }
-  return true;
-}
-
 // The scrambled line's text when the Base64 text (no zero byte in it) decodes and passes the
-// coder's check; with mustBeText, only when what it decodes to is text as well.
-bool Unscramble(const CLibString& text, const char* key, CLibString* decoded,
-                bool mustBeText = false) {
+// coder's check.
+bool Unscramble(const CLibString& text, const char* key, CLibString* decoded) {
   bool passed = false;
   long length = 0;
   char* bytes = Base64().Decode(text, length);
@@ -37,7 +19,7 @@ bool Unscramble(const CLibString& text, const char* key, CLibString* decoded,
     int size = static_cast<int>(length);
     char* plain = CScrambleCoder(key).Decode(bytes, size);
     // A failed check gives nothing: the line was plain text after all.
-    if (plain && size > 0 && (!mustBeText || IsLineText(plain, size - 1))) {
+    if (plain && size > 0) {
       passed = true;
       if (decoded) *decoded = CLibString(plain, plain + size - 1);
     }
@@ -45,14 +27,6 @@ bool Unscramble(const CLibString& text, const char* key, CLibString* decoded,
   }
   FreeCoderBuffer(bytes);
   return passed;
-}
-
-// Whether the text decodes to a line a data file holds. The check of a line is 16 bits, so one
-// plain line in about a thousand would pass it after one of 64 letters is tried in a place; the
-// text it gives then is noise, which a line of the files never is, and the plain line stays
-// plain.
-bool DecodesToText(const std::string& line, const char* key) {
-  return !line.empty() && Unscramble(CLibString(line.c_str()), key, nullptr, true);
 }
 
 // UTF-16 text of the characters a data file holds shows a zero byte beside every one of them.
@@ -70,30 +44,6 @@ bool LooksLikeUtf16(const std::string& start) {
 }
 
 }  // namespace
-
-bool LooksLikeChangedEncodedLine(const std::string& line, const char* key) {
-  size_t stranger = std::string::npos;
-  for (size_t i = 0; i < line.size(); ++i) {
-    if (IsBase64Letter(line[i])) continue;
-    if (stranger != std::string::npos) return false;  // two: plain text
-    stranger = i;
-  }
-  if (line.empty()) return false;
-  // Letters only, yet no encoded line: a plain line of the files has a blank, "=", "[" or "#";
-  // a bare word in an encoded file cannot be told from an encoded line whose check fails.
-  if (stranger == std::string::npos) return true;
-  // The encoder never writes a line of 4n + 1 letters: no letter in the stranger's place makes
-  // that length an encoded line.
-  if (line.size() % 4 != 1) {
-    std::string restored = line;
-    for (const char* letter = kBase64Letters; *letter; ++letter) {
-      restored[stranger] = *letter;
-      if (DecodesToText(restored, key)) return true;
-    }
-  }
-  return DecodesToText(line.substr(0, stranger), key) ||
-         DecodesToText(line.substr(stranger + 1), key);
-}
 
 bool DecodeDataFileLine(CLibString& line, const char* key) {
   const bool decoded = Unscramble(line, key, &line);
@@ -194,10 +144,8 @@ bool CDataFile::ReadLine(CLibString& line, const char* key) {
     line.TrimRight(' ');
   }
   if (m_lastDecoded) ++m_decodedLines;
-  // A line that decoded from 4n + 1 letters was not written so by the encoder: it lost its last
-  // letter (to a line end put in its place), whose bits the decoding happens not to miss.
   if (m_firstSuspect > 0) return true;  // the first one is the one told
-  if (m_lastDecoded ? raw.size() % 4 == 1 : LooksLikeChangedEncodedLine(raw, key)) {
+  if (LooksLikeChangedEncodedLine(raw, key)) {
     m_firstSuspect = m_lineNumber;
     m_suspectCut = !m_lineEnded;
   }

@@ -6,20 +6,13 @@
 #include <cstdio>
 #include <string>
 
+#include "engines/db/ChangedLine.h"
 #include "foundation/core/LibString.h"
 
 // A line as read (without its line end) becomes its decoded text when it is Base64 of a text
 // scrambled with the key, else it stays as it is; blanks are then trimmed at both ends. True
 // when it was decoded.
 bool DecodeDataFileLine(CLibString& line, const char* key);
-
-// Whether a line as read (every byte, zero bytes too) that did not decode can be told from plain
-// text as an encoded line that was changed: it is made of Base64 letters only (a changed letter,
-// a line cut short, one half of a line split by a line end); or it has exactly one byte outside
-// them, and a letter in that place makes it decode, or the text on one side of it decodes (an
-// encoded line with one byte changed, or two joined by a changed line end). Any other line is
-// plain text. Only a file whose other lines decoded takes such a line for damage.
-bool LooksLikeChangedEncodedLine(const std::string& line, const char* key);
 
 // "\n", "\r" and "\t" written as two characters become line feed, carriage return and tab.
 void ReplaceDataFileEscapes(CLibString& text);

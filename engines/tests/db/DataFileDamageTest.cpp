@@ -77,7 +77,7 @@ class OneByteChanges {
                            std::find(everyValueAt.begin(), everyValueAt.end(), at) != everyValueAt.end();
         if (!everyValueAt.empty() && !every) continue;
         for (int value : Values(text[at], !everyValueAt.empty()))
-          Check(text, whole, at, value, line, at == start);
+          Check(text, whole, at, value, line, at - start);
       }
       start = end + 1;
     }
@@ -107,13 +107,15 @@ class OneByteChanges {
   }
 
   void Check(const std::string& text, const Loaded& whole, size_t at, int value, long line,
-             bool first) {
+             size_t offset) {
     std::string changed = text;
     changed[at] = static_cast<char>(value);
     const Loaded loaded = Load(changed, m_key.c_str());
     ++changes;
-    // A line feed put at the front of a line leaves it empty: the changed text is the next one.
-    const long expected = value == '\n' && first ? line + 1 : line;
+    // A line feed put in a line's first four bytes leaves before it an empty line or a piece of
+    // 1 to 3 letters, plain text as no encoded line is so short: the changed text is the next
+    // line.
+    const long expected = value == '\n' && offset <= 3 ? line + 1 : line;
     const bool refusedHere = loaded.verdict == CDataFile::kChangedLine &&
                              loaded.line + m_firstLine - 1 == expected;
     if (refusedHere) ++refused;

@@ -32,6 +32,16 @@ std::string With(std::string text, size_t at, char value) {
   return text;
 }
 
+std::string Insert(std::string text, size_t at, char value) {
+  text.insert(at, 1, value);
+  return text;
+}
+
+std::string Erase(std::string text, size_t at) {
+  text.erase(at, 1);
+  return text;
+}
+
 // Every form the format calls valid loads as it is read, in an encoded file as in a plain one:
 // a line that does not decode is plain text, outside a section it is skipped, inside one a line
 // without "=" is a key with an empty value. None of them is damage.
@@ -64,6 +74,10 @@ TEST(DataFileTest, EveryValidFormLoadsAsWritten) {
        "[Alpha]\nenabled=1\nflagonly", {"Alpha"}, {{"Alpha.flagonly", ""}}},
       {"a plain file of bare words and signs", "[Alpha]\nenabled=1\nsomeword\nflag!only\n\nwords\n",
        {"Alpha"}, {{"Alpha.someword", ""}, {"Alpha.flag!only", ""}}},
+      {"bare words of 1 to 3 letters in an encoded section", EncodedFile("", "x\nab\nQ9z\n"),
+       {"Alpha", "Beta"}, {{"Alpha.x", ""}, {"Alpha.ab", ""}, {"Alpha.Q9z", ""}}},
+      {"short plain key lines in an encoded section", EncodedFile("", "icon=363\nq=2070\n"),
+       {"Alpha", "Beta"}, {{"Alpha.icon", "363"}, {"Alpha.q", "2070"}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -84,9 +98,10 @@ TEST(DataFileTest, EveryValidFormLoadsAsWritten) {
 }
 
 // In a file where other lines decoded, a line that cannot be told from an encoded line that was
-// changed is damage at its line: one of Base64 letters only, or one with a single other byte
-// where a letter makes it decode (or where one side of it decodes: two lines joined). The
-// changes here ran before with a key lost or an engine gone.
+// changed is damage at its line: one of 4 or more Base64 letters only, or one with a single
+// other byte where a letter in its place, or the line without it, is an encoded line (or where
+// one side of the other bytes is: two lines joined). The changes here ran before with a key
+// lost or an engine gone.
 TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
   const std::string file = EncodedFile("# engines\n", "", "\n");
   const size_t header = file.find('\n') + 1;                       // line 2, "[Alpha]"
@@ -95,6 +110,8 @@ TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
   const size_t searchEnd = file.find('\n', search);
   const size_t middle = search + (searchEnd - search) / 2;
   const char other = file[middle] == 'A' ? 'B' : 'A';
+  const std::string commented = "# the engines.\n" + EncodedFile("", "", "\n");
+  const size_t commentEnd = commented.find('\n');
   struct Case {
     const char* what;
     std::string text;
@@ -117,6 +134,18 @@ TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
       {"a letter made another", With(file, middle, other), CDataFile::kChangedLine, 4},
       {"a line end made '!': two lines joined", With(file, searchEnd, '!'),
        CDataFile::kChangedLine, 4},
+      {"a blank put in a header", Insert(file, header + 3, ' '), CDataFile::kChangedLine, 2},
+      {"'#' put in a key line", Insert(file, middle, '#'), CDataFile::kChangedLine, 4},
+      {"'=' put in a key line", Insert(file, middle, '='), CDataFile::kChangedLine, 4},
+      {"'[' put before a key line", Insert(file, enabled, '['), CDataFile::kChangedLine, 3},
+      {"a blank put after a key line", Insert(file, searchEnd, ' '), CDataFile::kChangedLine, 4},
+      {"a letter taken out", Erase(file, middle), CDataFile::kChangedLine, 4},
+      {"the line end after a comment taken out: the header joined to it",
+       Erase(commented, commentEnd), CDataFile::kChangedLine, 1},
+      {"the line end after a comment made a letter", With(commented, commentEnd, 'x'),
+       CDataFile::kChangedLine, 1},
+      {"a line feed put in a line's third byte: its piece of two letters is plain",
+       With(file, search + 2, '\n'), CDataFile::kChangedLine, 5},
       {"a bare word outside any section", file + "someword\n", CDataFile::kChangedLine, 9},
       {"a bare word inside a section", EncodedFile("", "flagonly\n"), CDataFile::kChangedLine, 3},
       {"cut inside the last line", file.substr(0, middle), CDataFile::kCutShort, 4},

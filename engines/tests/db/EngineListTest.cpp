@@ -188,10 +188,11 @@ TEST_F(EngineListTest, AFileCutShortOrChangedIsDamaged) {
   }
 }
 
-// In an encoded file a line that does not decode and cannot be told from an encoded line that was
-// changed (Base64 letters only, or one byte besides them where a letter makes it decode) is
-// damage at that line, a header's as well as a key line's; any other line is plain text, read as
-// it stands. A line that decoded is never damage: encoded
+// In an encoded file a line that cannot be told from an encoded line with one byte changed, put
+// in or taken out (4 or more Base64 letters not as the encoder writes them, or one byte besides
+// the letters where a letter in its place, or the line without it, decodes to a line of the
+// files) is damage at that line, a header's as well as a key line's; any other line is plain
+// text, read as it stands. A line that decoded is never damage: encoded
 // keys after a section's empty line belong to no section and are skipped, as the format says.
 // A file cut exactly at a line end cannot be told from a shorter file: the format has no count
 // of engines and no end mark, so it loads as it is.
