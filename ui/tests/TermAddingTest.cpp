@@ -107,7 +107,7 @@ struct Bound {
 const Bound kBounds[] = {
     {"terms", "search terms, more than the"},
     {"records", "engine records, more than the"},
-    {"memory", "MB of memory, the most ZBPro gives a document"},
+    {"memory", "MB of memory, the most ZBPro saves in a document"},
 };
 
 // The records a term keeps of engines the database no longer defines count against the records
