@@ -53,26 +53,25 @@ void CTermIntake::Know() {
     m_known.insert(Key(m_doc.m_manager.GetNext(pos)->m_name));
 }
 
-// As a save measures the document: every term's records, weighed as they would be written.
+// As a save measures the document: every term's records and the weight they would be written
+// with, taken without making the clones of terms that have not been shown yet.
 void CTermIntake::Measure() {
   if (m_measured) return;
   m_measured = true;
   m_sets = static_cast<UINT>(m_doc.m_manager.GetCount());
   m_weight = m_doc.WeighDocument();
-  const bool dump = GetDumpResults();
   for (POSITION pos = m_doc.m_manager.GetHeadPosition(); pos;)
-    m_records += m_doc.m_manager.GetNext(pos)->Measure(dump).records;
+    m_records += m_doc.m_manager.GetNext(pos)->RecordsOnSaving();
 }
 
-CZubrinDoc::Outgrown CTermIntake::Grown(const CEngineSet& set) {
+CZubrinDoc::Outgrown CTermIntake::Grown(const CEngineSet::Stored& added) {
   Measure();
   const UINT sets = m_sets + 1;
   if (sets > m_doc.MaxSearchTerms()) return {IDS_TERMS_NO_ROOM_TERMS, m_doc.MaxSearchTerms(), sets};
-  const CEngineSet::Stored stored = set.Measure(GetDumpResults());
-  const int64_t records = m_records + stored.records;
+  const int64_t records = m_records + added.records;
   if (records > CZubrinDoc::MaxEngineEntries())
     return {IDS_TERMS_NO_ROOM_RECORDS, CZubrinDoc::MaxEngineEntries(), static_cast<UINT>(records)};
-  const int64_t weight = m_weight + stored.weight + m_doc.TermEntriesWeight();
+  const int64_t weight = m_weight + added.weight + m_doc.TermEntriesWeight();
   if (weight > CZubrinDoc::MaxDocumentBytes())
     return {IDS_TERMS_NO_ROOM_MEMORY, CZubrinDoc::MaxDocumentMB(), static_cast<UINT>(weight >> 20)};
   return {};
@@ -82,12 +81,12 @@ CZubrinDoc::Outgrown CTermIntake::Grown(const CEngineSet& set) {
 CEngineSet* CTermIntake::Append(const CString& name) {
   if (RoomMet()) return nullptr;
   auto set = std::make_unique<CEngineSet>(&m_doc.m_database, 1, name);
-  const CZubrinDoc::Outgrown grown = Grown(*set);
+  const CEngineSet::Stored stored = set->Measure(GetDumpResults());
+  const CZubrinDoc::Outgrown grown = Grown(stored);
   if (grown.messageId != 0) {
     m_refusal = grown;
     return nullptr;
   }
-  const CEngineSet::Stored stored = set->Measure(GetDumpResults());
   ++m_sets;
   m_records += stored.records;
   m_weight += stored.weight + m_doc.TermEntriesWeight();

@@ -11,8 +11,8 @@
 #include <string>
 
 #include "app/document/ZubrinDoc.h"
+#include "engines/sets/EngineSet.h"
 
-class CEngineSet;
 
 class CTermIntake {
  public:
@@ -53,7 +53,7 @@ class CTermIntake {
 
  private:
   // What the document would be with one more term like `set`: 0 when it may be saved.
-  CZubrinDoc::Outgrown Grown(const CEngineSet& set);
+  CZubrinDoc::Outgrown Grown(const CEngineSet::Stored& added);
   void Measure();
   CEngineSet* Append(const CString& name);
   void Know();

@@ -10,6 +10,7 @@
 #include "engines/db/DocumentBounds.h"
 #include "foundation/core/LibString.h"
 
+class CResultBudget;
 class CSearchEngine;
 class CSearchResult;
 
@@ -52,12 +53,6 @@ int64_t StoredResults(const CSearchEngine& engine);
 // shows the note's text as the answer.
 constexpr char kAnswerLeftOutMark[] = "<!--zbpro:answer-page-left-out-->";
 bool IsAnswerLeftOutNote(const CLibString& response);
-
-}  // namespace storedweight
-
-class CResultBudget;
-
-namespace storedweight {
 
 // Keeps a submission's new answer page when its weight fits the budget (before: what the
 // engine's answer took until then, given back); else the note (a text that starts with
