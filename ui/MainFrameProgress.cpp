@@ -113,7 +113,12 @@ void CMainFrame::EndProgress() {
     delete frame->m_pProgress;
     frame->m_pProgress = nullptr;
   }
-  frame->PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+  // On the window's own thread the idle text is back before anything that follows, such as the
+  // tip of the day over a document just read, can show the caption of work that is over.
+  if (::GetWindowThreadProcessId(frame->m_hWnd, nullptr) == ::GetCurrentThreadId())
+    frame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+  else
+    frame->PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
 }
 
 void CMainFrame::SetPaneText(UINT nID) {

@@ -318,6 +318,9 @@ TEST_F(MainFrameWindowTest, ProgressTakesItsRangeAndPlaceAndASecondBeginReplaces
   CMainFrame::EndProgress();
   EXPECT_EQ(frame_->GetProgressCtrl(), nullptr);
   EXPECT_EQ(ProgressControls(), 0);
+  // The caption of the work that ended is gone at once, before any message is pumped: a box
+  // that follows (the tip of the day after a document is read) never stands over it.
+  EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
   Pump();
   EXPECT_EQ(std::string(bar->GetPaneText(0)), "Ready");
 }
