@@ -3,8 +3,8 @@
 // the bounds module's (engines/db/DocumentBounds.h). The parts of a document besides its sets
 // are handed out by one walk (WalkParts), which the writer drives to store them, the weigher to
 // measure them and the reader to read them, charging each as it is read; the records of the sets
-// are handed out by the engine sets' own walk (PutRecords) to the writer and the weigher, and
-// their reader charges the same figures. Opening keeps the bounds module's margin above what a
+// have the engine sets' own walk of a record (WalkRecord), which their writer, weigher and reader
+// drive alike. Opening keeps the bounds module's margin above what a
 // save writes, so a file saved before the engine database grew opens again; what is then past
 // a save's bound is said at once, and the save refuses until it fits.
 #include <cstdio>

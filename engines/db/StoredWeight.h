@@ -25,8 +25,9 @@ extern const int64_t kResultBytes;
 using docbounds::kTextBytes;
 
 // What each part of an engine record takes once read. The reader of a document takes these from
-// what it may still hold as it reads each part, and the writer's own walk of a record adds them up
-// for what it writes (CEngineSet::Weigh): the one measure of a document.
+// what it may still hold as it reads each part, and the weigher adds them up for what the writer
+// writes, all three walking a record's parts the one way (CEngineSet): the one measure of a
+// document.
 // A text of that many characters as stored; an empty one costs nothing.
 using docbounds::Text;
 // That many results, besides their texts.

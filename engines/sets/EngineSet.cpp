@@ -10,11 +10,14 @@
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/sets/RankMatcher.h"
+#include "engines/sets/RecordWalk.h"
 #include "framework/app/AfxResource.h"
 #include "framework/app/WinApp.h"
 #include "framework/files/Archive.h"
 
 IMPLEMENT_SERIAL(CEngineSet, CObject, 1)
+
+using namespace recordwalk;
 
 namespace {
 
@@ -27,114 +30,6 @@ const UINT kNoEnginesMessage = 273;
 std::atomic<bool> g_noEnginesShown{false};
 std::atomic<NoEnginesNoticeFn> g_noEnginesNotice{nullptr};
 std::atomic<DocumentSiteFn> g_documentSite{nullptr};
-
-CString ArchiveText(const CLibString& text) {
-  return CString(text.c_str());
-}
-
-CLibString LibText(const CString& text) {
-  return CLibString(text.GetString());
-}
-
-int32_t ReadInt(CArchive& ar) {
-  int value = 0;
-  ar >> value;
-  return value;
-}
-
-CLibString ReadText(CArchive& ar) {
-  CString text;
-  ar >> text;
-  return LibText(text);
-}
-
-// The parts of an engine record, written in the file's order.
-struct RecordWriter {
-  CArchive& ar;
-  void Name(const CString& name, bool) { ar << name; }
-  void Word(int32_t value) { ar << static_cast<int>(value); }
-  void Byte(BYTE value) { ar << value; }
-  void Text(const CString& text) { ar << text; }
-  void Text(const CLibString& text) { ar << ArchiveText(text); }
-  template <class T>
-  void Answer(const T& text) { Text(text); }
-  void Count(int32_t count) { ar << static_cast<int>(count); }
-};
-
-// The same parts, weighed as the reader of the file takes them (ReadRecord, LoadEngine): a text
-// by its length, the results by their count, a record of an engine the database lacks by an
-// entry of its own. Names and numbers take nothing beyond the entry they belong to. Each weight
-// is told by the part it belongs to, so that a refusal can say what is heavy: the answer pages
-// of submissions are not the addresses of results that Dump Results drops.
-struct RecordWeigher {
-  CEngineSet::Stored& stored;
-  void Add(docbounds::Part part, int64_t bytes) {
-    stored.parts.part[part] += bytes;
-    stored.weight += bytes;
-  }
-  void Name(const CString&, bool known) {
-    ++stored.records;
-    if (!known) Add(docbounds::kEntries, storedweight::kEntryBytes);
-  }
-  void Word(int32_t) {}
-  void Byte(BYTE) {}
-  // By length alone: the weighing copies no text.
-  void Text(const CString& text) {
-    Add(docbounds::kResultTexts, docbounds::Text(text.GetLength()));
-  }
-  void Text(const CLibString& text) {
-    Add(docbounds::kResultTexts, docbounds::Text(text.GetLength()));
-  }
-  template <class T>
-  void Answer(const T& text) {
-    Add(docbounds::kAnswerPages, docbounds::Text(text.GetLength()));
-  }
-  void Count(int32_t count) {
-    Add(docbounds::kResults, storedweight::Results(count));
-    if (count > stored.mostResults) stored.mostResults = count;
-  }
-};
-
-template <class Out>
-void PutEngine(Out& out, const CSearchEngine& engine, bool dumpResults) {
-  out.Name(ArchiveText(engine.m_name), true);
-  for (int32_t value : {static_cast<int32_t>(engine.m_enabled), engine.m_previousRank,
-                        engine.m_maxResults, engine.m_firstSubmitDate, engine.m_lastSubmitDate,
-                        engine.m_submitCount, engine.m_lastVisitDate})
-    out.Word(value);
-  out.Byte(static_cast<BYTE>(engine.m_submitted));
-  out.Answer(engine.m_responseText);
-  out.Count(engine.GetResultCount());
-  for (CListNode* node = engine.m_results.Head(); node; node = node->Next()) {
-    const CSearchResult& result = *static_cast<const CSearchResult*>(node->Payload());
-    out.Text(result.m_title);
-    out.Word(result.m_index);
-    out.Word(result.m_page);
-    out.Word(result.m_position);
-    static const CLibString kNone;
-    out.Text(storedweight::KeepsText(result, dumpResults) ? result.m_text : kNone);
-    out.Word(static_cast<int32_t>(result.m_matched));
-  }
-}
-
-template <class Out>
-void PutKept(Out& out, const CEngineSet::KeptRecord& record) {
-  out.Name(record.name, false);
-  for (int32_t value : {record.enabled, record.previousRank, record.maxResults, record.firstSubmit,
-                        record.lastSubmit, record.submitCount, record.lastVisit})
-    out.Word(value);
-  out.Byte(record.submitted);
-  out.Answer(record.response);
-  out.Count(static_cast<int32_t>(record.results.size()));
-  for (const CEngineSet::KeptRecord::Result& result : record.results) {
-    out.Text(result.title);
-    out.Word(result.index);
-    out.Word(result.page);
-    out.Word(result.position);
-    out.Text(result.url);
-    out.Word(result.matched);
-  }
-}
 
 }  // namespace
 
@@ -160,25 +55,6 @@ void ResetNoEnginesNotice() {
 void SetNoEnginesNotice(NoEnginesNoticeFn notice) {
   g_noEnginesNotice = notice;
 }
-
-// One engine's record of a stored set, as read.
-struct CEngineSet::EngineRecord {
-  CLibString name;
-  int32_t enabled = 0;
-  bool hasUrlToFind = false;  // version 1 stores the address to find
-  CLibString urlToFind;
-  int32_t previousRank = -1;
-  int32_t maxResults = 0;
-  int32_t firstSubmit = 0;
-  int32_t lastSubmit = 0;
-  int32_t submitCount = 0;
-  int32_t lastVisit = 0;
-  BYTE submitted = 0;
-  CLibString response;
-  std::vector<CSearchResult> results;
-  // The results' titles as stored: a clone's results leave them empty, a kept record keeps them.
-  std::vector<CString> titles;
-};
 
 // What a set read with kClonesWait keeps for its clones: the records, and what a read would
 // have taken from elsewhere at that moment (the prototypes' flags, the site, the term).
@@ -350,11 +226,12 @@ void CEngineSet::PutRecords(Out& out, bool dumpResults, bool progress) const {
   int index = 0;
   for (const auto& entry : m_engines) {
     if (progress) Progress(kSetStoreEngine, entry.second, index);
-    PutEngine(out, *entry.second, dumpResults);
+    EngineFields fields(*entry.second, dumpResults);
+    WalkRecord(out, fields);
     if (progress) Progress(kSetStoredEngine, entry.second, index);
     ++index;
   }
-  for (const auto& entry : m_kept) PutKept(out, entry.second);
+  for (const auto& entry : m_kept) WalkRecord(out, entry.second);
 }
 
 void CEngineSet::Serialize(CArchive& ar) {
@@ -488,56 +365,12 @@ void CEngineSet::KeepRecord(const EngineRecord& record) {
 }
 
 bool CEngineSet::ReadRecord(CArchive& ar, int version, EngineRecord& record) const {
-  record.name = ReadText(ar);
-  record.enabled = ReadInt(ar);
-  if (version == 1) {
-    record.hasUrlToFind = true;
-    record.urlToFind = ReadText(ar);
-  } else {
-    record.previousRank = ReadInt(ar);
-    record.maxResults = ReadInt(ar);
-  }
-  record.firstSubmit = ReadInt(ar);
-  record.lastSubmit = ReadInt(ar);
-  record.submitCount = ReadInt(ar);
-  record.lastVisit = ReadInt(ar);
-  ar >> record.submitted;
-  CString response;
-  ar >> response;
-  if (!WeighText(response)) return false;
-  record.response = LibText(response);
-  const int results = ReadInt(ar);
-  if (m_limits && results > SetReadLimits::kMaxResultsPerRecord) {
-    m_limits->breach = SetReadLimits::kResultsPerRecord;
-    m_limits->count = results;
-    return false;
-  }
-  if (m_limits && results > 0 &&
-      !m_limits->Take(m_limits->bytesLeft, storedweight::Results(results),
-                      SetReadLimits::kMemory))
-    return false;
-  for (int i = 0; i < results; ++i) {
-    CString title, text;
-    ar >> title;
-    if (!WeighText(title)) return false;
-    record.titles.push_back(title);
-    CSearchResult result;
-    result.m_index = ReadInt(ar);
-    result.m_page = ReadInt(ar);
-    result.m_position = ReadInt(ar);
-    ar >> text;
-    if (!WeighText(text)) return false;
-    result.m_text = LibText(text);
-    result.m_matched = static_cast<uint32_t>(ReadInt(ar));
-    record.results.push_back(std::move(result));
-  }
+  auto known = [this](const CLibString& name) { return HasEngineNamed(name); };
+  RecordReader<decltype(known)> reader(ar, m_limits, known);
+  record.hasUrlToFind = version == 1;
+  if (!WalkRecord(reader, record)) return false;
+  record.known = !reader.unknown;
   return true;
-}
-
-bool CEngineSet::WeighText(const CString& text) const {
-  if (!m_limits || text.IsEmpty()) return true;
-  return m_limits->Take(m_limits->bytesLeft, storedweight::Text(text.GetLength()),
-                        SetReadLimits::kMemory);
 }
 
 bool CEngineSet::HasEngineNamed(const CLibString& name) const {
@@ -588,13 +421,9 @@ bool CEngineSet::LoadEngine(CArchive& ar, int version, int index) {
   // A record of an engine the set lacks is still read to its end, so the next one lines up.
   EngineRecord record;
   if (!ReadRecord(ar, version, record)) return false;
-  // A record of an engine the database lacks is kept beside the clones: an entry of its own.
-  if (!HasEngineNamed(record.name)) {
-    if (m_limits &&
-        !m_limits->Take(m_limits->bytesLeft, storedweight::kEntryBytes, SetReadLimits::kMemory))
-      return false;
-    ++m_readUnknown;
-  }
+  // A record of an engine the database lacks is kept beside the clones (the reader charged its
+  // entry).
+  if (!record.known) ++m_readUnknown;
   if (m_records) {
     RecordToDatabase(record, nullptr);
     m_records->records.push_back(std::move(record));

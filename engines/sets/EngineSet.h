@@ -177,23 +177,23 @@ class CEngineSet : public CObject {
     Ready();
     return m_kept;
   }
+  // One engine's record as a read takes it from the file, before it goes to a clone or is kept.
+  struct EngineRecord;
 
  private:
   KeptMap m_kept;
   // Hands every record of the set, part by part as the file holds it, to out: the writer, or the
-  // weigher that measures what the writer writes. Progress: the store's steps are told.
+  // weigher that measures what the writer writes. The reader of a record walks the same parts.
+  // Progress: the store's steps are told.
   template <class Out>
   void PutRecords(Out& out, bool dumpResults, bool progress) const;
-  struct EngineRecord;
   struct WaitingRecords;
   // Makes the waiting clones (once, whichever thread asks first); nothing for a set that has them.
   void Ready() const;
   void MakeWaitingClones();
   CSearchEngine* FindClone(const CLibString& name) const;
-  // False when the record's result count passes a limit; the record is then not read on.
+  // False when a part of the record passes a limit; the record is then not read on.
   bool ReadRecord(CArchive& ar, int version, EngineRecord& record) const;
-  // Weighs a text just read; false when it passes the memory left.
-  bool WeighText(const CString& text) const;
   // Whether a record of that name has a clone in this set, made or waiting.
   bool HasEngineNamed(const CLibString& name) const;
   // What a record says of the engine: to the database's enabled flags, and to its clone.

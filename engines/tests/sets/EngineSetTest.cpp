@@ -541,6 +541,13 @@ std::string SetBytes(int32_t records, const std::vector<std::pair<int32_t, int32
   return bytes;
 }
 
+// A set of one older (version 1) record of Gamma, which stores the address to find in place of
+// the rank and the most results.
+std::string OlderSetBytes(const std::string& urlToFind) {
+  return Le32(1) + Le32(1) + Text("term") + Le32(1) + Text("Gamma") + Le32(1) + Text(urlToFind) +
+         Le32(0) + Le32(0) + Le32(0) + Le32(0) + std::string(1, '\0') + Text("") + Le32(0);
+}
+
 // Every count a set record states is weighed before anything is read for it, and every text as
 // it is read: a count past the most a record takes, or past what the document may still hold
 // (records, or memory for results, texts and records of engines the database lacks), stops the
@@ -583,6 +590,12 @@ TEST_F(EngineSetTest, CountsPastTheReadLimitsStopTheReadingBeforeItTakesThem) {
        SetBytes(1, {{0, 0}}, "Omega"), 10, entry - 1, SetReadLimits::kMemory, entry, 0, 0},
       {"negative counts read nothing", SetBytes(1, {{-5, 0}}) + Le32(0), 10, 0,
        SetReadLimits::kWithin, 0, 0, 0},
+      // The older record's address is a text the engine keeps: it is weighed like any other.
+      {"an older record's address to find", OlderSetBytes(std::string(200, 'u')), 10,
+       200 + storedweight::kTextBytes, SetReadLimits::kWithin, 0, 0, 0},
+      {"an older record's address to find, past the memory left",
+       OlderSetBytes(std::string(200, 'u')), 10, 200 + storedweight::kTextBytes - 1,
+       SetReadLimits::kMemory, 200 + storedweight::kTextBytes, 0, 0},
   };
   for (bool waiting : {false, true}) {
     for (const Case& c : cases) {
