@@ -5,7 +5,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <dlgs.h>
 
 #include <cstring>
 #include <functional>
@@ -18,6 +17,7 @@
 #include "engines/db/EngineServices.h"
 #include "engines/sets/EngineSet.h"
 #include "framework/app/MessageBox.h"
+#include "framework/tests/docview/FileBoxHand.h"
 #include "tests/servers/HttpTestServer.h"
 #include "ui/tests/ProgramWindow.h"
 #include "ui/views/SearchTermView.h"
@@ -39,29 +39,6 @@ void PumpAll() {
     ::TranslateMessage(&msg);
     ::DispatchMessageA(&msg);
   }
-}
-
-// The file the open box is given, typed into its name field as a user does.
-std::string g_typedPath;
-void CALLBACK AnswerOpenBox(HWND, UINT, UINT_PTR timer, DWORD) {
-  HWND box = nullptr;
-  ::EnumThreadWindows(
-      ::GetCurrentThreadId(),
-      [](HWND window, LPARAM found) -> BOOL {
-        char cls[16] = {};
-        ::GetClassNameA(window, cls, sizeof cls);
-        if (std::string(cls) != "#32770" || !::IsWindowVisible(window)) return TRUE;
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-      },
-      reinterpret_cast<LPARAM>(&box));
-  if (!box) return;
-  ::KillTimer(nullptr, timer);
-  HWND name = ::GetDlgItem(box, edt1);
-  if (!name || !::IsWindowVisible(name)) name = ::GetDlgItem(box, cmb13);
-  ::SetWindowTextA(name, g_typedPath.c_str());
-  ::PostMessageA(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
-                 reinterpret_cast<LPARAM>(::GetDlgItem(box, IDOK)));
 }
 
 // The address the page import's box is given: it is typed in and Import pressed, as a user does;
@@ -228,9 +205,10 @@ class TermAddingTest : public uitest::ProgramWindowTest {
     PumpAll();
   }
   void Import() {
-    g_typedPath = folder_.File("new terms.txt");
-    apptest::WriteBytes(g_typedPath, "new one\r\n#note\r\nnew two\r\n");
-    ::SetTimer(nullptr, 0, 50, AnswerOpenBox);
+    const std::string path = folder_.File("new terms.txt");
+    apptest::WriteBytes(path, "new one\r\n#note\r\nnew two\r\n");
+    // The file's name typed into the open box, as a user does.
+    fwtest::FileBoxHand hand({fwtest::FileBoxHand::TypeNameAndOk(path)});
     Command(ID_TERM_IMPORT);
   }
   void Paste() {

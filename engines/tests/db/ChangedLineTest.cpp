@@ -19,6 +19,8 @@
 
 namespace {
 
+using datafiletest::Block;
+using datafiletest::Blocks;
 using datafiletest::DemoEnginesFile;
 using datafiletest::Load;
 using datafiletest::Loaded;
@@ -69,29 +71,6 @@ LineAt LineAround(const std::string& text, size_t at) {
   long number = 1;
   for (size_t i = 0; i < begin; ++i) number += text[i] == '\n';
   return {number, raw};
-}
-
-struct Block {
-  size_t begin, end;  // bytes of the file, end past the block's empty line
-  long firstLine;
-};
-
-std::vector<Block> Blocks(const std::string& file) {
-  std::vector<Block> blocks;
-  size_t begin = 0;
-  long line = 1, firstLine = 1;
-  for (size_t at = 0; at < file.size(); ++at) {
-    if (file[at] != '\n') continue;
-    ++line;
-    if (at + 1 < file.size() && file[at + 1] == '\n') {
-      blocks.push_back({begin, at + 2, firstLine});
-      begin = at + 2;
-      firstLine = ++line;
-      ++at;
-    }
-  }
-  if (begin < file.size()) blocks.push_back({begin, file.size(), firstLine});
-  return blocks;
 }
 
 struct Figures {

@@ -22,6 +22,8 @@
 
 namespace {
 
+using datafiletest::Block;
+using datafiletest::Blocks;
 using datafiletest::DemoEnginesFile;
 using datafiletest::Load;
 using datafiletest::Loaded;
@@ -30,31 +32,6 @@ using datafiletest::Loaded;
 // zero byte, a blank, what begins a comment or a header, what makes a key line, a high byte.
 const unsigned char kChosenValues[] = {0x00, '\n', '\r', ' ', '#', '[', '='};
 const int kRandomValues = 4;
-
-struct Block {
-  size_t begin, end;  // bytes of the file, end past the block's empty line
-  long firstLine;     // 1-based
-};
-
-// The file cut at its empty lines; each block ends with its empty line.
-std::vector<Block> Blocks(const std::string& file) {
-  std::vector<Block> blocks;
-  size_t begin = 0;
-  long line = 1, firstLine = 1;
-  for (size_t at = 0; at < file.size(); ++at) {
-    if (file[at] != '\n') continue;
-    ++line;
-    if (at + 1 < file.size() && file[at + 1] == '\n') {
-      blocks.push_back({begin, at + 2, firstLine});
-      begin = at + 2;
-      firstLine = line + 1;
-      ++line;
-      ++at;
-    }
-  }
-  if (begin < file.size()) blocks.push_back({begin, file.size(), firstLine});
-  return blocks;
-}
 
 class OneByteChanges {
  public:

@@ -65,6 +65,30 @@ inline std::string Encoded(const std::string& readable, const char* key) {
   return out;
 }
 
+// A file cut at its empty lines, as its engines stand: each block ends with its empty line.
+struct Block {
+  size_t begin, end;  // bytes of the file, end past the block's empty line
+  long firstLine;     // 1-based
+};
+
+inline std::vector<Block> Blocks(const std::string& file) {
+  std::vector<Block> blocks;
+  size_t begin = 0;
+  long line = 1, firstLine = 1;
+  for (size_t at = 0; at < file.size(); ++at) {
+    if (file[at] != '\n') continue;
+    ++line;
+    if (at + 1 < file.size() && file[at + 1] == '\n') {
+      blocks.push_back({begin, at + 2, firstLine});
+      begin = at + 2;
+      firstLine = ++line;
+      ++at;
+    }
+  }
+  if (begin < file.size()) blocks.push_back({begin, file.size(), firstLine});
+  return blocks;
+}
+
 inline std::string ReadFixture(const std::string& name) {
   std::string path = ZB_FIXTURES_DIR;
 #ifdef _WIN32
