@@ -53,28 +53,30 @@ void CTermIntake::Know() {
     m_known.insert(Key(m_doc.m_manager.GetNext(pos)->m_name));
 }
 
-// As a save measures the document: every term's records and the weight they would be written
-// with, taken without making the clones of terms that have not been shown yet.
+// As a save measures the document, taken without making the clones of terms that have not been
+// shown yet.
 void CTermIntake::Measure() {
   if (m_measured) return;
   m_measured = true;
-  m_sets = static_cast<UINT>(m_doc.m_manager.GetCount());
-  m_weight = m_doc.WeighDocument();
-  for (POSITION pos = m_doc.m_manager.GetHeadPosition(); pos;)
-    m_records += m_doc.m_manager.GetNext(pos)->RecordsOnSaving();
+  m_totals = m_doc.SavingTotals();
 }
 
+// The save's bounds, said as the command meets them.
 CZubrinDoc::Outgrown CTermIntake::Grown(const CEngineSet::Stored& added) {
   Measure();
-  const UINT sets = m_sets + 1;
-  if (sets > m_doc.MaxSearchTerms()) return {IDS_TERMS_NO_ROOM_TERMS, m_doc.MaxSearchTerms(), sets};
-  const int64_t records = m_records + added.records;
-  if (records > CZubrinDoc::MaxEngineEntries())
-    return {IDS_TERMS_NO_ROOM_RECORDS, CZubrinDoc::MaxEngineEntries(), static_cast<UINT>(records)};
-  const int64_t weight = m_weight + added.weight + m_doc.TermEntriesWeight();
-  if (weight > CZubrinDoc::MaxDocumentBytes())
-    return {IDS_TERMS_NO_ROOM_MEMORY, CZubrinDoc::MaxDocumentMB(), static_cast<UINT>(weight >> 20)};
-  return {};
+  CZubrinDoc::Totals grown = m_totals;
+  ++grown.sets;
+  grown.records += added.records;
+  grown.weight += added.weight + m_doc.TermEntriesWeight();
+  CZubrinDoc::Outgrown outgrown = m_doc.PastBounds(grown);
+  static const struct {
+    UINT save, command;
+  } kWords[] = {{IDP_SAVE_TOO_MANY_TERMS, IDS_TERMS_NO_ROOM_TERMS},
+                {IDP_SAVE_TOO_MANY_RECORDS, IDS_TERMS_NO_ROOM_RECORDS},
+                {IDP_SAVE_TOO_LARGE, IDS_TERMS_NO_ROOM_MEMORY}};
+  for (const auto& words : kWords)
+    if (outgrown.messageId == words.save) outgrown.messageId = words.command;
+  return outgrown;
 }
 
 // The set joins the document when the document stays within its bounds with it.
@@ -87,9 +89,9 @@ CEngineSet* CTermIntake::Append(const CString& name) {
     m_refusal = grown;
     return nullptr;
   }
-  ++m_sets;
-  m_records += stored.records;
-  m_weight += stored.weight + m_doc.TermEntriesWeight();
+  ++m_totals.sets;
+  m_totals.records += stored.records;
+  m_totals.weight += stored.weight + m_doc.TermEntriesWeight();
   m_doc.m_manager.AddSet(set.get());
   return set.release();
 }

@@ -62,9 +62,7 @@ class CTermIntake {
   CZubrinDoc& m_doc;
   std::set<std::string> m_known;  // the terms' keys, once a text is offered
   bool m_measured = false;
-  UINT m_sets = 0;
-  int64_t m_records = 0;
-  int64_t m_weight = 0;
+  CZubrinDoc::Totals m_totals;
   CEngineSet* m_added = nullptr;
   int m_flaws[kFlawCount] = {};
   bool m_unmarkedUtf16 = false;

@@ -100,6 +100,16 @@ class CZubrinDoc : public CDocument {
     UINT adviceId = 0;  // for the weight: what is heavy and what would help
   };
   Outgrown FindOutgrown() const;
+  // What a save would write, as far as its bounds on terms, records and weight go, taken without
+  // making the clones of terms not shown yet (what their reading took stands for them).
+  struct Totals {
+    UINT sets = 0;
+    int64_t records = 0;
+    int64_t weight = 0;
+  };
+  Totals SavingTotals() const;
+  // The first of those three bounds the totals pass, in the save's words; none within them.
+  Outgrown PastBounds(const Totals& totals) const;
   // Tells the user that an edit stopped at a limit: the message with %1 the limit and %2 the
   // number of engines of the database.
   void TellLimit(UINT messageId, UINT limit) const;

@@ -238,15 +238,28 @@ CZubrinDoc::Outgrown CZubrinDoc::FindOutgrown() const {
   return {};
 }
 
+CZubrinDoc::Totals CZubrinDoc::SavingTotals() const {
+  Totals totals;
+  totals.sets = static_cast<UINT>(m_manager.GetCount());
+  for (POSITION position = m_manager.GetHeadPosition(); position;)
+    totals.records += m_manager.GetNext(position)->RecordsOnSaving();
+  totals.weight = WeighDocument();
+  return totals;
+}
+
+CZubrinDoc::Outgrown CZubrinDoc::PastBounds(const Totals& totals) const {
+  if (totals.sets > MaxSearchTerms()) return {IDP_SAVE_TOO_MANY_TERMS, MaxSearchTerms(), totals.sets};
+  if (totals.records > MaxEngineEntries())
+    return {IDP_SAVE_TOO_MANY_RECORDS, MaxEngineEntries(), Clamped(totals.records)};
+  if (totals.weight > MaxDocumentBytes())
+    return {IDP_SAVE_TOO_LARGE, MaxDocumentMB(), Clamped(totals.weight >> 20)};
+  return {};
+}
+
 bool CZubrinDoc::MayHaveOutgrown() const {
   // What a change of the engine database moves: the terms a save keeps, the records the sets
   // write (one per database engine) and the weight. The rest is kept to alike by opening.
-  const UINT sets = static_cast<UINT>(m_manager.GetCount());
-  if (sets > MaxSearchTerms() || CacheEntriesOnReading() > kMaxCacheEntries) return true;
-  int64_t records = 0;
-  for (POSITION position = m_manager.GetHeadPosition(); position;)
-    records += m_manager.GetNext(position)->RecordsOnSaving();
-  return records > MaxEngineEntries() || WeighDocument() > MaxDocumentBytes();
+  return CacheEntriesOnReading() > kMaxCacheEntries || PastBounds(SavingTotals()).messageId != 0;
 }
 
 CString CZubrinDoc::OutgrownText(const Outgrown& outgrown, LPCSTR path) const {
