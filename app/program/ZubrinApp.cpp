@@ -23,6 +23,7 @@
 #include "foundation/net/Socklet.h"
 #include "framework/app/AfxResource.h"
 #include "framework/app/CommandLineInfo.h"
+#include "framework/app/RecentFileList.h"
 #include "framework/app/MessageBox.h"
 #include "framework/app/AppIds.h"
 #include "framework/docview/DocTemplate.h"
@@ -53,10 +54,7 @@ const char* ArgumentsOf(const char* line) {
 }
 
 CString FullPath(const CString& path) {
-  if (path.IsEmpty()) return path;
-  char full[MAX_PATH * 2];
-  DWORD n = GetFullPathNameA(path, sizeof full, full, nullptr);
-  return n > 0 && n < sizeof full ? CString(full) : path;
+  return path.IsEmpty() ? path : AfxFullPath(path);
 }
 
 // The engine sets would say "no engines" while the document is made, before the window is up

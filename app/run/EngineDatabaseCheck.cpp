@@ -6,15 +6,13 @@
 
 #include "engines/db/EngineList.h"
 #include "framework/app/MessageBox.h"
+#include "framework/app/RecentFileList.h"
 #include "resources/resource.h"
 
 namespace {
 
 CString EnginesFilePath() {
-  const CLibString file = ProgramFolderFile("engines.dat");
-  char full[MAX_PATH * 2];
-  const DWORD n = GetFullPathNameA(file.c_str(), sizeof full, full, nullptr);
-  return n > 0 && n < sizeof full ? CString(full) : CString(file.c_str());
+  return AfxFullPath(ProgramFolderFile("engines.dat").c_str());
 }
 
 UINT ProblemId(CEngineList::Damage damage) {
