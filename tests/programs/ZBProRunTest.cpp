@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -573,6 +574,21 @@ TEST_F(ZBProRunTest, StartsWithADocumentAndEndsWithZero) {
   EXPECT_EQ(program.ExitCode(), 0u);
 }
 
+// The program's box whose texts (joined by line ends into texts) the test takes; null when none
+// came in time. The splash screen is a dialog too: the box is found by what it says.
+HWND WaitForBoxSaying(const ProcessDriver& program,
+                      const std::function<bool(const std::string&)>& says, std::string& texts) {
+  for (DWORD waited = 0; waited < kStartTimeout; waited += 100) {
+    for (HWND dialog : program.TopWindows("#32770")) {
+      texts.clear();
+      for (const std::string& text : zbtest::ChildTexts(dialog)) texts += text + "\n";
+      if (says(texts)) return dialog;
+    }
+    Sleep(100);
+  }
+  return nullptr;
+}
+
 // A document named on the command line that cannot be read, told as the user meets it: a user
 // who starts the program with it gets a box that names it and says why, and the program ends;
 // an unattended run shows no box and writes the same to its log (the program's own, when no log
@@ -604,17 +620,8 @@ TEST_F(ZBProRunTest, ADocumentThatCannotBeReadIsToldWhyOnTheCommandLine) {
       SCOPED_TRACE(std::string(c.why) + ", started by the user");
       ProcessDriver program;
       ASSERT_TRUE(program.Start(File("ZBPro.exe"), Quoted(c.path)));
-      // The splash screen is a dialog too: the message is the box whose text says so.
-      HWND box = nullptr;
       std::string texts;
-      for (DWORD waited = 0; !box && waited < kStartTimeout; waited += 100) {
-        for (HWND dialog : program.TopWindows("#32770")) {
-          texts.clear();
-          for (const std::string& text : zbtest::ChildTexts(dialog)) texts += text + "\n";
-          if (saysWhy(texts)) box = dialog;
-        }
-        if (!box) Sleep(100);
-      }
+      HWND box = WaitForBoxSaying(program, saysWhy, texts);
       ASSERT_NE(box, nullptr) << "no message that says why: " << texts;
       PostMessageA(box, WM_COMMAND, IDOK, 0);
       ASSERT_TRUE(program.WaitForExit(kStartTimeout)) << "the program goes on without a document";
@@ -655,16 +662,11 @@ TEST_F(ZBProRunTest, AUserToolThatCannotStartIsToldByNameWithItsCommandAndWhy) {
   HWND frame = zbpro.WaitForWindow("ZBProMainFrame", kStartTimeout);
   ASSERT_NE(frame, nullptr);
   PostMessageA(frame, WM_COMMAND, 43044 /* the first user tool */, 0);
-  HWND box = nullptr;
   std::string texts;
-  for (DWORD waited = 0; !box && waited < kStartTimeout; waited += 100) {
-    for (HWND dialog : zbpro.TopWindows("#32770")) {
-      texts.clear();
-      for (const std::string& text : zbtest::ChildTexts(dialog)) texts += text + "\n";
-      if (texts.find("could not be started") != std::string::npos) box = dialog;
-    }
-    if (!box) Sleep(100);
-  }
+  auto saysNotStarted = [](const std::string& text) {
+    return text.find("could not be started") != std::string::npos;
+  };
+  HWND box = WaitForBoxSaying(zbpro, saysNotStarted, texts);
   ASSERT_NE(box, nullptr) << texts;
   EXPECT_NE(texts.find("The tool \"Site Editor\" could not be started: its program " + program +
                        " was not found.\n\nCommand: \"" + program + "\" /page 1"),
