@@ -117,7 +117,7 @@ BOOL CWgUserTool::Execute(const CStringArray* pReplacements, DWORD* pnError) con
         DWORD r = ::WaitForSingleObject(pi.hProcess, kWaitStep);
         if (r == WAIT_OBJECT_0) break;
         if (r != WAIT_TIMEOUT) {
-          error = ::GetLastError();
+          error = r == WAIT_FAILED ? ::GetLastError() : ERROR_GEN_FAILURE;
           ok = FALSE;
           break;
         }
