@@ -17,6 +17,7 @@
 #include "framework/app/WinApp.h"
 #include "framework/app/AppIds.h"
 #include "framework/docview/SavePrompt.h"
+#include "framework/files/FilePath.h"
 #include "framework/gdi/Menu.h"
 #include "framework/gdi/WaitCursor.h"
 #include "framework/wnd/CommandEnabled.h"
@@ -27,6 +28,7 @@
 #include "reports/csv/ResultsCsv.h"
 #include "resources/resource.h"
 #include "resources/ids/ToolkitControlsIds.h"
+#include "toolkit/core/ToolkitHelpers.h"
 #include "toolkit/usertools/WgUserTool.h"
 #include "toolkit/usertools/WgUserToolsDlg.h"
 #include "ui/Panes.h"
@@ -258,6 +260,20 @@ void CMainFrame::OnEditTools() {
   }
 }
 
+namespace {
+
+// The tool by its menu text, why it did not start, and its command as the user typed it.
+CString ToolFailureText(const CWgUserTool& tool, DWORD error) {
+  CString command = tool.m_strCommand;
+  if (!tool.m_strArguments.IsEmpty()) command += " " + tool.m_strArguments;
+  return AfxFormatFileMessage(IDP_TOOL_FAILED,
+                              "The tool \"%1\" could not be started: %2.\n\nCommand: %3",
+                              StripMnemonics(tool.m_strMenuText), tool.StartFailureReason(error),
+                              command);
+}
+
+}  // namespace
+
 BOOL CMainFrame::OnRunTool(UINT nID) {
   int index = static_cast<int>(nID) - ID_TOOLS_FIRST;
   if (index < 0 || index >= m_nToolCount || index >= m_tools.GetSize()) return TRUE;
@@ -265,10 +281,11 @@ BOOL CMainFrame::OnRunTool(UINT nID) {
   // works on its own copy, never on a tool the list may delete.
   CWgUserTool tool(*static_cast<CWgUserTool*>(m_tools.GetAt(index)));
   BOOL started;
+  DWORD error = 0;
   {
     CWaitCursor wait;
     ++m_toolWaits;
-    started = tool.Execute();
+    started = tool.Execute(nullptr, &error);
     --m_toolWaits;
   }
   if (m_closeAfterTool) {
@@ -280,7 +297,7 @@ BOOL CMainFrame::OnRunTool(UINT nID) {
     }
     return TRUE;
   }
-  if (!started) AfxMessageBox(IDP_TOOL_FAILED, MB_ICONEXCLAMATION);
+  if (!started) AfxMessageBox(ToolFailureText(tool, error), MB_ICONEXCLAMATION);
   return TRUE;
 }
 

@@ -62,49 +62,6 @@ CString FullPath(const CString& path) {
 // file once its window shows (an unattended run: in its log) and checks nothing with it.
 void NoEnginesToldByTheProgram(const CEngineList*) {}
 
-// Why an unattended run does not go on with the engine database: the file, and what is wrong.
-void LogUnusableDatabase(const CEngineList& database) {
-  const CString path = FullPath(ProgramFolderFile("engines.dat").c_str());
-  const char* const kNothingDone = "nothing was run and the document was not saved.";
-  const long line = database.GetDamagedLine();
-  switch (database.GetDamage()) {
-    case CEngineList::kSound:
-      CZubrinAppLog::Fail("The engine definitions file %s holds no engines; %s", path.GetString(),
-                          kNothingDone);
-      break;
-    case CEngineList::kTooManyEngines:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s holds more than %d engines, the most "
-          "ZBPro takes; %s",
-          path.GetString(), CEngineList::kMaxEngines, kNothingDone);
-      break;
-    case CEngineList::kUtf16:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s is UTF-16 text; ZBPro reads it as single-byte "
-          "(ANSI) text only. Save it as ANSI text; %s",
-          path.GetString(), kNothingDone);
-      break;
-    case CEngineList::kCarriageReturns:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s ends its lines with carriage returns alone; ZBPro "
-          "reads lines that end with a line feed. Save it with Windows line ends; %s",
-          path.GetString(), kNothingDone);
-      break;
-    case CEngineList::kCutShort:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s is damaged: it is cut short in line %ld; "
-          "%s",
-          path.GetString(), line, kNothingDone);
-      break;
-    case CEngineList::kChangedLine:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s is damaged: line %ld does not decode and looks "
-          "like an encoded line that was changed; %s",
-          path.GetString(), line, kNothingDone);
-      break;
-  }
-}
-
 // A file cut at a line end, or an update that took engines out, leaves engines the document
 // knows (its engine cache names them) without a definition: they are not checked. Neither
 // can be told from the other (the definitions have no count or end mark), so it is noted for
@@ -330,7 +287,8 @@ void CZubrinApp::StartRequestedRun() {
   // A run over a database that lost engines would check too few and save the document as if
   // that were all: nobody is there to notice, so nothing is run or saved.
   if (doc && Automated() && !EngineDatabaseUsable(doc->m_database)) {
-    if (CZubrinDoc::MarkAutomatedEnd()) LogUnusableDatabase(doc->m_database);
+    if (CZubrinDoc::MarkAutomatedEnd())
+      CZubrinAppLog::Fail("%s", EngineDatabaseUnattendedText(doc->m_database).GetString());
     m_pMainWnd->PostMessage(WM_CLOSE);
     return;
   }

@@ -55,6 +55,12 @@ CString EngineDatabaseProblemText(const CEngineList& database) {
   return ProblemOnly(database) + "\n\n" + Remedy();
 }
 
+CString EngineDatabaseUnattendedText(const CEngineList& database) {
+  CString text;
+  text.LoadString(IDS_ENGINES_AUTO_REFUSED);
+  return text + " " + ProblemOnly(database) + " " + Remedy();
+}
+
 bool RefuseRunOnUnusableDatabase(const CEngineList& database) {
   if (EngineDatabaseUsable(database)) return false;
   CString text;

@@ -16,6 +16,10 @@ bool EngineDatabaseUsable(const CEngineList& database);
 // followed by what the user can do about it: the text of the start-up box.
 CString EngineDatabaseProblemText(const CEngineList& database);
 
+// The log line of an unattended run that ends on an unusable database: nothing was run or
+// saved, then the start-up box's words on one line, so the log and the window say the same.
+CString EngineDatabaseUnattendedText(const CEngineList& database);
+
 // The box of a check or submission refused on an unusable database: nothing was started, why,
 // and what to do. True when the run is refused (the box was shown); false for a usable database.
 bool RefuseRunOnUnusableDatabase(const CEngineList& database);

@@ -5,6 +5,7 @@
 #include "framework/app/CommandLineInfo.h"
 #include "framework/docview/Document.h"
 #include "framework/dialogs/FileDialog.h"
+#include "framework/exceptions/FileException.h"
 #include "framework/files/FilePath.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/app/MessageBox.h"
@@ -47,6 +48,14 @@ CDocument* CWinApp::OpenDocumentFile(LPCSTR lpszFileName) {
   // file that was read, and a later change of the current folder cannot move it.
   const CString full = lpszFileName ? AfxFullPath(lpszFileName) : CString();
   const LPCSTR name = lpszFileName ? full.GetString() : nullptr;
+  // Nor can a folder be read as a document (a folder dropped, or named on the command line).
+  const DWORD attributes = name ? GetFileAttributesA(name) : INVALID_FILE_ATTRIBUTES;
+  if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    const CFileException folder(CFileException::accessDenied, CFileException::kOsErrorIsFolder,
+                                name);
+    AfxMessageBox(folder.GetErrorText(), MB_OK | MB_ICONEXCLAMATION);
+    return nullptr;
+  }
   if (m_pDocTemplate) return m_pDocTemplate->OpenDocumentFile(name);
   // Without a document template the program has no kind of document to open the file as.
   CString text;

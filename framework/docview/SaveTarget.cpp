@@ -9,8 +9,7 @@
 
 namespace {
 
-// The system's code for "a folder where a file was expected", which the toolchain's headers lack.
-constexpr LONG kErrorIsFolder = 336;
+constexpr LONG kErrorIsFolder = CFileException::kOsErrorIsFolder;
 // What the system's temporary names add to their folder: a prefix of three characters, four
 // hexadecimal digits, ".tmp" and the ending zero, with room the system keeps to spare.
 constexpr int kTemporaryNameRoom = 14;

@@ -1,6 +1,7 @@
 #include "framework/exceptions/FileException.h"
 
 #include "framework/files/FilePath.h"
+#include "resources/ids/FrameworkFileIds.h"
 
 IMPLEMENT_DYNAMIC(CFileException, CException)
 
@@ -20,6 +21,7 @@ int CFileException::OsErrorToException(LONG lOsError) {
     case ERROR_TOO_MANY_OPEN_FILES:
       return tooManyOpenFiles;
     case ERROR_ACCESS_DENIED:
+    case kOsErrorIsFolder:
     case ERROR_WRITE_PROTECT:
     case ERROR_FILE_EXISTS:
     case ERROR_ALREADY_EXISTS:
@@ -78,6 +80,8 @@ CString CFileException::Describe() const {
       pattern = "%s could not be opened because there are too many open files.";
       break;
     case accessDenied:
+      if (m_lOsError == kOsErrorIsFolder)
+        return AfxFormatFileMessage(AFX_IDP_FILE_IS_FOLDER, "%1 is a folder, not a file.", name);
       pattern = "Access to %s was denied.";
       break;
     case invalidFile:

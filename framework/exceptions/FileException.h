@@ -24,6 +24,11 @@ class CFileException : public CException {
     endOfFile
   };
 
+  // The system's code for "a folder where a file was expected" (the toolchain's headers lack
+  // it). A folder opened as a file is refused as access denied; the file layer reports it with
+  // this code, so that the message says what the user can act on.
+  static constexpr LONG kOsErrorIsFolder = 336;
+
   explicit CFileException(int cause = none, LONG lOsError = -1, LPCSTR lpszFileName = nullptr)
       : m_cause(cause), m_lOsError(lOsError), m_strFileName(lpszFileName) {}
 

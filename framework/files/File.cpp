@@ -86,7 +86,17 @@ BOOL CFile::Open(LPCSTR lpszFileName, UINT nOpenFlags, CFileException* pError) {
 
   HANDLE h =
       CreateFileA(lpszFileName, access, share, nullptr, creation, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (h == INVALID_HANDLE_VALUE) return fail(static_cast<LONG>(GetLastError()));
+  if (h == INVALID_HANDLE_VALUE) {
+    const LONG error = static_cast<LONG>(GetLastError());
+    // The system refuses a folder as access denied, which sends the user looking for
+    // permissions; every open of a path the user named (a document on the command line, a
+    // dropped folder) is told that it is a folder instead.
+    const DWORD attributes = GetFileAttributesA(lpszFileName);
+    if (error == ERROR_ACCESS_DENIED && attributes != INVALID_FILE_ATTRIBUTES &&
+        (attributes & FILE_ATTRIBUTE_DIRECTORY))
+      return fail(CFileException::kOsErrorIsFolder);
+    return fail(error);
+  }
   m_hFile = h;
   m_bCloseOnDelete = TRUE;
   return TRUE;

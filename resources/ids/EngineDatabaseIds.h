@@ -13,3 +13,5 @@
 #define IDS_ENGINES_FILE_REMEDY 9356
 // Before the problem, when a check or a submission was asked for
 #define IDS_ENGINES_RUN_REFUSED 9357
+// Before the problem, in the log of an unattended run that ended on it
+#define IDS_ENGINES_AUTO_REFUSED 9358

@@ -1,5 +1,5 @@
 // Ids of the framework's messages about files: a path too long for the system's file functions,
-// and why a document could not be saved. The framework has English texts of its own for a
+// a folder named where a file was expected, and why a document could not be saved. The framework has English texts of its own for a
 // program without a language module.
 #pragma once
 
@@ -14,3 +14,4 @@
 #define AFX_IDS_SAVE_IN_USE 61908         // another program holds the file
 #define AFX_IDS_SAVE_SYSTEM_ERROR 61909   // %1 the system's error code, %2 the system's text
 #define AFX_IDS_SAVE_READ_ONLY 9300       // the file is marked read-only
+#define AFX_IDP_FILE_IS_FOLDER 61910      // %1 a path opened as a file names a folder

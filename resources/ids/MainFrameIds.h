@@ -32,7 +32,7 @@
 #define IDS_HIDE_SEARCH_TERMS 165  // menu text while it is shown
 #define IDS_TB_CHECK 169
 #define IDS_TB_STOP 170
-#define IDP_TOOL_FAILED 191        // a user tool could not be started
+#define IDP_TOOL_FAILED 191        // %1 a user tool's menu text, %2 why it did not start, %3 its command
 #define IDP_CSV_EXPORTED 280
 #define IDP_CSV_FAILED 281
 #define IDP_UPDATE_SAVE_FIRST 47300  // Check for Updates with changes: the program closes first

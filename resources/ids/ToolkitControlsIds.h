@@ -26,3 +26,10 @@
 #define IDS_WG_TOOL_EMPTY_TEXT 20684     // a tool needs a menu text
 #define IDS_WG_TOOLS_DAMAGED 20685       // the tools file could not be read whole
 #define IDS_WG_TOOLS_NOT_SAVED 20686     // the tools file could not be written
+// Why a tool could not be started: %1 its program (its initial folder; the system's error code)
+#define IDS_WG_TOOL_NO_COMMAND 20687     // the tool has no command
+#define IDS_WG_TOOL_NOT_FOUND 20688      // the program does not exist
+#define IDS_WG_TOOL_NO_FOLDER 20689      // %1 the initial folder, which does not exist
+#define IDS_WG_TOOL_NOT_PROGRAM 20690    // the file is no program the system runs
+#define IDS_WG_TOOL_ACCESS_DENIED 20691
+#define IDS_WG_TOOL_SYSTEM_ERROR 20692   // %1 the system's error code, %2 the system's text

@@ -356,7 +356,7 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     std::string logged;
   } cases[] = {
       {"encoded, cut inside a line", encoded.substr(0, 1000), "is cut short in line"},
-      {"empty", "", "no engines"},
+      {"empty", "", "missing or holds no search engines"},
       {"an encoded line with a byte changed to '!'", changed, keyLine},
       {"an encoded line with a letter changed", flipped(line + 4), keyLine},
       {"an encoded header with a letter changed", flipped(header + 2), headerLine},
@@ -364,9 +364,9 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
       {"an encoded header's first byte made a zero byte", with(header, '\0'), headerLine},
       {"an encoded key line's byte made '='", with(line + 4, '='), keyLine},
       {"a byte of an encoded line made a line feed", with(line + 4, '\n'), keyLine},
-      {"UTF-16", utf16(engines), "is UTF-16 text"},
+      {"UTF-16", utf16(engines), "is UTF-16 (Unicode) text"},
       {"carriage returns alone", crOnly, "carriage returns alone"},
-      {"10,001 engines", tooMany, "more than 10000 engines"},
+      {"10,001 engines", tooMany, "more than 10000 search engines"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -385,6 +385,11 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     const std::string log = Log(document);
     EXPECT_NE(log.find("engines.dat"), std::string::npos) << log;
     EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+    // In the words of the window's start-up box, what was not done first.
+    for (const char* says : {"Nothing was run and the document was not saved. The engine "
+                             "definitions file ",
+                             "or run an update (Tools, Check for Updates)."})
+      EXPECT_NE(log.find(says), std::string::npos) << says << " not in\n" << log;
     EXPECT_TRUE(Read(document) == before) << "nothing saved";
     EXPECT_FALSE(Exists(File("history.csv")));
   }

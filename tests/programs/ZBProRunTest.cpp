@@ -8,6 +8,7 @@
 #include <commctrl.h>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <regex>
@@ -537,7 +538,8 @@ TEST_F(ZBProRunTest, ADamagedEngineFileIsToldAtStartUpAndNoCheckOrSubmissionRuns
   HWND frame = program.WaitForWindow("ZBProMainFrame", kStartTimeout);
   ASSERT_NE(frame, nullptr);
   const std::string atStart = answerBox(program);
-  for (const std::string& says : {File("engines.dat"), line, std::string("Check for Updates")})
+  for (const std::string& says :
+       {File("engines.dat"), line, std::string("(Tools, Check for Updates)")})
     EXPECT_NE(atStart.find(says), std::string::npos) << says << " not in\n" << atStart;
 
   struct Command {
@@ -572,48 +574,109 @@ TEST_F(ZBProRunTest, StartsWithADocumentAndEndsWithZero) {
   EXPECT_EQ(program.ExitCode(), 0u);
 }
 
-// A document at a path longer than the file functions take, named on the command line: a user
-// who starts the program with it is told that the path is too long, by a box that names it, and
-// the program ends; an unattended run shows no box and writes the same to the program's own
-// log, since no log can be written beside such a document.
-TEST_F(ZBProRunTest, ADocumentAtAPathTooLongIsRefusedSayingSoOnTheCommandLine) {
+// The program's box whose texts (joined by line ends into texts) the test takes; null when none
+// came in time. The splash screen is a dialog too: the box is found by what it says.
+HWND WaitForBoxSaying(const ProcessDriver& program,
+                      const std::function<bool(const std::string&)>& says, std::string& texts) {
+  for (DWORD waited = 0; waited < kStartTimeout; waited += 100) {
+    for (HWND dialog : program.TopWindows("#32770")) {
+      texts.clear();
+      for (const std::string& text : zbtest::ChildTexts(dialog)) texts += text + "\n";
+      if (says(texts)) return dialog;
+    }
+    Sleep(100);
+  }
+  return nullptr;
+}
+
+// A document named on the command line that cannot be read, told as the user meets it: a user
+// who starts the program with it gets a box that names it and says why, and the program ends;
+// an unattended run shows no box and writes the same to its log (the program's own, when no log
+// can be written beside such a document). A path longer than the file functions take says so;
+// a folder says that it is a folder (the system's word, "access denied", sent users looking for
+// permissions).
+TEST_F(ZBProRunTest, ADocumentThatCannotBeReadIsToldWhyOnTheCommandLine) {
   const std::string shortPath = File("shop.zbp");
   MakeDocument(shortPath, {"blue widgets"}, {"Alpha Search"});
-  zbtest::LongPath document(folder_ + "\\", 349, "shop.zbp", Read(shortPath));
-  ASSERT_TRUE(document.Exists());
-  auto saysTooLong = [&](const std::string& text) {
-    return text.find("too long (349 characters") != std::string::npos &&
-           text.find(document.Path()) != std::string::npos;
+  zbtest::LongPath tooLong(folder_ + "\\", 349, "shop.zbp", Read(shortPath));
+  ASSERT_TRUE(tooLong.Exists());
+  const std::string folder = File("folder.zbp");
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  struct Case {
+    const char* why;
+    std::string path;
+    std::string says;
+    std::string log;
+  } cases[] = {
+      {"a path too long", tooLong.Path(), "too long (349 characters", File("ZBPro.log")},
+      {"a folder", folder, folder + " is a folder, not a file.", File("folder.log")},
   };
-  {
-    SCOPED_TRACE("started by the user");
-    ProcessDriver program;
-    ASSERT_TRUE(program.Start(File("ZBPro.exe"), Quoted(document.Path())));
-    // The splash screen is a dialog too: the message is the box whose text says so.
-    HWND box = nullptr;
-    std::string texts;
-    for (DWORD waited = 0; !box && waited < kStartTimeout; waited += 100) {
-      for (HWND dialog : program.TopWindows("#32770")) {
-        texts.clear();
-        for (const std::string& text : zbtest::ChildTexts(dialog)) texts += text + "\n";
-        if (saysTooLong(texts)) box = dialog;
-      }
-      if (!box) Sleep(100);
+  for (const Case& c : cases) {
+    auto saysWhy = [&](const std::string& text) {
+      return text.find(c.says) != std::string::npos && text.find(c.path) != std::string::npos &&
+             text.find("denied") == std::string::npos;
+    };
+    {
+      SCOPED_TRACE(std::string(c.why) + ", started by the user");
+      ProcessDriver program;
+      ASSERT_TRUE(program.Start(File("ZBPro.exe"), Quoted(c.path)));
+      std::string texts;
+      HWND box = WaitForBoxSaying(program, saysWhy, texts);
+      ASSERT_NE(box, nullptr) << "no message that says why: " << texts;
+      PostMessageA(box, WM_COMMAND, IDOK, 0);
+      ASSERT_TRUE(program.WaitForExit(kStartTimeout)) << "the program goes on without a document";
     }
-    ASSERT_NE(box, nullptr) << "no message that the path is too long: " << texts;
-    PostMessageA(box, WM_COMMAND, IDOK, 0);
-    ASSERT_TRUE(program.WaitForExit(kStartTimeout)) << "the program goes on without a document";
+    {
+      SCOPED_TRACE(std::string(c.why) + ", an unattended run");
+      DeleteFileA(c.log.c_str());
+      ProcessDriver program;
+      bool sawBox = false;
+      RunToEnd(program, "/auto /csv " + Quoted(c.path), sawBox);
+      EXPECT_FALSE(sawBox);
+      EXPECT_EQ(program.ExitCode(), 1u);
+      const std::string log = Read(c.log);
+      EXPECT_TRUE(saysWhy(log)) << log;
+    }
   }
-  {
-    SCOPED_TRACE("an unattended run");
-    ProcessDriver program;
-    bool sawBox = false;
-    RunToEnd(program, "/auto /csv " + Quoted(document.Path()), sawBox);
-    EXPECT_FALSE(sawBox);
-    EXPECT_EQ(program.ExitCode(), 1u);
-    const std::string log = Read(File("ZBPro.log"));
-    EXPECT_TRUE(saysTooLong(log)) << log;
-  }
+}
+
+// toolmenu.dat with one tool, as the program writes it: the count, the class record, the wait
+// flag, menu text, command, arguments, initial folder (each below 255 bytes) and show mode.
+std::string ToolsFileOf(const std::string& menuText, const std::string& command,
+                        const std::string& arguments) {
+  auto le32 = [](DWORD v) { return std::string(reinterpret_cast<const char*>(&v), 4); };
+  auto text = [](const std::string& s) { return std::string(1, static_cast<char>(s.size())) + s; };
+  return std::string("\x01\x00\xFF\xFF\x01\x00\x0B\x00", 8) + "CWgUserTool" + le32(1) +
+         text(menuText) + text(command) + text(arguments) + text("") + le32(SW_SHOWNORMAL);
+}
+
+// A user tool whose program is missing, run from the Tools menu: the box names the tool, says
+// that its program was not found, and shows the command as the tool holds it.
+TEST_F(ZBProRunTest, AUserToolThatCannotStartIsToldByNameWithItsCommandAndWhy) {
+  const std::string program = File("gone\\editor.exe");
+  Write(File("toolmenu.dat"), ToolsFileOf("&Site Editor", "\"" + program + "\"", "/page 1"));
+  const std::string document = File("shop.zbp");
+  MakeDocument(document, {"blue widgets"}, {"Alpha Search"});
+  ProcessDriver zbpro;
+  ASSERT_TRUE(zbpro.Start(File("ZBPro.exe"), Quoted(document)));
+  HWND frame = zbpro.WaitForWindow("ZBProMainFrame", kStartTimeout);
+  ASSERT_NE(frame, nullptr);
+  PostMessageA(frame, WM_COMMAND, 43044 /* the first user tool */, 0);
+  std::string texts;
+  auto saysNotStarted = [](const std::string& text) {
+    return text.find("could not be started") != std::string::npos;
+  };
+  HWND box = WaitForBoxSaying(zbpro, saysNotStarted, texts);
+  ASSERT_NE(box, nullptr) << texts;
+  EXPECT_NE(texts.find("The tool \"Site Editor\" could not be started: its program " + program +
+                       " was not found.\n\nCommand: \"" + program + "\" /page 1"),
+            std::string::npos)
+      << texts;
+  PostMessageA(box, WM_COMMAND, IDOK, 0);
+  for (int i = 0; i < 100 && IsWindow(box); ++i) Sleep(50);
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(zbpro.WaitForExit(kStartTimeout));
+  EXPECT_EQ(zbpro.ExitCode(), 0u);
 }
 
 // An unattended run started in the document's folder with the document's bare name works on

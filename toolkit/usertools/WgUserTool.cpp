@@ -70,7 +70,7 @@ int ReplaceText(CString& str, LPCSTR lpszFind, LPCSTR lpszReplace, UINT nFlags) 
   return count;
 }
 
-BOOL CWgUserTool::Execute(const CStringArray* pReplacements) const {
+BOOL CWgUserTool::Execute(const CStringArray* pReplacements, DWORD* pnError) const {
   CString command = m_strCommand, arguments = m_strArguments, folder = m_strInitialDir;
   if (pReplacements) {
     for (INT_PTR i = 0; i < pReplacements->GetSize(); ++i) {
@@ -105,6 +105,7 @@ BOOL CWgUserTool::Execute(const CStringArray* pReplacements) const {
   std::string buffer(static_cast<LPCSTR>(line));
   BOOL ok = ::CreateProcessA(nullptr, buffer.data(), nullptr, nullptr, FALSE, 0, nullptr,
                              folder.IsEmpty() ? nullptr : static_cast<LPCSTR>(folder), &si, &pi);
+  DWORD error = ok ? 0 : ::GetLastError();
   if (ok) {
     ::CloseHandle(pi.hThread);
     if (m_bWait) {
@@ -116,6 +117,7 @@ BOOL CWgUserTool::Execute(const CStringArray* pReplacements) const {
         DWORD r = ::WaitForSingleObject(pi.hProcess, kWaitStep);
         if (r == WAIT_OBJECT_0) break;
         if (r != WAIT_TIMEOUT) {
+          error = r == WAIT_FAILED ? ::GetLastError() : ERROR_GEN_FAILURE;
           ok = FALSE;
           break;
         }
@@ -143,6 +145,7 @@ BOOL CWgUserTool::Execute(const CStringArray* pReplacements) const {
     ::CloseHandle(pi.hProcess);
   }
   if (changed) ::SetCurrentDirectoryA(previous);
+  if (pnError) *pnError = error;
   return ok;
 }
 

@@ -24,8 +24,15 @@ class CWgUserTool : public CObject {
 
   // Starts the program; with the wait flag, keeps the calling thread's messages going until it
   // has ended. pReplacements holds "name=value" entries whose names are replaced by their values
-  // in the command, arguments and folder. TRUE when it was started (and ended normally).
-  BOOL Execute(const CStringArray* pReplacements = nullptr) const;
+  // in the command, arguments and folder. TRUE when it was started (and ended normally);
+  // otherwise *pnError (when given) is the system's error of the start or of the wait.
+  BOOL Execute(const CStringArray* pReplacements = nullptr, DWORD* pnError = nullptr) const;
+  // Why the tool could not be started with that error, as the user can act on it: no command,
+  // a program or initial folder that does not exist, a file that is no program, or the
+  // system's own words.
+  CString StartFailureReason(DWORD nError) const;
+  // The program the command names: its first word, or the quoted path it begins with.
+  CString ProgramOfCommand() const;
   // Ends the waits of every Execute under way as soon as each sees it (the programs they
   // started keep running): the owner is about to go, and a wait must not outlive it.
   static void StopWaiting();

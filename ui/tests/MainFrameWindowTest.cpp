@@ -913,7 +913,10 @@ TEST_F(MainFrameWindowTest, AToolThatCannotStartAndADamagedToolsFileAreReported)
   EXPECT_EQ(g_boxCount, 0);
   frame_->SendMessage(WM_COMMAND, ID_TOOLS_FIRST);
   EXPECT_EQ(g_boxCount, 1);
-  EXPECT_EQ(g_lastBox, "The tool could not be started.");
+  // The box names the tool, why, and the command with its arguments.
+  const std::string program = std::string(GetAppFolder()) + "no_such_tool_program.exe";
+  EXPECT_EQ(g_lastBox, "The tool \"Tool 0\" could not be started: its program " + program +
+                           " was not found.\n\nCommand: \"" + program + "\" \"" + file.record + "\"");
 
   // The file cut short: the first tool is kept, and the user hears of the damage.
   file.Write(2, "ZBToolRecorder.exe");

@@ -1,14 +1,18 @@
 // The judgement of the engine database that the unattended run, the start-up of the window and
 // every run command share, and what it tells the user: the file by its full path, the line
-// where one is known, and what to do.
+// where one is known, and what to do (the update command by the words of the menu that holds
+// it); the unattended run's log in the same words.
 #include "app/run/EngineDatabaseCheck.h"
 
 #include <gtest/gtest.h>
+#include <windows.h>
 
+#include <algorithm>
 #include <string>
 
 #include "app/tests/AppTestSupport.h"
 #include "engines/db/EngineList.h"
+#include "resources/resource.h"
 #include "tests/fakeengine/EngineFixtures.h"
 
 namespace {
@@ -23,7 +27,30 @@ std::string WithLetterChanged(std::string encoded, int line) {
   return encoded;
 }
 
-TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDo) {
+// "(Menu, Item)" as the main window's menu shows the command, without its mnemonic marks: the
+// remedy sends the user there by these words.
+std::string MenuPathOf(UINT command) {
+  HMENU bar = LoadMenuA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME));
+  std::string found;
+  auto plain = [](HMENU menu, UINT at) {
+    char text[256] = {};
+    GetMenuStringA(menu, at, text, sizeof text, MF_BYPOSITION);
+    std::string s = text;
+    s = s.substr(0, s.find('\t'));
+    s.erase(std::remove(s.begin(), s.end(), '&'), s.end());
+    return s;
+  };
+  for (int top = 0; bar && found.empty() && top < GetMenuItemCount(bar); ++top) {
+    HMENU popup = GetSubMenu(bar, top);
+    for (int i = 0; popup && i < GetMenuItemCount(popup); ++i)
+      if (GetMenuItemID(popup, i) == command)
+        found = "(" + plain(bar, top) + ", " + plain(popup, i) + ")";
+  }
+  if (bar) DestroyMenu(bar);
+  return found;
+}
+
+TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDoInTheWindowAndTheLog) {
   apptest::LanguageModuleScope language;
   ASSERT_TRUE(language.Loaded());
   apptest::TempFolder folder;
@@ -52,6 +79,8 @@ TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDo) {
       {"10,001 engines", tooMany, "more than 10000 search engines"},
   };
   const std::string path = folder.File("engines.dat");
+  const std::string updateCommand = MenuPathOf(ID_CHECK_UPDATE);
+  ASSERT_EQ(updateCommand, "(Tools, Check for Updates)");
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     apptest::WriteBytes(path, c.file);
@@ -61,7 +90,12 @@ TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDo) {
     const std::string text = EngineDatabaseProblemText(database).GetString();
     EXPECT_NE(text.find(c.says), std::string::npos) << text;
     EXPECT_NE(text.find(path), std::string::npos) << text;
-    EXPECT_NE(text.find("Check for Updates"), std::string::npos) << text;
+    EXPECT_NE(text.find(updateCommand), std::string::npos) << text;
+    // The unattended run's log says the same on one line, after what it did not do.
+    std::string oneLine = text;
+    oneLine.replace(oneLine.find("\n\n"), 2, " ");
+    EXPECT_EQ(std::string(EngineDatabaseUnattendedText(database).GetString()),
+              "Nothing was run and the document was not saved. " + oneLine);
   }
   // The same engines whole, encoded or plain, are sound.
   for (const std::string& sound : {encoded, readable}) {

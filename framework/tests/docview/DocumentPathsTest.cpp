@@ -16,7 +16,9 @@
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/Document.h"
 #include "framework/docview/View.h"
+#include "framework/exceptions/FileException.h"
 #include "framework/files/Archive.h"
+#include "framework/files/File.h"
 #include "framework/frame/FrameWnd.h"
 #include "framework/tests/docview/FileBoxHand.h"
 #include "framework/tests/frame/FrameTestIds.h"
@@ -202,6 +204,32 @@ TEST_F(DocumentPathsTest, EveryWayToOpenRefusesAPathTooLongAndOpensOneAtTheLimit
     Doc()->SetPathName(m_before.c_str());
     Doc()->SetModifiedFlag(TRUE);
   }
+}
+
+// A folder named as the document is refused on every way in by one box that says it is a
+// folder (the system's word is "access denied", which sends the user after permissions), before
+// anybody is asked to save the open document's changes, which stay.
+TEST_F(DocumentPathsTest, EveryWayToOpenSaysThatAFolderIsAFolder) {
+  const std::string folder = m_folder.File("site.zbt");
+  ASSERT_TRUE(CreateDirectoryA(folder.c_str(), nullptr));
+  for (const Route& route : Routes()) {
+    SCOPED_TRACE(route.name);
+    g_boxes.clear();
+    route.open(*m_app, *m_frame, folder);
+    ASSERT_EQ(g_boxes.size(), 1u) << "one box, and no question to save first";
+    EXPECT_EQ(g_boxes[0], folder + " is a folder, not a file.");
+    ExpectUnchanged();
+  }
+  // Opened as a file by any other reader, the folder is told the same way.
+  CFile file;
+  CFileException error;
+  EXPECT_FALSE(file.Open(folder.c_str(), CFile::modeRead | CFile::shareDenyWrite, &error));
+  EXPECT_EQ(error.m_cause, CFileException::accessDenied);
+  EXPECT_EQ(error.m_lOsError, CFileException::kOsErrorIsFolder);
+  EXPECT_EQ(std::string(error.GetErrorText().GetString()), folder + " is a folder, not a file.");
+  // A file that is there opens as before.
+  WriteFile(m_folder.File("a file.zbt"), DocumentBytes("file"));
+  EXPECT_TRUE(file.Open(m_folder.File("a file.zbt").c_str(), CFile::modeRead, &error));
 }
 
 // A save that cannot be written says so under the path the user chose, with the reason, and

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "framework/app/AfxResource.h"
 #include "framework/collections/StringArray.h"
 #include "framework/gdi/Menu.h"
 #include "toolkit/usertools/WgUserTool.h"
@@ -331,10 +332,55 @@ TEST_F(UserToolRun, TheToolStartsInItsFolderAndOursComesBack) {
   EXPECT_STREQ(after, before);
 }
 
-TEST_F(UserToolRun, AProgramThatCannotStartIsAFailure) {
+// A tool that cannot start is a failure whose reason names what to mend in the tool's fields:
+// the system says "file not found" alike for a missing program and a missing initial folder.
+TEST_F(UserToolRun, AToolThatCannotStartSaysWhichOfItsFieldsIsWrong) {
+  static HINSTANCE language = AfxLoadResourceModule("ZBResENU.dll");
+  ASSERT_NE(language, nullptr) << "ZBResENU.dll beside the test";
+  const HINSTANCE previous = AfxGetResourceHandle();
+  AfxSetResourceHandle(language);
+  const std::string missing = m_dir + "\\no_such_program_here.exe";
+  const std::string spaced = m_dir + "\\no such folder\\tool.exe";
+  const std::string text = TempPath("zb_tool_not_a_program.txt");
+  WriteAll(text, "not a program\r\n");
+  const std::string recorder = "\"" + m_recorder + "\"";
+  struct Case {
+    const char* what;
+    std::string command, folder;
+    std::string reason;
+  } cases[] = {
+      {"a program that does not exist", missing, "",
+       "its program " + missing + " was not found"},
+      {"a quoted path with blanks that does not exist", "\"" + spaced + "\" /x", "",
+       "its program " + spaced + " was not found"},
+      {"an initial folder that does not exist", recorder, m_dir + "\\gone",
+       "its initial folder " + m_dir + "\\gone does not exist"},
+      {"a folder as the program", m_dir, "", m_dir + " is not a program that Windows can run"},
+      {"a text file as the program", "\"" + text + "\"", "",
+       text + " is not a program that Windows can run"},
+      {"no command", "  ", "", "it has no command"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CWgUserTool tool;
+    tool.m_strCommand = c.command.c_str();
+    tool.m_strArguments = m_out.c_str();
+    tool.m_strInitialDir = c.folder.c_str();
+    DWORD error = 0;
+    EXPECT_FALSE(tool.Execute(nullptr, &error));
+    EXPECT_NE(error, 0u);
+    EXPECT_EQ(std::string(tool.StartFailureReason(error).GetString()), c.reason) << error;
+  }
+  EXPECT_TRUE(Record().empty()) << "nothing ran";
+  // A tool that starts reports no error.
   CWgUserTool tool;
-  tool.m_strCommand = (m_dir + "\\no_such_program_here.exe").c_str();
-  EXPECT_FALSE(tool.Execute());
+  tool.m_strCommand = recorder.c_str();
+  tool.m_strArguments = m_out.c_str();
+  DWORD error = 1;
+  EXPECT_TRUE(tool.Execute(nullptr, &error));
+  EXPECT_EQ(error, 0u);
+  ::DeleteFileA(text.c_str());
+  AfxSetResourceHandle(previous);
 }
 
 }  // namespace
