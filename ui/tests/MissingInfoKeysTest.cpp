@@ -88,14 +88,7 @@ class MissingInfoKeysTest : public uitest::ProgramWindowTest {
     Activate();
   }
   void TearDown() override {
-    if (::IsWindow(hFrame_)) {
-      if (CZubrinDoc* doc = Doc()) {
-        doc->SetRunViews(nullptr);
-        doc->SetModifiedFlag(FALSE);
-      }
-      ::DestroyWindow(hFrame_);
-    }
-    app_.reset();
+    CloseProgramWindow();
     CMissingInfo::SetSheetRunner(nullptr);
     CRunControl::SetPendingUpdateCheck(&pendingupdate::UpdateBeforeRun);
     CRunControl::SetWorkerBody(nullptr);

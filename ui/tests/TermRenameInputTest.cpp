@@ -96,14 +96,7 @@ class TermRenameTest : public uitest::ProgramWindowTest {
   }
   void TearDown() override {
     zbtest::MouseMoveTo({5, 5});
-    if (::IsWindow(hFrame_)) {
-      if (CZubrinDoc* doc = Doc()) {
-        doc->SetRunViews(nullptr);
-        doc->SetModifiedFlag(FALSE);
-      }
-      ::DestroyWindow(hFrame_);
-    }
-    app_.reset();
+    CloseProgramWindow();
     CRunControl::SetPendingUpdateCheck(&pendingupdate::UpdateBeforeRun);
     CRunControl::SetWorkerBody(nullptr);
     CRunControl::SetSleepFunction(nullptr);
