@@ -188,10 +188,16 @@ void CMainFrame::OnExportCsv() {
   CString path = choice.folder;
   if (!path.IsEmpty() && path[path.GetLength() - 1] != '\\') path += '\\';
   path += choice.fileName;
-  bool ok = ExportResultsCsv(path, choice.writeHeader != FALSE, choice.append != FALSE, true, doc);
-  // The file is named: the user chose its folder in the dialog and may not recall it.
+  std::string failure;
+  bool ok = ExportResultsCsv(path, choice.writeHeader != FALSE, choice.append != FALSE, true, doc,
+                             &failure);
+  // The file is named: the user chose its folder in the dialog and may not recall it. A file
+  // that could not be written is told as a save's is: the file and why.
   CString text;
-  text.Format(LoadResString(ok ? IDP_CSV_EXPORTED : IDP_CSV_FAILED).GetString(), path.GetString());
+  if (!ok && !failure.empty())
+    text = failure.c_str();
+  else
+    text.Format(LoadResString(ok ? IDP_CSV_EXPORTED : IDP_CSV_FAILED).GetString(), path.GetString());
   AfxMessageBox(text, ok ? MB_ICONINFORMATION : MB_ICONEXCLAMATION);
 }
 

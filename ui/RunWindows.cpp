@@ -82,7 +82,7 @@ int CMainRunViews::Ask(UINT messageId, UINT type) {
 }
 
 // The user fills the missing fields in from the list, or the submission does not start. A run
-// without a user is told which fields are empty and does not submit.
+// without a user is told which fields are empty (in its log) and submits nothing.
 bool CMainRunViews::ShowMissingInfo(const CNVList& missing) {
   if (!Automated()) {
     CMissingInfo dialog(CZubrinDoc::GetDocument(), missing, AfxGetMainWnd());

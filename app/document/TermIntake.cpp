@@ -24,6 +24,25 @@ CString Filled(UINT messageId, const CString& first, const CString& second) {
   return text;
 }
 
+// Both texts are the user's and may hold a "%1" or "%2" of their own: the message's
+// placeholders are filled in one walk over it.
+CString FilledOnce(UINT messageId, const CString& first, const CString& second) {
+  const CString text = LoadResString(messageId);
+  CString out;
+  for (int i = 0; i < text.GetLength(); ++i) {
+    if (text[i] == '%' && i + 1 < text.GetLength() && (text[i + 1] == '1' || text[i + 1] == '2')) {
+      out += text[++i] == '1' ? first : second;
+      continue;
+    }
+    out += text[i];
+  }
+  return out;
+}
+
+CString Shown(const CString& term) {
+  return term.GetLength() > kNamedLength ? term.Left(kNamedLength) + "..." : term;
+}
+
 CString Counted(UINT messageId, int count, int limit = 0) {
   return Filled(messageId, std::to_string(count).c_str(), std::to_string(limit).c_str());
 }
@@ -40,9 +59,11 @@ CString CTermIntake::Trimmed(const CString& text) {
 }
 
 // A term already in the list would only be checked twice; the engines do not tell capitals from
-// small letters, so neither does this test.
+// small letters, nor a term from the same with blanks at its ends (a query's words are cut at
+// blanks), so neither does this test.
 std::string CTermIntake::Key(const CString& term) {
   CString key = term;
+  key.Trim();
   key.MakeLower();
   return key.GetString();
 }
@@ -128,19 +149,43 @@ CEngineSet* CTermIntake::AddUnnamed() {
 
 bool CTermIntake::NameAdded(CEngineSet* set, const CString& typed) {
   set->m_name = Trimmed(typed);
-  const std::string key = Key(set->m_name);
+  if (!NamedElsewhere(set, set->m_name)) return true;
+  Count(kDuplicate);
+  return false;
+}
+
+// The term other than `set` that has the name, as the only-once test compares names; null when
+// none has.
+const CEngineSet* CTermIntake::NamedElsewhere(const CEngineSet* set, const CString& name) const {
+  const std::string key = Key(name);
+  if (key.empty()) return nullptr;
   for (POSITION pos = m_doc.m_manager.GetHeadPosition(); pos;) {
     const CEngineSet* other = m_doc.m_manager.GetNext(pos);
-    if (other != set && !set->m_name.IsEmpty() && Key(other->m_name) == key) {
-      Count(kDuplicate);
-      return false;
-    }
+    if (other != set && Key(other->m_name) == key) return other;
   }
+  return nullptr;
+}
+
+// A name changes nothing a save weighs but its length, which the reader bounds; the term keeps
+// its own name when the new one is too long or is another term's.
+bool CTermIntake::Rename(CEngineSet* set, const CString& typed) {
+  const CString name = Trimmed(typed);
+  if (name.GetLength() > CZubrinDoc::kMaxSearchTermLength) {
+    m_renameRefusal = Counted(IDS_TERM_RENAME_TOO_LONG, name.GetLength(),
+                              CZubrinDoc::kMaxSearchTermLength);
+    return false;
+  }
+  if (const CEngineSet* other = NamedElsewhere(set, name)) {
+    m_renameRefusal = FilledOnce(IDS_TERM_RENAME_DUPLICATE, Shown(other->m_name), Shown(set->m_name));
+    return false;
+  }
+  set->m_name = name;
   return true;
 }
 
 CString CTermIntake::Report() const {
   std::vector<CString> parts;
+  if (!m_renameRefusal.IsEmpty()) parts.push_back(m_renameRefusal);
   if (m_unmarkedUtf16) parts.push_back(LoadResString(IDS_TERMS_UTF16_UNMARKED));
   if (m_flaws[kDuplicate])
     parts.push_back(Counted(IDS_TERMS_DUPLICATES_SKIPPED, m_flaws[kDuplicate]));
@@ -153,9 +198,7 @@ CString CTermIntake::Report() const {
     // The reason in the words of the save that would refuse the document.
     const CString why = m_doc.LimitText(m_refusal.messageId, nullptr, m_refusal.limit,
                                         m_refusal.count);
-    CString first = m_firstRefused.GetLength() > kNamedLength
-                        ? m_firstRefused.Left(kNamedLength) + "..."
-                        : m_firstRefused;
+    const CString first = Shown(m_firstRefused);
     parts.push_back(m_refusedUnnamed ? Filled(IDS_TERM_ADD_NO_ROOM, CString(), why)
                                      : Filled(IDS_TERMS_LEFT_FROM, first, why));
   }

@@ -1,5 +1,6 @@
 // CTermIntake: the one way new search terms come into the document, for every command that adds
-// them (the list's Add, an import, a paste, the keywords of a page). It trims a text as a term
+// them (the list's Add, an import, a paste, the keywords of a page), and the way a term is
+// renamed in the list. It trims a text as a term
 // keeps it, skips what is no term or is a term already there, and adds a term only while the
 // document stays within what a save may write and opening takes, so that a command meets the
 // bound at once rather than the save after it. What it left out is told in one box.
@@ -41,6 +42,9 @@ class CTermIntake {
   CEngineSet* AddUnnamed();
   // The name an in-place added term got: trimmed, and false (counted) when another term has it.
   bool NameAdded(CEngineSet* set, const CString& typed);
+  // A term of the list renamed: trimmed as a new term is; false (said in the box) when the name
+  // is too long or another term has it, and the term keeps its name.
+  bool Rename(CEngineSet* set, const CString& typed);
 
   void Count(Flaw flaw) { ++m_flaws[flaw]; }
   // The text was read from a UTF-16 file that carries no mark saying so.
@@ -57,7 +61,9 @@ class CTermIntake {
   void Measure();
   CEngineSet* Append(const CString& name);
   void Know();
+  // What the only-once test compares: two names with the same key are one term.
   static std::string Key(const CString& term);
+  const CEngineSet* NamedElsewhere(const CEngineSet* set, const CString& name) const;
 
   CZubrinDoc& m_doc;
   std::set<std::string> m_known;  // the terms' keys, once a text is offered
@@ -70,4 +76,5 @@ class CTermIntake {
   CZubrinDoc::Outgrown m_refusal;
   CString m_firstRefused;
   bool m_refusedUnnamed = false;
+  CString m_renameRefusal;  // why a rename was refused, for the box
 };

@@ -162,24 +162,42 @@ bool CRunControl::Start(Kind kind) {
   ReadSettings();
   if (UpdateBeforeRun()) return false;
   if (!m_settings.automated && !PreChecks(kind, selected)) return false;
+  // A run without a user has no one to fill the fields in: it submits nothing while one its
+  // engines need is empty (the log names them), and a check goes on without submitting.
+  bool withhold = false;
+  if (m_settings.automated && Submits(kind, SubmitAuto()))
+    withhold = !MissingValuesConfirmed(kind, selected);
+  if (withhold && kind != Kind::CheckAll) return false;
   if (IRunViews* views = Views())
     views->BeginProgress(ProgressTotal(kind, selected), 1,
                            kind == Kind::SubmitCurrent || kind == Kind::SubmitSelected
                                ? IDS_RUN_SUBMIT_CAPTION
                                : IDS_RUN_CHECK_CAPTION);
   PrepareRun(kind);
-  return StartRunThread(new RunPlan{kind, selected, this});
+  return StartRunThread(new RunPlan{kind, selected, this, withhold});
+}
+
+bool CRunControl::Submits(Kind kind, int32_t submitAuto) {
+  return kind == Kind::SubmitCurrent || kind == Kind::SubmitSelected ||
+         (kind == Kind::CheckAll && submitAuto == 1);
 }
 
 bool CRunControl::PreChecks(Kind kind, const std::vector<CString>& selected) {
   bool checks = kind == Kind::CheckAll || kind == Kind::CheckSelected || kind == Kind::CheckCurrent;
-  bool submits = kind == Kind::SubmitCurrent || kind == Kind::SubmitSelected ||
-                 (kind == Kind::CheckAll && SubmitAuto() == 1);
-  if (submits && !MissingValuesConfirmed(kind, selected)) return false;
+  if (Submits(kind, SubmitAuto()) && !MissingValuesConfirmed(kind, selected)) return false;
   return !checks || KeywordsConfirmed();
 }
 
+// A submission starts only when every field its engines need holds a value. The box lists the
+// empty ones and lets the user fill them in; however it ends, the fields are looked at again,
+// so that no key or button of the box can send a form with empty fields.
 bool CRunControl::MissingValuesConfirmed(Kind kind, const std::vector<CString>& selected) {
+  if (CollectMissingValues(kind, selected) == 0) return true;
+  if (!Views() || !Views()->ShowMissingInfo(m_doc.m_missing)) return false;
+  return CollectMissingValues(kind, selected) == 0;
+}
+
+int CRunControl::CollectMissingValues(Kind kind, const std::vector<CString>& selected) {
   m_doc.m_missing.RemoveAll();
   CEngineSet* set = CurrentSet();
   if (kind == Kind::SubmitSelected) {
@@ -191,8 +209,7 @@ bool CRunControl::MissingValuesConfirmed(Kind kind, const std::vector<CString>& 
       if (entry.second->m_enabled)
         entry.second->FindMissingSiteFields(m_doc.m_profile, m_doc.m_missing);
   }
-  if (m_doc.m_missing.GetCount() == 0) return true;
-  return Views() && Views()->ShowMissingInfo(m_doc.m_missing);
+  return m_doc.m_missing.GetCount();
 }
 
 bool CRunControl::KeywordsConfirmed() {

@@ -38,7 +38,7 @@ void CRunControl::Walk(const RunPlan& plan) {
   int limit = runrules::InitialThreadLimit(m_settings.maxThreads, m_settings.connectionManagement);
   switch (plan.kind) {
     case Kind::CheckAll:
-      WalkAllSets();
+      WalkAllSets(plan.withholdSubmission);
       return;
     case Kind::CheckCurrent: {
       int32_t saved = SubmitAuto();
@@ -63,7 +63,7 @@ void CRunControl::Walk(const RunPlan& plan) {
   }
 }
 
-void CRunControl::WalkAllSets() {
+void CRunControl::WalkAllSets(bool withholdSubmission) {
   CEngineManager& manager = m_doc.m_manager;
   CEngineSet* const first = CurrentSet();
   int remaining = manager.CountActive();
@@ -76,7 +76,7 @@ void CRunControl::WalkAllSets() {
       BroadcastUpdate(HINT_RUN_SET_UP, 0);
       BroadcastUpdate(HINT_TERMS_CHANGED, 0);
       // Submission with the check applies to the last active set only.
-      if (--remaining == 0) SetSubmitAuto(saved);
+      if (--remaining == 0) SetSubmitAuto(withholdSubmission ? 0 : saved);
       WorkerMode mode = SubmitAuto() == 1 ? WorkerMode::QuerySubmit : WorkerMode::Query;
       if (!WalkSet(set, mode, limit)) break;
     }

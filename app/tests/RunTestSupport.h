@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <functional>
 #include <mutex>
 #include <vector>
 
@@ -29,6 +30,7 @@ class FakeRunViews : public IRunViews {
   }
   bool ShowMissingInfo(const CNVList& missing) override {
     missingShown = missing.GetCount();
+    if (whileMissingShown) whileMissingShown();
     return missingOk;
   }
   bool ShowUpdateNotice() override { return false; }
@@ -42,6 +44,7 @@ class FakeRunViews : public IRunViews {
   std::vector<CString> selected;
   int answer = IDYES;
   bool missingOk = true;
+  std::function<void()> whileMissingShown;  // what the user does in the box before it ends
   UINT progressTotal = 0, progressLower = 0, progressCaption = 0;
   int begins = 0;
   std::atomic<int> ends{0};

@@ -128,6 +128,59 @@ void AfxCheckSaveTarget(LPCSTR lpszPathName) {
   ThrowIfHeldOpen(full, lpszPathName);
 }
 
+namespace {
+
+LONG LastErrorOr(LONG fallback) {
+  const LONG error = static_cast<LONG>(GetLastError());
+  return error ? error : fallback;
+}
+
+// The file `write` fills, opened at its end when appending; throws under the chosen path.
+HANDLE OpenWritten(const CString& written, bool append, LPCSTR lpszPathName) {
+  HANDLE file = CreateFileA(written, GENERIC_WRITE, 0, nullptr, append ? OPEN_ALWAYS : CREATE_ALWAYS,
+                            FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (file == INVALID_HANDLE_VALUE) Throw(LastErrorOr(ERROR_WRITE_FAULT), lpszPathName);
+  if (append && SetFilePointer(file, 0, nullptr, FILE_END) == INVALID_SET_FILE_POINTER &&
+      GetLastError() != NO_ERROR) {
+    const LONG error = LastErrorOr(ERROR_SEEK);
+    CloseHandle(file);
+    Throw(error, lpszPathName);
+  }
+  return file;
+}
+
+}  // namespace
+
+void AfxWriteUserFile(LPCSTR lpszPathName, const std::function<bool(HANDLE)>& write, bool append) {
+  AfxCheckSaveTarget(lpszPathName);
+  const CString temporary = append ? CString() : AfxTemporaryFileBeside(lpszPathName);
+  const CString written = append ? AfxFullPath(lpszPathName) : temporary;
+  HANDLE file = INVALID_HANDLE_VALUE;
+  try {
+    file = OpenWritten(written, append, lpszPathName);
+    SetLastError(NO_ERROR);
+    bool ok = write(file);
+    LONG error = ok ? 0 : LastErrorOr(ERROR_WRITE_FAULT);
+    HANDLE closing = file;
+    file = INVALID_HANDLE_VALUE;
+    if (!CloseHandle(closing) && ok) {
+      ok = false;
+      error = LastErrorOr(ERROR_WRITE_FAULT);
+    }
+    if (ok && !append &&
+        !MoveFileExA(temporary, AfxFullPath(lpszPathName),
+                     MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      ok = false;
+      error = LastErrorOr(ERROR_WRITE_FAULT);
+    }
+    if (!ok) Throw(error, lpszPathName);
+  } catch (...) {
+    if (file != INVALID_HANDLE_VALUE) CloseHandle(file);
+    if (!temporary.IsEmpty()) DeleteFileA(temporary);
+    throw;
+  }
+}
+
 CString AfxTemporaryFileBeside(LPCSTR lpszPathName) {
   const CString folder = FolderOf(AfxFullPath(lpszPathName));
   char name[MAX_PATH] = {};

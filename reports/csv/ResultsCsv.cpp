@@ -14,6 +14,7 @@
 #include "engines/sets/EngineSet.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/core/Date.h"
+#include "framework/docview/SaveTarget.h"
 #include "reports/commands/EngineReports.h"
 #include "reports/html/ReportFileBuffer.h"
 #include "reports/commands/ReportMatching.h"
@@ -94,15 +95,6 @@ void PutLine(std::ostream& out, CSearchEngine& engine, const std::string& quoted
   out.write("\r\n", 2);
 }
 
-// Opens the file for the export: appending keeps the file and adds at its end; otherwise a
-// temporary file beside it is written and moved over it at the end.
-HANDLE OpenTarget(const std::string& path, bool append) {
-  HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr,
-                            append ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file != INVALID_HANDLE_VALUE && append) SetFilePointer(file, 0, nullptr, FILE_END);
-  return file;
-}
-
 }  // namespace
 
 void SetReportProgressHooks(const ReportProgressHooks& hooks) {
@@ -155,31 +147,29 @@ void WriteResultsCsv(std::ostream& out, CZubrinDoc& document, bool writeHeader,
 }
 
 bool ExportResultsCsv(const char* path, bool writeHeader, bool append, bool showProgress,
-                      CZubrinDoc* document) {
+                      CZubrinDoc* document, std::string* failure) {
   if (!document) document = CZubrinDoc::GetDocument();
   if (!document || !path || !*path) return false;
-  const std::string target = path;
-  const std::string written = append ? target : target + ".tmp";
-  HANDLE file = OpenTarget(written, append);
-  if (file == INVALID_HANDLE_VALUE) {
-    ReportLog("The CSV file %s could not be opened (error %lu).", path, GetLastError());
+  // The file the user named meets the check every save meets, and is written as a save is:
+  // beside it first, moved over it once complete.
+  try {
+    AfxWriteUserFile(
+        path,
+        [&](HANDLE file) {
+          // The lines go to the file as they are made: an export of a large document is never
+          // held whole in memory.
+          CReportFileBuffer buffer(file);
+          std::ostream out(&buffer);
+          WriteResultsCsv(out, *document, writeHeader, showProgress);
+          out.flush();
+          return buffer.Finish() && !out.bad();
+        },
+        append);
+  } catch (const CFileException& e) {
+    const CString why = AfxDescribeSaveFailure(path, e);
+    ReportLog("%s", why.GetString());
+    if (failure) *failure = why.GetString();
     return false;
   }
-  // The lines go to the file as they are made: an export of a large document is never held
-  // whole in memory.
-  bool ok;
-  {
-    CReportFileBuffer buffer(file);
-    std::ostream out(&buffer);
-    WriteResultsCsv(out, *document, writeHeader, showProgress);
-    out.flush();
-    ok = buffer.Finish() && !out.bad();
-  }
-  ok = CloseHandle(file) && ok;
-  if (!append) {
-    ok = ok && MoveFileExA(written.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING);
-    if (!ok) DeleteFileA(written.c_str());
-  }
-  if (!ok) ReportLog("The CSV file %s could not be written (error %lu).", path, GetLastError());
-  return ok;
+  return true;
 }

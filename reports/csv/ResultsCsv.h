@@ -4,6 +4,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <string>
 
 #include "foundation/core/LibString.h"
 
@@ -18,10 +19,12 @@ struct ReportProgressHooks {
 void SetReportProgressHooks(const ReportProgressHooks& hooks);
 
 // Writes (or, with append, adds to) the CSV file of all engine sets of the open document (or of
-// the one given). False when the file cannot be opened or written; nothing is then lost: a
-// replaced file is written beside and moved over the old one only when complete.
+// the one given). False when the file cannot be written, with `failure` (when given) naming the
+// file and why, as the save of a document does; the log has it too. Nothing is then lost: the
+// file meets the save's check first, and a replaced file is written beside and moved over the
+// old one only when complete.
 bool ExportResultsCsv(const char* path, bool writeHeader, bool append, bool showProgress,
-                      CZubrinDoc* document = nullptr);
+                      CZubrinDoc* document = nullptr, std::string* failure = nullptr);
 
 // The header line (when asked) and the lines of the document, printed to out in one pass, each
 // field once: ExportResultsCsv prints through this onto its file; the tests and the benchmark

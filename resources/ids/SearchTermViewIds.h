@@ -19,7 +19,8 @@
 #define IDS_TERM_ADD_NO_ROOM 9254      // (reason) the list's Add added no term
 #define IDS_TERMS_UTF16_UNMARKED 9255  // the file was read as UTF-16 without its mark
 #define IDS_TERMS_ODD_BYTE_SKIPPED 9256 // a UTF-16 file's odd last byte was left out
-#define IDS_TERMS_EXPORT_FAILED 7021 // (path) the file to export to cannot be written
+#define IDS_TERM_RENAME_DUPLICATE 9257 // (the other term, name kept) another term has the name
+#define IDS_TERM_RENAME_TOO_LONG 9258  // (length, most characters) the name typed is too long
 #define IDS_TERMS_EXPORT_REPLACE 7022 // (path) Yes/No: the file exists, replace it?
 #define IDR_TERMS_POPUP 374          // the list's context menu (first submenu)
 

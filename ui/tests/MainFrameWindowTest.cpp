@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -20,6 +21,7 @@
 #include "app/document/ZubrinDoc.h"
 #include "app/tests/AppTestSupport.h"
 #include "engines/db/EngineServices.h"
+#include "reports/commands/EngineReports.h"
 #include "reports/commands/ReportCommands.h"
 #include "toolkit/frame/WindowPlacement.h"
 #include "framework/app/MessageBox.h"
@@ -39,6 +41,8 @@
 #include "toolkit/services/TkProfileStore.h"
 #include "ui/Panes.h"
 #include "ui/views/SearchEngineView.h"
+#include "ui/views/SearchTermView.h"
+#include "tests/support/SaveFailures.h"
 
 namespace {
 
@@ -654,9 +658,13 @@ TEST_F(MainFrameWindowTest, AReportNoProgramOpensIsSaidWithItsPath) {
 CsvExportChoice g_asked;
 bool g_answer = true;
 std::string g_folder;
+bool g_csvAppend = false;
+std::string g_fileName;  // empty: the one offered
 BOOL AnswerCsv(CWnd*, CsvExportChoice& choice) {
   g_asked = choice;
   choice.folder = g_folder.c_str();
+  if (!g_fileName.empty()) choice.fileName = g_fileName.c_str();
+  choice.append = g_csvAppend ? TRUE : FALSE;
   return g_answer;
 }
 
@@ -675,7 +683,8 @@ TEST_F(MainFrameWindowTest, TheCsvExportWritesWhereTheUserSaidAndSaysHowItWent) 
       {"written", true, folder_.Path(), 1,
        "The results were exported to " + folder_.File("Untitled.csv") + "."},
       {"a folder that is not there", true, folder_.Path() + "missing", 1,
-       "The results could not be exported to " + folder_.Path() + "missing\\Untitled.csv."},
+       folder_.Path() + "missing\\Untitled.csv could not be saved: its folder does not "
+                        "exist.\nNo file was changed."},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -690,6 +699,76 @@ TEST_F(MainFrameWindowTest, TheCsvExportWritesWhereTheUserSaidAndSaysHowItWent) 
     EXPECT_EQ(g_boxCount, c.box.empty() ? 0 : 1);
     EXPECT_EQ(g_lastBox, c.box);
   }
+}
+
+std::vector<std::string> g_reportLog;
+
+// Every command that writes a file the user names meets the check a save meets: a file it cannot
+// write is named with the reason, in the same words, and nothing is changed: the save of the
+// document, the export of the search terms, the export of the results from the menu (replacing
+// the file or adding to it) and at the end of a run from the command line (told in its log).
+TEST_F(MainFrameWindowTest, EveryFileTheUserNamesMeetsTheSaveCheck) {
+  auto* terms = dynamic_cast<CSearchTermView*>(frame_->GetSearchTermPane());
+  ASSERT_NE(terms, nullptr);
+  SetCsvExportAsker(AnswerCsv);
+  SetReportLog([](const char* line) { g_reportLog.push_back(line); });
+  auto fromMenu = [this](bool append) {
+    return [this, append](const std::string& path) {
+      g_csvAppend = append;
+      g_folder = path.substr(0, path.rfind('\\'));
+      g_fileName = path.substr(path.rfind('\\') + 1);
+      frame_->OnCmdMsg(ID_EXPORT_CSV, CN_COMMAND, nullptr, nullptr);
+    };
+  };
+  auto fromCommandLine = [this](bool append) {
+    return [this, append](const std::string& path) {
+      auto* line = new NQCommandLineInfo("");
+      line->m_bCsv = 1;
+      line->m_bCsvAppend = append ? 1 : 0;
+      line->m_strCsvPath = path.c_str();
+      SetCommandLineInfo(line);
+      RunAutomatedReports(Doc());
+      SetCommandLineInfo(nullptr);
+    };
+  };
+  struct Command {
+    const char* name;
+    const char* extension;
+    std::function<void(const std::string&)> write;
+    bool logged;  // told in the log, not in a box
+  };
+  const Command commands[] = {
+      {"Save As", ".zbp", [this](const std::string& path) { Doc()->DoSave(path.c_str()); }, false},
+      {"Export Search Terms", ".txt",
+       [terms](const std::string& path) { terms->ExportTermsTo(path.c_str()); }, false},
+      {"Export Results as CSV", ".csv", fromMenu(false), false},
+      {"Export Results as CSV, added to the file", ".csv", fromMenu(true), false},
+      {"/auto /csv", ".csv", fromCommandLine(false), true},
+      {"/auto /csv /csv_append", ".csv", fromCommandLine(true), true},
+  };
+  g_answer = true;
+  for (const Command& command : commands) {
+    zbtest::SaveFailures failures(folder_.Path(), command.extension);
+    ASSERT_TRUE(failures.Holding());
+    const int files = CountFiles(folder_.Path(), "*");
+    for (const auto& target : failures.Targets()) {
+      SCOPED_TRACE(std::string(command.name) + ", " + target.why);
+      Doc()->SetModifiedFlag(TRUE);
+      g_boxCount = 0;
+      g_lastBox.clear();
+      g_reportLog.clear();
+      command.write(target.path);
+      const std::string told = command.logged ? (g_reportLog.empty() ? "" : g_reportLog.back())
+                                              : g_lastBox;
+      EXPECT_EQ(g_boxCount, command.logged ? 0 : 1);
+      EXPECT_EQ(told, zbtest::SaveFailures::Message(target));
+    }
+    EXPECT_EQ(CountFiles(folder_.Path(), "*"), files) << command.name << ": a file was left";
+    EXPECT_EQ(failures.Changed(), "") << command.name;
+  }
+  g_csvAppend = false;
+  g_fileName.clear();
+  SetReportLog(nullptr);
 }
 
 TEST_F(MainFrameWindowTest, ThePlaceIsSavedOnCloseAndRestoredAndADamagedOneIsIgnored) {

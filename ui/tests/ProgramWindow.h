@@ -73,6 +73,18 @@ class ProgramWindowTest : public ::testing::Test {
   CZubrinDoc* Doc() {
     return frame_ ? dynamic_cast<CZubrinDoc*>(frame_->GetActiveDocument()) : nullptr;
   }
+  // Closes the window without a question about its changes, the document's run windows let go
+  // first, and ends the application object.
+  void CloseProgramWindow() {
+    if (::IsWindow(hFrame_)) {
+      if (CZubrinDoc* doc = Doc()) {
+        doc->SetRunViews(nullptr);
+        doc->SetModifiedFlag(FALSE);
+      }
+      ::DestroyWindow(hFrame_);
+    }
+    app_.reset();
+  }
   // The program's own route for each message: PreTranslateMessage (accelerators, the bars'
   // tips), then the window.
   bool Pump(const std::function<bool()>& done, DWORD timeoutMs = 5000) {

@@ -96,14 +96,7 @@ class TermRenameTest : public uitest::ProgramWindowTest {
   }
   void TearDown() override {
     zbtest::MouseMoveTo({5, 5});
-    if (::IsWindow(hFrame_)) {
-      if (CZubrinDoc* doc = Doc()) {
-        doc->SetRunViews(nullptr);
-        doc->SetModifiedFlag(FALSE);
-      }
-      ::DestroyWindow(hFrame_);
-    }
-    app_.reset();
+    CloseProgramWindow();
     CRunControl::SetPendingUpdateCheck(&pendingupdate::UpdateBeforeRun);
     CRunControl::SetWorkerBody(nullptr);
     CRunControl::SetSleepFunction(nullptr);
@@ -352,6 +345,45 @@ TEST_F(TermRenameTest, EveryCommandMeanwhileTakesTheRenameFirst) {
   EXPECT_FALSE(Doc()->m_running);
   EXPECT_EQ(DocTerms(), (Names{"one two three four:1", "beta:2", "gamma:3"}));
   Doc()->SetRunViews(nullptr);
+}
+
+// A rename goes through the intake every new term goes through: trimmed as a new term is, and
+// refused when another term has the name, whatever its capitals or the blanks at its ends: a box
+// says why, the term keeps its name and the document is not changed. A term may take its own
+// name in other capitals.
+TEST_F(TermRenameTest, ARenameIsTrimmedAndNeverNamesTwoTermsAlike) {
+  struct Case {
+    const char* how;
+    int row;
+    std::string typed;
+    Names expected;
+    bool refused;
+  };
+  const Names unchanged = {"alpha:1", "beta:2", "gamma:3"};
+  const Case cases[] = {
+      {"another term's name in capitals", 0, "Beta", unchanged, true},
+      {"another term's name with blanks at its ends", 2, "  beta ", unchanged, true},
+      {"its own name in capitals", 1, "BETA", {"alpha:1", "BETA:2", "gamma:3"}, false},
+      {"blanks before a new name", 0, "  handmade pottery", {"handmade pottery:1", "beta:2", "gamma:3"},
+       false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    ResetTerms();
+    OpenRename(c.row, c.typed);
+    if (HasFatalFailure()) return;
+    zbtest::PressKey(VK_RETURN);
+    Pump([&] { return RenameEdit() == nullptr && (!c.refused || !g_boxes.empty()); }, 3000);
+    PumpFor(200);
+    EXPECT_EQ(DocTerms(), c.expected);
+    EXPECT_EQ(RowTexts(), NamesOf(c.expected));
+    EXPECT_EQ(Doc()->IsModified() != FALSE, !c.refused);
+    ASSERT_EQ(g_boxes.size(), c.refused ? 1u : 0u);
+    if (c.refused) {
+      EXPECT_NE(g_boxes[0].find("was not renamed"), std::string::npos) << g_boxes[0];
+      EXPECT_NE(g_boxes[0].find("\"beta"), std::string::npos) << g_boxes[0];
+    }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // set, check boxes as the sets' active flags, in-place renaming, and the hints it follows.
 #include "ui/views/SearchTermView.h"
 
+#include <memory>
+
 #include "app/services/AppServices.h"
 #include "app/settings/SearchProperties.h"
 #include "app/program/StartupPhases.h"
@@ -10,6 +12,7 @@
 #include "app/run/RunCommands.h"
 #include "app/run/UpdateBroadcast.h"
 #include "engines/sets/EngineSet.h"
+#include "framework/app/MessageBox.h"
 #include "framework/gdi/WaitCursor.h"
 #include "resources/resource.h"
 #include "ui/Panes.h"
@@ -221,12 +224,14 @@ void CSearchTermView::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
   // A run reads the names on its own threads: none changes under it.
   bool duplicate = false;
   if (info->item.pszText && !doc->m_running) {
-    // A term just added comes in as every new term does: trimmed, and not twice.
+    // A name comes in as every new term does: trimmed, and not twice. A term just added that is
+    // named as another is dropped below; a renamed one keeps its name, and the box says why.
     CTermIntake intake(*doc);
-    if (!added)
-      set->m_name = info->item.pszText;
-    else if (!intake.NameAdded(set, info->item.pszText))
-      duplicate = true;
+    if (!added && !intake.Rename(set, info->item.pszText)) {
+      PostMessage(WM_TERM_TELL, 0, reinterpret_cast<LPARAM>(new CString(intake.Report())));
+      return;
+    }
+    if (added && !intake.NameAdded(set, info->item.pszText)) duplicate = true;
     if (set == doc->m_currentSet)
       BroadcastUpdate(HINT_TERM_RENAMED, reinterpret_cast<LPARAM>(static_cast<CObject*>(this)));
     MarkModified();
@@ -247,6 +252,14 @@ void CSearchTermView::OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult) {
     // The control still holds its edit; the row goes once the control has finished with it.
     PostMessage(WM_TERM_DROP_EMPTY, duplicate ? 1 : 0, reinterpret_cast<LPARAM>(set));
   }
+}
+
+// Told once the control has finished with its edit: a box in the middle of it would take the
+// focus from an edit that is going.
+LRESULT CSearchTermView::OnTellTerms(WPARAM, LPARAM lParam) {
+  std::unique_ptr<CString> text(reinterpret_cast<CString*>(lParam));
+  if (text && !text->IsEmpty()) AfxMessageBox(*text, MB_OK | MB_ICONINFORMATION);
+  return 0;
 }
 
 LRESULT CSearchTermView::OnDropEmptyTerm(WPARAM duplicate, LPARAM lParam) {

@@ -12,6 +12,8 @@ class CEngineSet;
 // Posted by the view to itself: lParam is a set that was added and left empty, or (wParam 1)
 // named as another term is.
 constexpr UINT WM_TERM_DROP_EMPTY = WM_APP + 0x145;
+// lParam: a CString the handler shows and frees (why a rename was refused).
+constexpr UINT WM_TERM_TELL = WM_APP + 0x146;
 class CZubrinDoc;
 
 class CSearchTermView : public CListViewEx {
@@ -62,6 +64,7 @@ class CSearchTermView : public CListViewEx {
   void OnItemChanged(NMHDR* pNMHDR, LRESULT* pResult);
   void OnBeginLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
   void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult);
+  LRESULT OnTellTerms(WPARAM, LPARAM lParam);
   void RemoveRowSet(int item, CEngineSet* nextCurrent = nullptr);
   void EndRename(bool keep);
   LRESULT OnDropEmptyTerm(WPARAM, LPARAM lParam);

@@ -14,6 +14,7 @@
 #include "engines/sets/EngineSet.h"
 #include "framework/app/MessageBox.h"
 #include "framework/dialogs/FileDialog.h"
+#include "framework/docview/SaveTarget.h"
 #include "framework/gdi/WaitCursor.h"
 #include "framework/wnd/CmdUI.h"
 #include "framework/wnd/WindowDc.h"
@@ -36,6 +37,7 @@ BEGIN_MESSAGE_MAP(CSearchTermView, CListViewEx)
   ON_NOTIFY_REFLECT(LVN_BEGINLABELEDITA, OnBeginLabelEdit)
   ON_NOTIFY_REFLECT(LVN_ENDLABELEDITA, OnEndLabelEdit)
   ON_MESSAGE(WM_TERM_DROP_EMPTY, OnDropEmptyTerm)
+  ON_MESSAGE(WM_TERM_TELL, OnTellTerms)
   ON_MESSAGE(WM_ZB_UPDATE, OnTermsBroadcast)
   ON_COMMAND(ID_TERM_ADD, OnTermAdd)
   ON_COMMAND(ID_TERM_EDIT, OnTermEdit)
@@ -309,32 +311,37 @@ bool CSearchTermView::ImportTermsFrom(const CString& path) {
   return true;
 }
 
+// The file the user named meets the check every save meets before the question whether to
+// replace it (a read-only file is refused, not offered for replacing), and is written as a save
+// is: beside it first, moved over it once complete.
 bool CSearchTermView::ExportTermsTo(const CString& path) {
   CZubrinDoc* doc = GetDocument();
   if (!doc) return false;
   CommitRename();
-  if (PathExists(path)) {
-    CString question;
-    question.Format(LoadResString(IDS_TERMS_EXPORT_REPLACE), path.GetString());
-    if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+  try {
+    AfxCheckSaveTarget(path);
+    if (PathExists(path)) {
+      CString question;
+      question.Format(LoadResString(IDS_TERMS_EXPORT_REPLACE), path.GetString());
+      if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) return false;
+    }
+    CWaitCursor wait;
+    AfxWriteUserFile(path, [doc](HANDLE file) {
+      for (POSITION pos = doc->m_manager.GetHeadPosition(); pos;) {
+        const CString line = doc->m_manager.GetNext(pos)->m_name + "\n";
+        DWORD written = 0;
+        if (!::WriteFile(file, line.GetString(), static_cast<DWORD>(line.GetLength()), &written,
+                         nullptr) ||
+            written != static_cast<DWORD>(line.GetLength()))
+          return false;
+      }
+      return true;
+    });
+  } catch (const CFileException& e) {
+    AfxMessageBox(AfxDescribeSaveFailure(path, e), MB_OK | MB_ICONEXCLAMATION);
+    return false;
   }
-  CWaitCursor wait;
-  // Written beside the target first, so that a failed write leaves an existing file whole.
-  CString temporary = path + ".tmp";
-  FILE* file = std::fopen(temporary, "wb");
-  bool written = file != nullptr;
-  for (POSITION pos = doc->m_manager.GetHeadPosition(); written && pos;) {
-    CString line = doc->m_manager.GetNext(pos)->m_name + "\n";
-    written = std::fwrite(line.GetString(), 1, line.GetLength(), file) ==
-              static_cast<size_t>(line.GetLength());
-  }
-  if (file && std::fclose(file) != 0) written = false;
-  if (written) written = ::MoveFileExA(temporary, path, MOVEFILE_REPLACE_EXISTING) != FALSE;
-  if (!written) {
-    ::DeleteFileA(temporary);
-    TellFileFailure(IDS_TERMS_EXPORT_FAILED, path);
-  }
-  return written;
+  return true;
 }
 
 void CSearchTermView::OnTermImport() {

@@ -337,6 +337,88 @@ TEST_F(RunControlTest, SelectedEnginesRunInViewOrder) {
   EXPECT_EQ(views.progressCaption, static_cast<UINT>(IDS_RUN_SUBMIT_CAPTION));
 }
 
+// A submission starts only once every field its engines need holds a value, whichever command
+// starts it and however the box of empty fields ends: a box that ends with OK while a field is
+// still empty submits nothing, one in which the user filled them all in lets the submission
+// start. A run from the command line is told the fields (the box's text goes to its log) and
+// checks without submitting; a check that submits nothing never asks.
+TEST_F(RunControlTest, EverySubmissionWaitsForTheFieldsItsEnginesNeed) {
+  ReopenWith("[Alpha]\nenabled=1\nsubmit=http://127.0.0.1:9/add?e=#EMAIL#&t=#TITLE#\n\n"
+             "[Delta]\nenabled=1\n\n");
+  MakeSets({{"one", 1}});
+  log.workMs = 1;
+  struct Way {
+    const char* name;
+    std::function<void()> start;
+    bool submits;
+    bool checks;  // runs its check even when it may not submit
+  };
+  auto checkAll = [&](bool automated) {
+    return [&, automated] {
+      SetCommandLine(false, automated);
+      doc->m_submitAuto = 1;
+      doc->OnCheckAll();
+    };
+  };
+  const Way ways[] = {
+      {"Submit to the current set", [&] { doc->OnSubmitCurrent(); }, true, false},
+      {"Submit to the selected engines",
+       [&] {
+         views.selected = {"Alpha"};
+         doc->OnSubmitSelected();
+       },
+       true, false},
+      {"Check all with submission", checkAll(false), true, false},
+      {"Check all with submission, from the command line", checkAll(true), true, true},
+      {"Check the current set", [&] { doc->OnCheckCurrent(); }, false, true},
+  };
+  struct Ending {
+    const char* name;
+    bool ok;
+    const char* email;
+    const char* title;
+    bool submits;
+  };
+  const Ending endings[] = {
+      {"cancelled", false, "", "", false},
+      {"OK with the fields still empty", true, "", "", false},
+      {"OK with one field filled", true, "owner@site.test", "", false},
+      {"cancelled after every field was filled", false, "owner@site.test", "Site", false},
+      {"OK with every field filled", true, "owner@site.test", "Site", true},
+  };
+  for (const Way& way : ways) {
+    for (const Ending& ending : endings) {
+      SCOPED_TRACE(std::string(way.name) + ", " + ending.name);
+      doc->m_profile.SetAt("EMAIL", "");
+      doc->m_profile.SetAt("TITLE", "");
+      doc->m_submitAuto = 0;
+      log.entries.clear();
+      views.missingShown = -1;
+      views.begins = 0;
+      views.missingOk = ending.ok;
+      views.whileMissingShown = [&] {
+        doc->m_profile.SetAt("EMAIL", ending.email);
+        doc->m_profile.SetAt("TITLE", ending.title);
+      };
+      way.start();
+      ASSERT_TRUE(AwaitEnd());
+      SetCommandLineInfo(nullptr);
+      EXPECT_EQ(views.missingShown, way.submits ? 2 : -1);
+      const bool submits = way.submits && ending.submits;
+      const bool runs = submits || way.checks;
+      EXPECT_EQ(views.begins, runs ? 1 : 0);
+      EXPECT_EQ(log.entries.empty(), !runs);
+      int submitted = 0;
+      for (const WorkerMode mode : Modes())
+        submitted += mode == WorkerMode::Submit || mode == WorkerMode::QuerySubmit;
+      EXPECT_EQ(submitted > 0, submits);
+      EXPECT_EQ(doc->m_submitAuto, way.submits && std::string(way.name).find("Check all") == 0 ? 1 : 0)
+          << "the setting is as it was";
+    }
+  }
+  views.whileMissingShown = nullptr;
+}
+
 // The keyword alert asks before a check; No leaves everything as it was.
 TEST_F(RunControlTest, KeywordAlertAnsweredNoStartsNothing) {
   MakeSets({{"one two three four", 1}});

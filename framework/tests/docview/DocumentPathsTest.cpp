@@ -15,6 +15,7 @@
 #include "framework/app/WinApp.h"
 #include "framework/docview/DocTemplate.h"
 #include "framework/docview/Document.h"
+#include "framework/docview/SaveTarget.h"
 #include "framework/docview/View.h"
 #include "framework/exceptions/FileException.h"
 #include "framework/files/Archive.h"
@@ -23,6 +24,7 @@
 #include "framework/tests/docview/FileBoxHand.h"
 #include "framework/tests/frame/FrameTestIds.h"
 #include "tests/support/LongPath.h"
+#include "tests/support/SaveFailures.h"
 #include "tests/support/TempFolder.h"
 
 namespace {
@@ -235,60 +237,48 @@ TEST_F(DocumentPathsTest, EveryWayToOpenSaysThatAFolderIsAFolder) {
 // A save that cannot be written says so under the path the user chose, with the reason, and
 // never names the temporary file it writes first; nothing is left behind and the document keeps
 // its changes. A read-only file keeps its content and its mode; one another program holds open
-// is said to be in use, and saves once it is let go. A path at the limit (with room for the
-// temporary file beside it) saves and opens again, so that a path the save takes is always one
-// the open takes.
+// is said to be in use, and saves once it is let go. A file the user names for a command to
+// write (replaced, or added to) meets the same check and is told the same way. A path at the
+// limit (with room for the temporary file beside it) saves and opens again, so that a path the
+// save takes is always one the open takes.
 TEST_F(DocumentPathsTest, ASaveThatCannotBeWrittenNamesTheChosenFileAndWhy) {
-  const std::string folderTarget = m_folder.File("a folder.zbt");
-  ASSERT_TRUE(CreateDirectoryA(folderTarget.c_str(), nullptr));
-  zbtest::LongPath tooLong(m_folder.Path(), 349, "site.zbt");
-  // The temporary file beside it would not fit: its folder leaves fewer than 14 characters.
-  zbtest::LongPath tightFolder(m_folder.Path(), 259, "s.zbt");
-  const std::string readOnly = m_folder.File("read-only.zbt");
-  WriteFile(readOnly, DocumentBytes("old"));
-  ASSERT_TRUE(SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY));
-  const std::string held = m_folder.File("held.zbt");
-  WriteFile(held, DocumentBytes("old"));
-  Holder holder = Hold(held);
-  ASSERT_NE(holder.get(), INVALID_HANDLE_VALUE);
+  zbtest::SaveFailures failures(m_folder.Path(), ".zbt");
+  ASSERT_TRUE(failures.Holding());
   const int files = m_folder.CountFiles();
-  const struct {
-    const char* why;
-    std::string path;
-    const char* reason;
-  } cases[] = {
-      {"a folder that does not exist", m_folder.File("no such folder\\site.zbt"),
-       "its folder does not exist"},
-      {"a folder whose files cannot be made (procfs under Wine)", "Z:\\proc\\site.zbt",
-       "no file can be created in its folder"},
-      {"a folder that refuses writing (sysfs under Wine)", "Z:\\sys\\site.zbt",
-       "access to it or to its folder was denied"},
-      {"a folder of that name", folderTarget, "it is a folder"},
-      // The most counts the temporary file beside it too: "zbsXXXX.tmp" is longer than the name.
-      {"a path past the limit", tooLong.Path(),
-       "its path is too long (349 characters; the most it may have is 254)"},
-      {"no room for the temporary file", tightFolder.Path(),
-       "its path is too long (259 characters; the most it may have is 251)"},
-      // The rename over it would succeed under Wine and drop the mode.
-      {"a read-only file", readOnly, "it is read-only"},
-      // Wine refuses the rename over it as access denied; the user is told what is really wrong.
-      {"a file another program holds open", held, "another program is using it"},
+  // Each way a file the user named is written, with the message it gives (empty: none).
+  auto userFile = [](bool append) {
+    return [append](PathDoc&, const std::string& path) {
+      try {
+        AfxWriteUserFile(path.c_str(), [](HANDLE file) {
+          DWORD written = 0;
+          return ::WriteFile(file, "new", 3, &written, nullptr) != FALSE;
+        }, append);
+      } catch (const CFileException& e) {
+        g_boxes.push_back(AfxDescribeSaveFailure(path.c_str(), e).GetString());
+      }
+    };
   };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.why);
-    g_boxes.clear();
-    EXPECT_FALSE(Doc()->DoSave(c.path.c_str()));
-    ASSERT_EQ(g_boxes.size(), 1u);
-    EXPECT_EQ(g_boxes[0], c.path + " could not be saved: " + c.reason + ".\nNo file was changed.");
-    ExpectUnchanged();
+  const struct {
+    const char* name;
+    std::function<void(PathDoc&, const std::string&)> write;
+  } ways[] = {
+      {"a document's save", [](PathDoc& doc, const std::string& path) { doc.DoSave(path.c_str()); }},
+      {"a file the user named, replaced", userFile(false)},
+      {"a file the user named, added to", userFile(true)},
+  };
+  for (const auto& way : ways) {
+    for (const auto& target : failures.Targets()) {
+      SCOPED_TRACE(std::string(way.name) + ", " + target.why);
+      g_boxes.clear();
+      way.write(*Doc(), target.path);
+      ASSERT_EQ(g_boxes.size(), 1u);
+      EXPECT_EQ(g_boxes[0], zbtest::SaveFailures::Message(target));
+      ExpectUnchanged();
+    }
   }
   EXPECT_EQ(m_folder.CountFiles(), files) << "no temporary file is left";
-  EXPECT_EQ(GetFileAttributesA(folderTarget.c_str()), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY));
-  EXPECT_TRUE(GetFileAttributesA(readOnly.c_str()) & FILE_ATTRIBUTE_READONLY)
-      << "its mode was dropped";
-  EXPECT_EQ(ReadFile(readOnly), DocumentBytes("old"));
-  holder.reset();
-  EXPECT_EQ(ReadFile(held), DocumentBytes("old"));
+  const std::string held = failures.Targets().back().path;
+  EXPECT_EQ(failures.Changed(), "");
 
   // Let go, the same file is no longer refused.
   g_boxes.clear();
@@ -304,7 +294,6 @@ TEST_F(DocumentPathsTest, ASaveThatCannotBeWrittenNamesTheChosenFileAndWhy) {
   Doc()->m_text = "changed";
   ASSERT_NE(m_app->OpenDocumentFile(atLimit.Path().c_str()), nullptr);
   EXPECT_EQ(Doc()->m_text, "kept");
-  RemoveDirectoryA(folderTarget.c_str());
 }
 
 // Save, Save As and the save on closing, as the user asks for them (commands, the system's file

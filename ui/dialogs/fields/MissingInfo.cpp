@@ -64,6 +64,15 @@ void CMissingInfo::RemoveFilled() {
   });
 }
 
+// Return presses the default button, which is Fill In: the box ends with OK only once no listed
+// field is left empty, whatever key or button the user ends it with.
+void CMissingInfo::OnOK() {
+  if (SendDlgItemMessage(IDC_MISSING_LIST, LB_GETCOUNT) == 0)
+    CDialog::OnOK();
+  else
+    OnFill();
+}
+
 void CMissingInfo::OnFill() {
   if (g_runner(m_pDoc, this) != IDOK) return;
   RemoveFilled();

@@ -12,6 +12,7 @@ class CMissingInfo : public CDialog {
   CMissingInfo(CZubrinDoc* doc, const CNVList& missing, CWnd* pParent = nullptr);
 
   BOOL OnInitDialog() override;
+  void OnOK() override;
 
   // How the project sheet is shown from here (tests answer for it); by default the sheet on
   // its first page without an Apply button. Returns IDOK or IDCANCEL.

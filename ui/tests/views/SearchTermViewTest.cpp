@@ -539,7 +539,8 @@ TEST_F(SearchTermViewTest, ImportStopsReadingOnceTheDocumentHoldsTheMostTerms) {
 }
 
 // A term already in the list, or twice in the file, is added once: the others are skipped
-// (capitals or not) and the user is told how many, once; a file without repeats says nothing.
+// (capitals or blanks at the ends or not) and the user is told how many, once; a file without
+// repeats says nothing.
 TEST_F(SearchTermViewTest, ImportSkipsTermsAlreadyInTheListAndSaysHowMany) {
   struct Case {
     const char* content;
@@ -549,6 +550,9 @@ TEST_F(SearchTermViewTest, ImportSkipsTermsAlreadyInTheListAndSaysHowMany) {
       {"beta\r\nnew one\r\n  ALPHA\r\nnew one\r\nNew One\r\n", {"new one"}, 4},
       {"gamma\r\ndelta\r\n", {"gamma", "delta"}, 0},
       {"alpha\r\n", {}, 1},
+      // Blanks at a term's ends make no other term. The term keeps what a line of the file
+      // keeps (its blanks at the end), and the same term once more is skipped.
+      {"tail term \r\ntail term\r\n beta \r\n\tgamma\t\r\nGAMMA  \r\n", {"tail term ", "gamma"}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.content);

@@ -1,0 +1,186 @@
+// The box of empty submission fields ended by the user's own keys (the system's input queue):
+// Return is its default button, Fill In, and whatever key or button ends it, a submission starts
+// only once every field its engines need holds a value.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <atomic>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/run/RunCommands.h"
+#include "app/run/RunControl.h"
+#include "app/settings/SearchProperties.h"
+#include "app/update/PendingUpdate.h"
+#include "engines/db/EngineServices.h"
+#include "framework/app/MessageBox.h"
+#include "resources/resource.h"
+#include "tests/support/RealInput.h"
+#include "ui/RunWindows.h"
+#include "ui/dialogs/fields/MissingInfo.h"
+#include "ui/tests/ProgramWindow.h"
+
+namespace {
+
+// What the project sheet does when the box opens it: the values it fills in and how it ends.
+struct SheetAnswer {
+  const char* name;  // FNAME
+  const char* site;  // URL_WITH_PREFIX
+  INT_PTR result;
+};
+SheetAnswer g_sheet = {"", "", IDCANCEL};
+int g_sheetsShown = 0;
+
+INT_PTR AnswerSheet(CZubrinDoc* doc, CWnd*) {
+  ++g_sheetsShown;
+  doc->m_profile.SetAt("FNAME", g_sheet.name);
+  doc->m_profile.SetAt("URL_WITH_PREFIX", g_sheet.site);
+  return g_sheet.result;
+}
+
+// The submissions that started, each with the fields as the engine found them.
+struct Submitted {
+  std::string engine, name, site;
+};
+std::vector<Submitted> g_submitted;
+void RecordSubmission(WorkerJob& job) {
+  if (job.mode != WorkerMode::Submit) return;
+  CZubrinDoc& doc = job.run->Document();
+  g_submitted.push_back({job.engine->m_name.c_str(), doc.m_profile.GetValue("FNAME").c_str(),
+                         doc.m_profile.GetValue("URL_WITH_PREFIX").c_str()});
+}
+void NoPause(unsigned) {}
+int QuietEngineBox(HWND, const char*, const char*, unsigned) { return IDOK; }
+
+// The box of this process that the user sees, when it is the active window.
+HWND ActiveBox() {
+  HWND active = ::GetForegroundWindow();
+  DWORD process = 0;
+  ::GetWindowThreadProcessId(active, &process);
+  if (!active || process != ::GetCurrentProcessId()) return nullptr;
+  return ::GetDlgItem(active, IDC_MISSING_LIST) ? active : nullptr;
+}
+HWND FocusOf(HWND window) {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  ::GetGUIThreadInfo(::GetWindowThreadProcessId(window, nullptr), &info);
+  return info.hwndFocus;
+}
+
+class MissingInfoKeysTest : public uitest::ProgramWindowTest {
+ protected:
+  void SetUp() override {
+    GetSearchProperties().m_nBannersOn = 0;
+    GetSearchProperties().m_nKeywordAlert = 0;
+    SetEngineMessageBox(QuietEngineBox);
+    // A mail submission needs the mail server, the sender, and here the name and the site.
+    OpenWith("[Mail Direct]\nenabled=1\nsubmit=mailto:Owner@Site.test\n"
+             "submitmailtobody=#FNAME# #URL_WITH_PREFIX#\n\n",
+             {"pottery"});
+    if (HasFatalFailure()) return;
+    CRunControl::SetPendingUpdateCheck(nullptr);
+    CRunControl::SetWorkerBody(RecordSubmission);
+    CRunControl::SetSleepFunction(NoPause);
+    CMissingInfo::SetSheetRunner(AnswerSheet);
+    views_.SetMainWindow(hFrame_);
+    Doc()->SetRunViews(&views_);
+    Activate();
+  }
+  void TearDown() override {
+    CloseProgramWindow();
+    CMissingInfo::SetSheetRunner(nullptr);
+    CRunControl::SetPendingUpdateCheck(&pendingupdate::UpdateBeforeRun);
+    CRunControl::SetWorkerBody(nullptr);
+    CRunControl::SetSleepFunction(nullptr);
+    SetEngineMessageBox(nullptr);
+    SetEngineDataFolder("");
+    zbtest::PumpFor(50);
+  }
+
+  CMainRunViews views_;
+};
+
+// Each way the user ends the box: the keys pressed once it is the active window, from a hand of
+// their own since the box's loop holds this thread. A box still open afterwards is left with
+// Escape, and the test says whether it was.
+TEST_F(MissingInfoKeysTest, ASubmissionStartsOnlyOnceEveryFieldHoldsAValue) {
+  struct Key {
+    WORD vk;
+    bool alt;
+  };
+  const Key kReturn = {VK_RETURN, false}, kSpace = {VK_SPACE, false}, kTab = {VK_TAB, false},
+            kEscape = {VK_ESCAPE, false}, kAltF4 = {VK_F4, true};
+  struct Case {
+    const char* how;
+    std::vector<Key> keys;
+    SheetAnswer sheet;
+    int sheets;       // how often the project sheet was opened
+    bool leftOpen;    // the box was still open after the keys
+    bool submitted;
+  };
+  const SheetAnswer filled = {"Ann", "http://www.zb-testsite.com/", IDOK};
+  const SheetAnswer cancelled = {"", "", IDCANCEL};
+  const SheetAnswer oneLeft = {"Ann", "", IDOK};
+  const Case cases[] = {
+      // Return is Fill In: the sheet opens, and only the fields it filled end the box.
+      {"Return, the fields filled in", {kReturn}, filled, 1, false, true},
+      {"Return, the sheet cancelled", {kReturn}, cancelled, 1, true, false},
+      {"Return, a field left empty", {kReturn}, oneLeft, 1, true, false},
+      {"Return twice, a field left empty", {kReturn, kReturn}, oneLeft, 2, true, false},
+      {"Space on Fill In, the fields filled in", {kTab, kSpace}, filled, 1, false, true},
+      {"Space on Fill In, a field left empty", {kTab, kSpace}, oneLeft, 1, true, false},
+      {"Space on Cancel", {kTab, kTab, kSpace}, filled, 0, false, false},
+      {"Return on Cancel", {kTab, kTab, kReturn}, filled, 0, false, false},
+      {"Escape", {kEscape}, filled, 0, false, false},
+      {"Alt+F4", {kAltF4}, filled, 0, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    CZubrinDoc* doc = Doc();
+    doc->m_profile.SetAt("SMTP", "127.0.0.1");
+    doc->m_profile.SetAt("EMAIL", "owner@zb-testsite.com");
+    doc->m_profile.SetAt("FNAME", "");
+    doc->m_profile.SetAt("URL_WITH_PREFIX", "");
+    g_sheet = c.sheet;
+    g_sheetsShown = 0;
+    g_submitted.clear();
+    std::atomic<bool> done{false}, seen{false}, leftOpen{false};
+    std::thread hand([&] {
+      HWND box = nullptr;
+      for (int i = 0; i < 500 && !(box = ActiveBox()); ++i) ::Sleep(10);
+      seen = box != nullptr;
+      if (box) {
+        HWND list = ::GetDlgItem(box, IDC_MISSING_LIST);
+        for (int i = 0; i < 200 && FocusOf(box) != list; ++i) ::Sleep(10);
+        for (const Key& key : c.keys) {
+          zbtest::PressKey(key.vk, false, false, key.alt);
+          ::Sleep(300);
+        }
+        ::Sleep(300);
+        leftOpen = ::IsWindow(box) && ::IsWindowVisible(box);
+        if (leftOpen) zbtest::PressKey(VK_ESCAPE);
+      }
+      done = true;
+    });
+    ::PostMessageA(hFrame_, WM_COMMAND, ID_RUN_SUBMIT_CURRENT, 0);
+    Pump([&] { return done.load(); }, 15000);
+    hand.join();
+    Pump([&] { return !doc->m_running && doc->GetRunControl().WaitForRunThread(0); }, 5000);
+    ASSERT_TRUE(seen) << "the box never became the active window";
+    EXPECT_EQ(g_sheetsShown, c.sheets);
+    EXPECT_EQ(leftOpen.load(), c.leftOpen);
+    if (c.submitted) {
+      ASSERT_EQ(g_submitted.size(), 1u);
+      EXPECT_EQ(g_submitted[0].engine, "Mail Direct");
+      EXPECT_EQ(g_submitted[0].name, "Ann");
+      EXPECT_EQ(g_submitted[0].site, "http://www.zb-testsite.com/");
+    } else {
+      EXPECT_TRUE(g_submitted.empty()) << "submitted with " << g_submitted[0].name << "|"
+                                       << g_submitted[0].site;
+    }
+    EXPECT_EQ(ActiveBox(), nullptr);
+  }
+}
+
+}  // namespace
