@@ -15,6 +15,7 @@
 #include "app/program/ZubrinAppLog.h"
 #include "app/document/ZubrinDoc.h"
 #include "app/run/EngineDatabaseCheck.h"
+#include "engines/db/DataFile.h"
 #include "app/run/RunCommands.h"
 #include "app/run/RunControl.h"
 #include "app/update/UpdateProgramFile.h"
@@ -100,6 +101,36 @@ void LogUnusableDatabase(const CEngineList& database) {
       CZubrinAppLog::Fail(
           "The engine definitions file %s is damaged: line %ld does not decode and looks "
           "like an encoded line that was changed; %s",
+          path.GetString(), line, kNothingDone);
+      break;
+    case CEngineList::kLongLine:
+      CZubrinAppLog::Fail(
+          "The engine definitions file %s is damaged: line %ld is longer than any line of an "
+          "engine definitions file (%u bytes), and ZBPro read no further; %s",
+          path.GetString(), line, static_cast<unsigned>(CDataFile::kLongestLine), kNothingDone);
+      break;
+    case CEngineList::kHeaderInSection:
+      CZubrinAppLog::Fail(
+          "The engine definitions file %s is damaged: the engine that begins in line %ld has no "
+          "empty line before it, so its definition would be read into the engine before it; %s",
+          path.GetString(), line, kNothingDone);
+      break;
+    case CEngineList::kEncodedOutsideSection:
+      CZubrinAppLog::Fail(
+          "The engine definitions file %s is damaged: the encoded line %ld stands outside any "
+          "engine, after an empty line that was put in; %s",
+          path.GetString(), line, kNothingDone);
+      break;
+    case CEngineList::kSectionCheck:
+      CZubrinAppLog::Fail(
+          "The engine definitions file %s is damaged: the lines of the engine checked in line "
+          "%ld are not the lines written there; %s",
+          path.GetString(), line, kNothingDone);
+      break;
+    case CEngineList::kSectionUnchecked:
+      CZubrinAppLog::Fail(
+          "The engine definitions file %s is damaged: the engine that begins in line %ld has "
+          "lost the check line that every other engine of the file has; %s",
           path.GetString(), line, kNothingDone);
       break;
   }

@@ -93,8 +93,12 @@ class OneByteChanges {
     // 1 to 3 letters, plain text as no encoded line is so short: the changed text is the next
     // line.
     const long expected = value == '\n' && offset <= 3 ? line + 1 : line;
-    const bool refusedHere = loaded.verdict == CDataFile::kChangedLine &&
-                             loaded.line + m_firstLine - 1 == expected;
+    const long told = loaded.line + m_firstLine - 1;
+    // Told at the line, or at its section's check line when only the section's end shows it.
+    const bool refusedHere =
+        (loaded.verdict == CDataFile::kChangedLine && told == expected) ||
+        (loaded.verdict == CDataFile::kSectionCheck &&
+         loaded.line == datafiletest::CheckLineOf(text, line - m_firstLine + 1, m_key.c_str()));
     if (refusedHere) ++refused;
     if (refusedHere || (loaded.verdict == CDataFile::kSound && loaded.SameDefinitions(whole)))
       return;

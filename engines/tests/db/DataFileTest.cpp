@@ -229,22 +229,63 @@ TEST(DataFileTest, Utf16AndCarriageReturnFilesAreToldForWhatTheyAre) {
   }
 }
 
-// Lines are read whole whatever their length, through a file as from memory.
-TEST(DataFileTest, LongLinesAreReadWholeFromAFile) {
-  const std::string text = "[Alpha]\nenabled=1\nlong=" + std::string(200000, 'x') + "\nend=1";
-  const std::string path = ::testing::TempDir() + "datafile_long.dat";
+std::string WriteTemp(const std::string& name, const std::string& text) {
+  const std::string path = ::testing::TempDir() + name;
   FILE* out = fopen(path.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  fwrite(text.data(), 1, text.size(), out);
-  fclose(out);
-  CDataFile file;
-  ASSERT_TRUE(file.Open(path.c_str()));
-  std::string line;
-  std::vector<size_t> lengths;
-  while (file.ReadRawLine(line)) lengths.push_back(line.size());
-  EXPECT_EQ(lengths, (std::vector<size_t>{7, 9, 200005, 5}));
-  EXPECT_EQ(file.GetPosition(), static_cast<long>(text.size()));
-  remove(path.c_str());
+  if (out) {
+    fwrite(text.data(), 1, text.size(), out);
+    fclose(out);
+  }
+  return path;
+}
+
+// Lines up to the bound are read whole, through a file as from memory; a longer one is damage at
+// its line and ends the reading there: nothing after it is read, and its bytes are never held.
+TEST(DataFileTest, ALineLongerThanTheBoundEndsTheReadingAtItsLine) {
+  const size_t most = CDataFile::kLongestLine;
+  const std::string head = "[Alpha]\nenabled=1\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<size_t> lengths;  // of the lines read
+    CDataFile::Verdict verdict;
+  } cases[] = {
+      {"a line of the bound", head + std::string(most, 'x') + "\nend=1\n", {7, 9, most, 5},
+       CDataFile::kSound},
+      {"a line of the bound with Windows line ends", head + std::string(most, 'x') + "\r\nend=1\r\n",
+       {7, 9, most, 5}, CDataFile::kSound},
+      {"a line of the bound, last, without its line end", head + std::string(most, 'x'),
+       {7, 9, most}, CDataFile::kSound},
+      {"one byte more", head + std::string(most + 1, 'x') + "\nend=1\n", {7, 9},
+       CDataFile::kLongLine},
+      {"one byte more, last, without its line end", head + std::string(most + 1, 'x'), {7, 9},
+       CDataFile::kLongLine},
+      {"a megabyte", head + "long=" + std::string(1 << 20, 'x') + "\nend=1\n", {7, 9},
+       CDataFile::kLongLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = WriteTemp("datafile_long.dat", c.text);
+    for (bool fromFile : {true, false}) {
+      CDataFile file;
+      if (fromFile)
+        ASSERT_TRUE(file.Open(path.c_str()));
+      else
+        file.OpenText(c.text);
+      std::string line;
+      std::vector<size_t> lengths;
+      while (file.ReadRawLine(line)) lengths.push_back(line.size());
+      EXPECT_EQ(lengths, c.lengths);
+      EXPECT_EQ(file.GetVerdict(), c.verdict);
+      EXPECT_EQ(file.GetBadLine(), c.verdict == CDataFile::kLongLine ? 3 : 0);
+    }
+    remove(path.c_str());
+  }
+  // Through the definitions reader: the keys before the line are read, none after it.
+  const Loaded loaded = Load(head + "long=" + std::string(most, 'x') + "\nend=1\n", kKey.c_str());
+  EXPECT_EQ(loaded.verdict, CDataFile::kLongLine);
+  EXPECT_EQ(loaded.line, 3);
+  EXPECT_EQ(loaded.keys.count("Alpha.end"), 0u);
 }
 
 }  // namespace
