@@ -65,8 +65,12 @@ void CFileStructure::Line(const std::string& raw, const char* text, bool decoded
     if (m_inSection) EndSection();
     return;
   }
+  // A header after a carriage return is the empty line before it with its line feed changed:
+  // read as a key, it would put the next engine into this one.
+  const char* shown = text;
+  while (*shown == '\r' || *shown == ' ') ++shown;
+  if (*shown == '[' && m_inSection) return Tell(kHeaderInSection, number);
   if (*text == '[') {
-    if (m_inSection) return Tell(kHeaderInSection, number);
     m_inSection = m_afterHeader = true;
     m_header = number;
     m_checkLine = 0;

@@ -29,8 +29,9 @@ class CSectionCheck {
 // Fed every line the reader reads, in order, it tells the first place where the file leaves the
 // structure its writer makes. Every line's text as read (decoded, blanks trimmed) and its bytes
 // as written count:
-// - a header ("[" first) inside a section: no key is named "[...]", so the empty line that ended
-//   the section before it was lost (in a plain file as in an encoded one);
+// - a header ("[" first, or after carriage returns) inside a section: no key is named "[...]",
+//   so the empty line that ended the section before it was lost or its line feed changed (in a
+//   plain file as in an encoded one);
 // - an encoded line outside any section that is no comment: an empty line was made inside the
 //   section it belongs to, and the keys after it would be lost;
 // - a section whose encoded lines do not match its check line: a line changed in a way its own

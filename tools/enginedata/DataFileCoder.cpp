@@ -62,6 +62,9 @@ std::string JoinLines(const std::vector<std::string>& lines, bool finalNewline) 
   return text;
 }
 
+const char kEndComment[] = "#end of the file";
+const char kEndCommentAfterEmptyLine[] = "#end of the file, after the empty line written with it";
+
 // The first character after the blanks the reader trims, or 0 for a blank line.
 char FirstCharacter(const std::string& line) {
   const size_t first = line.find_first_not_of(' ');
@@ -83,14 +86,20 @@ class SectionWriter {
     m_out.push_back(written);
     if (encoded) m_check.Add(written);
   }
-  void End() {
-    if (m_headerAt == kNone) return;
-    if (m_check.GetCount() > 0)
+  // True when the section ended holds encoded lines (and got its check line).
+  bool End() {
+    m_lastChecked = m_lastChecked && m_headerAt == kNone;
+    if (m_headerAt == kNone) return m_lastChecked;
+    m_lastChecked = m_check.GetCount() > 0;
+    if (m_lastChecked)
       m_out.insert(m_out.begin() + static_cast<long>(m_headerAt) + 1,
                    m_coder.EncodeLine(m_check.Text()));
     m_headerAt = kNone;
+    return m_lastChecked;
   }
   bool InSection() const { return m_headerAt != kNone; }
+  // A line outside any section: the file does not end with the last section.
+  void Outside() { m_lastChecked = false; }
 
  private:
   static constexpr size_t kNone = static_cast<size_t>(-1);
@@ -98,6 +107,7 @@ class SectionWriter {
   std::vector<std::string>& m_out;
   size_t m_headerAt = kNone;
   CSectionCheck m_check;
+  bool m_lastChecked = false;  // the last section ended held encoded lines, nothing since
 };
 
 }  // namespace
@@ -130,12 +140,25 @@ bool CDataFileCoder::EncodeFile(const std::string& readable, const KeepPlain& ke
         badLine = number;
         return false;
       }
+      section.Outside();
       out.push_back(written);
     }
   }
-  section.End();
+  CloseLastSection(lines, section.End(), out);
   encoded = JoinLines(out, finalNewline);
   return true;
+}
+
+// A file whose last section holds encoded lines ends with an encoded comment after an empty line:
+// a byte put in or changed where the file ends would otherwise make a plain line of that section
+// that its check does not count, while now it pulls the comment into the section, which the
+// check counts.
+void CDataFileCoder::CloseLastSection(const std::vector<std::string>& readable, bool checked,
+                                      std::vector<std::string>& out) const {
+  if (!checked) return;
+  const bool endsEmpty = !readable.empty() && FirstCharacter(readable.back()) == '\0';
+  if (!endsEmpty) out.push_back(std::string());
+  out.push_back(EncodeLine(endsEmpty ? kEndComment : kEndCommentAfterEmptyLine));
 }
 
 std::string CDataFileCoder::EncodeWithPlainComments(const std::string& readable) const {
@@ -145,7 +168,7 @@ std::string CDataFileCoder::EncodeWithPlainComments(const std::string& readable)
   return EncodeFile(readable, comment, encoded, badLine) ? encoded : std::string();
 }
 
-std::string CDataFileCoder::DecodeFile(const std::string& encoded) const {
+std::string CDataFileCoder::DecodeFile(const std::string& encoded, long* encodedLines) const {
   bool finalNewline = false;
   std::vector<std::string> lines = SplitLines(encoded, finalNewline);
   std::vector<std::string> out;
@@ -155,9 +178,19 @@ std::string CDataFileCoder::DecodeFile(const std::string& encoded) const {
     const bool decoded = DecodeLine(line, plain);
     long count = 0;
     uint32_t sum = 0;
-    if (!(afterHeader && decoded && CSectionCheck::Parse(plain.c_str(), count, sum)))
+    if (!(afterHeader && decoded && CSectionCheck::Parse(plain.c_str(), count, sum))) {
       out.push_back(plain);
+      if (decoded && encodedLines) ++*encodedLines;
+    }
     afterHeader = FirstCharacter(plain) == '[';
+  }
+  // The comment that closes the last section, and the empty line written with it.
+  std::string last;
+  if (!lines.empty() && DecodeLine(lines.back(), last) &&
+      (last == kEndComment || last == kEndCommentAfterEmptyLine)) {
+    out.pop_back();
+    if (encodedLines) --*encodedLines;
+    if (last == kEndCommentAfterEmptyLine && !out.empty()) out.pop_back();
   }
   return JoinLines(out, finalNewline);
 }

@@ -291,13 +291,10 @@ int Check(const Options& options, std::istream& in, std::ostream& out, std::ostr
         << " has " << expected.items.size() << "\n";
     return 1;
   }
-  // The check lines are the encoder's own, not lines of the readable file.
-  const Lines written = SplitLines(scrambled);
-  size_t scrambledLines = decoded.items.size() - written.items.size();
-  for (const std::string& line : written.items) {
-    std::string plain;
-    if (coder.DecodeLine(line, plain)) ++scrambledLines;
-  }
+  // The check lines and the closing comment are the encoder's own, not lines of the readable
+  // file.
+  long scrambledLines = 0;
+  coder.DecodeFile(scrambled, &scrambledLines);
   out << options.files[0] << " decodes to " << options.files[1] << " (" << scrambledLines << " of "
       << decoded.items.size() << " lines scrambled)\n";
   return 0;

@@ -159,6 +159,127 @@ TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
   }
 }
 
+// A structure no writer of these files makes is damage at its line, in a plain file as in an
+// encoded one: a section header inside a section (the empty line before it lost, or its line
+// feed made a carriage return: the next engine would be read into the one before), and an
+// encoded key line outside any section (an empty line made inside one: the keys after it would
+// be lost). What the files hold stays valid: an empty line ends a section even before the next
+// header, a section needs no "enabled", comments and plain lines stand anywhere, encoded
+// comments outside sections too, and category lists are sections like the engines.
+TEST(DataFileTest, AStructureNoWriterMakesIsDamageAtItsLine) {
+  const std::string plain = "# engines\n[Alpha]\nenabled=1\nsearch=a\n\n[Beta]\nenabled=1\n";
+  const std::string encoded = EncodedFile("# engines\n", "", "\n");
+  const size_t enabled = encoded.find('\n', encoded.find('\n') + 1) + 1;  // Alpha's line 3
+  const size_t emptyLine = encoded.find("\n\n") + 1;
+  const std::string categories = datafiletest::ReadFixture("categories.src.dat");
+  struct Case {
+    const char* what;
+    std::string text;
+    CDataFile::Verdict verdict;
+    long line;
+  } cases[] = {
+      {"plain, as written", plain, CDataFile::kSound, 0},
+      {"plain, lines outside sections and a section without enabled",
+       "note\n[Icons]\ncommon=0\n\nwords here\n[Alpha]\nenabled=1\n", CDataFile::kSound, 0},
+      {"plain, the categories fixture", categories, CDataFile::kSound, 0},
+      {"encoded, as written", encoded, CDataFile::kSound, 0},
+      {"encoded, an encoded comment outside any section",
+       Enc("# made by the tool") + "\n" + encoded, CDataFile::kSound, 0},
+      {"encoded, plain words after a section's empty line", EncodedFile("", "", "\n\nnotes by hand\n"),
+       CDataFile::kSound, 0},
+      {"plain, the empty line between sections lost", Erase(plain, plain.find("\n\n")),
+       CDataFile::kHeaderInSection, 5},
+      {"plain, that line feed made a carriage return", With(plain, plain.find("\n\n") + 1, '\r'),
+       CDataFile::kHeaderInSection, 5},
+      {"plain, a header put in a section", Insert(plain, plain.find("search"), '['),
+       CDataFile::kHeaderInSection, 4},
+      {"encoded, the empty line between sections lost", Erase(encoded, emptyLine),
+       CDataFile::kHeaderInSection, 5},
+      {"encoded, an empty line made inside a section", Insert(encoded, enabled, '\n'),
+       CDataFile::kEncodedOutsideSection, 4},
+      {"encoded, a key line after the section's empty line", EncodedFile("", "", "\n\n" + Enc("icon=3") + "\n"),
+       CDataFile::kEncodedOutsideSection, 9},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loaded loaded = Load(c.text, kKey.c_str());
+    EXPECT_EQ(loaded.verdict, c.verdict);
+    EXPECT_EQ(loaded.line, c.line);
+  }
+}
+
+// The encoder writes each section's check line (the count and a CRC-32 of its encoded lines):
+// a change no single line shows (an encoded line swapped for another, made plain by two changed
+// bytes, lost or added) fails it, told at that check line, and a section that lost its check
+// line while the file's others have theirs is told at its header. Lines a person puts in by
+// hand, plain, do not count, and a file without check lines reads as before.
+TEST(DataFileTest, ASectionsCheckLineTellsAChangeItsLinesDoNotShow) {
+  const CDataFileCoder coder(kKey);
+  const std::string readable =
+      "# engines\n[Alpha]\nenabled=1\nsearch=http://127.0.0.1/a?q=#KEYWORDS#\nicon=2\n\n"
+      "[Beta]\nenabled=1\nicon=4\n";
+  const std::string file = coder.EncodeWithPlainComments(readable);
+  ASSERT_FALSE(file.empty());
+  // Lines: 1 comment, 2 [Alpha], 3 its check, 4 enabled, 5 search, 6 icon, 7 empty, 8 [Beta],
+  // 9 its check, 10 enabled, 11 icon, 12 empty, 13 the comment that closes the last section.
+  const std::vector<std::string> lines = datafiletest::Lines(file);
+  ASSERT_EQ(lines.size(), 13u);
+  auto replaced = [&](size_t line, const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) out += (i + 1 == line ? text : lines[i]) + "\n";
+    return out;
+  };
+  // Two bytes changed outside the Base64 letters: no longer decodes, and no single changed byte.
+  auto twoBytes = [&](size_t line) {
+    std::string text = lines[line - 1];
+    text[3] = '!';
+    text[text.size() - 3] = '-';
+    return replaced(line, text);
+  };
+  auto without = [&](size_t line) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (i + 1 != line) out += lines[i] + "\n";
+    return out;
+  };
+  std::string crlf;
+  for (const std::string& line : lines) crlf += line + "\r\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    CDataFile::Verdict verdict;
+    long line;
+  } cases[] = {
+      {"as written", file, CDataFile::kSound, 0},
+      {"with Windows line ends", crlf, CDataFile::kSound, 0},
+      {"a plain key put in by hand", replaced(6, lines[5] + "\nnote=by hand"), CDataFile::kSound, 0},
+      {"a plain comment put in by hand", replaced(6, lines[5] + "\n# by hand"), CDataFile::kSound, 0},
+      {"no check lines at all", EncodedFile("", "", "\n"), CDataFile::kSound, 0},
+      {"a key line swapped for another encoded line", replaced(6, coder.EncodeLine("icon=9")),
+       CDataFile::kSectionCheck, 3},
+      {"a header swapped for another encoded header", replaced(8, coder.EncodeLine("[Gamma]")),
+       CDataFile::kSectionCheck, 9},
+      {"two bytes of a key line changed", twoBytes(5), CDataFile::kSectionCheck, 3},
+      {"an encoded key line lost", without(5), CDataFile::kSectionCheck, 3},
+      {"an encoded key line added", replaced(6, lines[5] + "\n" + coder.EncodeLine("extra=1")),
+       CDataFile::kSectionCheck, 3},
+      {"two bytes of a check line changed", twoBytes(9), CDataFile::kSectionUnchecked, 8},
+      {"a check line lost", without(9), CDataFile::kSectionUnchecked, 8},
+      {"a plain byte put in where the last section ends", replaced(12, "x"),
+       CDataFile::kSectionCheck, 9},
+      {"the empty line before the closing comment lost", without(12), CDataFile::kSectionCheck, 9},
+      {"a plain line after the closing comment", file + "x\n", CDataFile::kSound, 0},
+      {"cut at the line end after a section's second line", file.substr(0, file.find(lines[4])),
+       CDataFile::kSectionCheck, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loaded loaded = Load(c.text, kKey.c_str());
+    EXPECT_EQ(loaded.verdict, c.verdict);
+    EXPECT_EQ(loaded.line, c.line);
+  }
+}
+
 // The check of an encoded line is 16 bits: about one plain key line in a thousand passes it once
 // a letter is put in place of its "=". What it then decodes to is noise, no line of a data file,
 // so the key line stays plain and the file loads, while the same line with its letter changed

@@ -34,8 +34,8 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// The lines of an encoded file without the check lines the encoder puts after each header of
-// a section with encoded lines; `checks` counts them.
+// The lines of an encoded file without the lines the encoder adds: the check line after each
+// header of a section with encoded lines (`checks` counts them) and the closing comment.
 std::vector<std::string> WrittenLines(const std::string& text, int* checks = nullptr) {
   CDataFileCoder coder(BuildEngineDataKey().c_str());
   std::vector<std::string> lines;
@@ -53,6 +53,14 @@ std::vector<std::string> WrittenLines(const std::string& text, int* checks = nul
       lines.push_back(line);
     }
     before = plain;
+  }
+  // The comment that closes a last section with encoded lines, and the empty line before it
+  // when the encoder wrote that too.
+  std::string last;
+  if (!lines.empty() && coder.DecodeLine(lines.back(), last) &&
+      last.rfind("#end of the file", 0) == 0) {
+    lines.pop_back();
+    if (last != "#end of the file" && !lines.empty() && lines.back().empty()) lines.pop_back();
   }
   return lines;
 }
