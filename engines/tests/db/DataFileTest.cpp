@@ -3,10 +3,26 @@
 // is taken for damage and at which line, and files that are no single-byte text with line feeds.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "engines/tests/db/DefinitionsLoad.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer's allocator tells every allocation: the memory a reading holds is counted there.
+extern "C" {
+size_t __sanitizer_get_current_allocated_bytes();
+int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                               void (*onFree)(const volatile void*));
+}
+#endif
 
 namespace {
 
@@ -408,5 +424,81 @@ TEST(DataFileTest, ALineLongerThanTheBoundEndsTheReadingAtItsLine) {
   EXPECT_EQ(loaded.line, 3);
   EXPECT_EQ(loaded.keys.count("Alpha.end"), 0u);
 }
+
+#ifndef _WIN32
+// The most memory that reading any engine data file holds besides what it keeps (the keys): one
+// line of the bound, the piece of the file read after it, and the line's decoded copies.
+const size_t kReadingMemory = 1 << 20;
+
+#ifdef __SANITIZE_ADDRESS__
+std::atomic<size_t> g_peak{0};
+std::atomic<bool> g_counting{false};
+void OnMalloc(const volatile void*, size_t) {
+  if (!g_counting) return;
+  const size_t now = __sanitizer_get_current_allocated_bytes();
+  size_t peak = g_peak;
+  while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+  }
+}
+void OnFree(const volatile void*) {}
+#endif
+
+// Reads the definitions of a file as the engine database does; the verdict and its line.
+std::pair<CDataFile::Verdict, long> ReadDefinitionsFile(const std::string& path) {
+  CDataFile file;
+  if (!file.Open(path.c_str())) return {CDataFile::kSound, -1};
+  ReadEngineDefinitions(file, kKey.c_str(), DefinitionsHandler());
+  return {file.GetVerdict(), file.GetBadLine()};
+}
+
+// A file with a line of 100 MB is refused at that line, and reading it holds under a megabyte:
+// counted by the sanitizer's allocator in the host build, else under a limit of the address
+// space in a child process.
+TEST(DataFileTest, AHundredMegabyteLineIsRefusedUnderAMemoryCap) {
+  const std::string path = ::testing::TempDir() + "datafile_100mb.dat";
+  {
+    FILE* out = fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    fputs("[Alpha]\nenabled=1\nlong=", out);
+    const std::string piece(1 << 20, 'A');
+    for (int i = 0; i < 100; ++i) fwrite(piece.data(), 1, piece.size(), out);
+    fputs("\nend=1\n", out);
+    ASSERT_EQ(fclose(out), 0);
+  }
+#ifdef __SANITIZE_ADDRESS__
+  __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  g_peak = before;
+  g_counting = true;
+  const auto [verdict, line] = ReadDefinitionsFile(path);
+  g_counting = false;
+  __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+  EXPECT_EQ(verdict, CDataFile::kLongLine);
+  EXPECT_EQ(line, 3);
+  printf("reading held %zu bytes at most\n", g_peak - before);
+  EXPECT_LT(g_peak - before, kReadingMemory);
+#else
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The address space the child has, and some room: far less than the line.
+    long pages = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r")) {
+      if (fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      fclose(statm);
+    }
+    const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (32 << 20);
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+    const auto [verdict, line] = ReadDefinitionsFile(path);
+    _exit(verdict == CDataFile::kLongLine && line == 3 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
+  remove(path.c_str());
+}
+#endif
 
 }  // namespace
