@@ -44,6 +44,7 @@ TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDo) {
   // Lines: 1 [Alpha], 2 its check, 3 enabled, 4 empty, 5 [Beta], 6 its check, 7 enabled,
   // 8 empty, 9 the comment that closes the last section.
   const std::string encoded = zbtest::ScrambleEngineData(readable, kKey);
+  const CDataFileCoder coder(kKey);
   std::string twoBytes = encoded;
   twoBytes[LineStart(encoded, 6) + 2] = '!';
   twoBytes[LineStart(encoded, 6) + 5] = '-';
@@ -66,10 +67,12 @@ TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDo) {
        "cut short in line 9."},
       {"the empty line between two engines lost", "[Alpha]\nenabled=1\n[Beta]\nenabled=1\n",
        "the engine that begins in line 3 has no empty line before it"},
-      {"an empty line made inside an engine", encoded.substr(0, LineStart(encoded, 3)) + "\n" +
-       encoded.substr(LineStart(encoded, 3)), "the encoded line 4 stands outside any engine"},
+      {"an empty line made inside an engine of a file without check lines",
+       coder.EncodeLine("[Alpha]") + "\n" + coder.EncodeLine("enabled=1") + "\n\n" +
+           coder.EncodeLine("icon=2") + "\n",
+       "the encoded line 4 stands outside any engine"},
       {"an encoded line swapped for another",
-       WithLine(encoded, 7, CDataFileCoder(kKey).EncodeLine("enabled=0")),
+       WithLine(encoded, 7, coder.EncodeLine("enabled=0")),
        "the lines of the engine checked in line 6 are not the lines written there"},
       {"two bytes of a check line changed", twoBytes,
        "the engine that begins in line 5 has lost the check line"},

@@ -680,7 +680,7 @@ TEST_F(RunControlTest, NoRunStartsWhileTheEngineFileIsDamaged) {
     c.start();
     AwaitEnd();
     ASSERT_EQ(g_boxes.size(), 1u);
-    for (const char* says : {"Nothing was checked or submitted", "engines.dat", "line 8 "})
+    for (const char* says : {"Nothing was checked or submitted", "engines.dat", "line 11 "})
       EXPECT_NE(g_boxes[0].find(says), std::string::npos) << g_boxes[0];
     EXPECT_TRUE(log.entries.empty());
     EXPECT_EQ(views.begins, 0);

@@ -332,14 +332,9 @@ class PlainLines {
 // A plain line put by hand into an encoded file is taken for damage only when it passes checks a
 // plain line passes by chance: when it looks like a changed encoded line, or when it decodes (in
 // a section with a check line, a line that decodes is counted by the check, and fails it). At
-// most once in 100,000 lines: 300,000 of them (a tenth of that under Wine), three million in the
-// whole sweep.
+// most once in 100,000 lines: 300,000 of them, three million in the whole sweep.
 TEST(ChangedLineTest, PlainLinesOfEveryFormAreSeldomTakenForDamage) {
-#ifdef _WIN32
-  const long kLines = 30000;
-#else
   const long kLines = FullSweep() ? 3000000 : 300000;
-#endif
   const CDataFileCoder coder(kKey);
   PlainLines lines;
   long refused = 0;
