@@ -15,7 +15,6 @@
 #include "app/program/ZubrinAppLog.h"
 #include "app/document/ZubrinDoc.h"
 #include "app/run/EngineDatabaseCheck.h"
-#include "engines/db/DataFile.h"
 #include "app/run/RunCommands.h"
 #include "app/run/RunControl.h"
 #include "app/update/UpdateProgramFile.h"
@@ -63,6 +62,35 @@ CString FullPath(const CString& path) {
 // file once its window shows (an unattended run: in its log) and checks nothing with it.
 void NoEnginesToldByTheProgram(const CEngineList*) {}
 
+// Damage told at a line of the file: the log's words, given the file, the line and what was not
+// done.
+struct LineDamage {
+  CEngineList::Damage damage;
+  const char* format;
+};
+const LineDamage kLineDamages[] = {
+    {CEngineList::kCutShort,
+     "The engine definitions file %s is damaged: it is cut short in line %ld; %s"},
+    {CEngineList::kChangedLine,
+     "The engine definitions file %s is damaged: line %ld does not decode and looks like an "
+     "encoded line that was changed; %s"},
+    {CEngineList::kLongLine,
+     "The engine definitions file %s is damaged: line %ld is longer than any line of an engine "
+     "definitions file (65,536 bytes), and ZBPro read no further; %s"},
+    {CEngineList::kHeaderInSection,
+     "The engine definitions file %s is damaged: the engine that begins in line %ld has no empty "
+     "line before it, so its definition would be read into the engine before it; %s"},
+    {CEngineList::kEncodedOutsideSection,
+     "The engine definitions file %s is damaged: the encoded line %ld stands outside any engine, "
+     "after an empty line that was put in; %s"},
+    {CEngineList::kSectionCheck,
+     "The engine definitions file %s is damaged: the lines of the engine checked in line %ld are "
+     "not the lines written there; %s"},
+    {CEngineList::kSectionUnchecked,
+     "The engine definitions file %s is damaged: the engine that begins in line %ld has lost the "
+     "check line that every other engine of the file has; %s"},
+};
+
 // Why an unattended run does not go on with the engine database: the file, and what is wrong.
 void LogUnusableDatabase(const CEngineList& database) {
   const CString path = FullPath(ProgramFolderFile("engines.dat").c_str());
@@ -91,47 +119,10 @@ void LogUnusableDatabase(const CEngineList& database) {
           "reads lines that end with a line feed. Save it with Windows line ends; %s",
           path.GetString(), kNothingDone);
       break;
-    case CEngineList::kCutShort:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s is damaged: it is cut short in line %ld; "
-          "%s",
-          path.GetString(), line, kNothingDone);
-      break;
-    case CEngineList::kChangedLine:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s is damaged: line %ld does not decode and looks "
-          "like an encoded line that was changed; %s",
-          path.GetString(), line, kNothingDone);
-      break;
-    case CEngineList::kLongLine:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s is damaged: line %ld is longer than any line of an "
-          "engine definitions file (%u bytes), and ZBPro read no further; %s",
-          path.GetString(), line, static_cast<unsigned>(CDataFile::kLongestLine), kNothingDone);
-      break;
-    case CEngineList::kHeaderInSection:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s is damaged: the engine that begins in line %ld has no "
-          "empty line before it, so its definition would be read into the engine before it; %s",
-          path.GetString(), line, kNothingDone);
-      break;
-    case CEngineList::kEncodedOutsideSection:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s is damaged: the encoded line %ld stands outside any "
-          "engine, after an empty line that was put in; %s",
-          path.GetString(), line, kNothingDone);
-      break;
-    case CEngineList::kSectionCheck:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s is damaged: the lines of the engine checked in line "
-          "%ld are not the lines written there; %s",
-          path.GetString(), line, kNothingDone);
-      break;
-    case CEngineList::kSectionUnchecked:
-      CZubrinAppLog::Fail(
-          "The engine definitions file %s is damaged: the engine that begins in line %ld has "
-          "lost the check line that every other engine of the file has; %s",
-          path.GetString(), line, kNothingDone);
+    default:
+      for (const LineDamage& told : kLineDamages)
+        if (told.damage == database.GetDamage())
+          CZubrinAppLog::Fail(told.format, path.GetString(), line, kNothingDone);
       break;
   }
 }

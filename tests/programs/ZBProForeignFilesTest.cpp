@@ -311,6 +311,7 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
   std::string changed = Read(encodedFolder + "\\engines.dat");
   // Encoded line by line, each section's check line after its header: the decoded lines find
   // Alpha Search's header (0-based) and its second key line.
+  const std::string readable = zbtest::FixtureForPort("engines.src.dat", fake_.Port());
   const CDataFileCoder coder(BuildEngineDataKey().c_str());
   size_t headerIndex = 0;
   for (size_t begin = 0; begin < changed.size(); ++headerIndex) {
@@ -351,6 +352,16 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     for (char ch : text) out += std::string{ch, '\0'};
     return out;
   };
+  // The engines encoded line by line, without the encoder's check lines, and an empty line made
+  // before Alpha Search's second key line.
+  std::string withoutChecks;
+  for (size_t begin = 0; begin < readable.size();) {
+    const size_t end = readable.find('\n', begin);
+    const std::string text = readable.substr(begin, end - begin);
+    withoutChecks += (text.empty() || text[0] == '#' ? text : coder.EncodeLine(text)) + "\n";
+    if (text == "[Alpha Search]") withoutChecks += coder.EncodeLine("enabled=1") + "\n\n";
+    begin = end == std::string::npos ? readable.size() : end + 1;
+  }
   ASSERT_NE(encoded[999], '\n');
   ASSERT_NE(encoded[1000], '\n');
   std::string crOnly = engines;
@@ -375,8 +386,10 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
       {"the empty line before Alpha Search lost",
        std::string(encoded).erase(encoded.rfind("\n\n", header) + 1, 1),
        "has no empty line before it"},
-      {"an empty line made inside Alpha Search",
-       std::string(encoded).insert(line, "\n"), "stands outside any engine"},
+      {"an empty line made inside Alpha Search", std::string(encoded).insert(line, "\n"),
+       "are not the lines written there"},
+      {"the same in a file without check lines", withoutChecks,
+       "stands outside any engine"},
       {"two bytes of an encoded key line changed", with(line + 4, '!').replace(line + 7, 1, "-"),
        "are not the lines written there"},
       {"UTF-16", utf16(engines), "is UTF-16 text"},

@@ -58,6 +58,24 @@ std::string Erase(std::string text, size_t at) {
   return text;
 }
 
+// A text and what the reader makes of it: the verdict and its line.
+struct VerdictCase {
+  const char* what;
+  std::string text;
+  CDataFile::Verdict verdict;
+  long line;
+};
+
+template <size_t N>
+void ExpectVerdicts(const VerdictCase (&cases)[N]) {
+  for (const VerdictCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loaded loaded = Load(c.text, kKey.c_str());
+    EXPECT_EQ(loaded.verdict, c.verdict);
+    EXPECT_EQ(loaded.line, c.line);
+  }
+}
+
 // Every form the format calls valid loads as it is read, in an encoded file as in a plain one:
 // a line that does not decode is plain text, outside a section it is skipped, inside one a line
 // without "=" is a key with an empty value. None of them is damage.
@@ -128,12 +146,7 @@ TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
   const char other = file[middle] == 'A' ? 'B' : 'A';
   const std::string commented = "# the engines.\n" + EncodedFile("", "", "\n");
   const size_t commentEnd = commented.find('\n');
-  struct Case {
-    const char* what;
-    std::string text;
-    CDataFile::Verdict verdict;
-    long line;
-  } cases[] = {
+  const VerdictCase cases[] = {
       {"a header's first byte made '#'", With(file, header, '#'), CDataFile::kChangedLine, 2},
       {"a header's first byte made '['", With(file, header, '['), CDataFile::kChangedLine, 2},
       {"a header's first byte made a zero byte", With(file, header, '\0'),
@@ -167,12 +180,7 @@ TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
       {"cut inside the last line", file.substr(0, middle), CDataFile::kCutShort, 4},
       {"cut at a line end", file.substr(0, search), CDataFile::kSound, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Loaded loaded = Load(c.text, kKey.c_str());
-    EXPECT_EQ(loaded.verdict, c.verdict);
-    EXPECT_EQ(loaded.line, c.line);
-  }
+  ExpectVerdicts(cases);
 }
 
 // A structure no writer of these files makes is damage at its line, in a plain file as in an
@@ -188,12 +196,7 @@ TEST(DataFileTest, AStructureNoWriterMakesIsDamageAtItsLine) {
   const size_t enabled = encoded.find('\n', encoded.find('\n') + 1) + 1;  // Alpha's line 3
   const size_t emptyLine = encoded.find("\n\n") + 1;
   const std::string categories = datafiletest::ReadFixture("categories.src.dat");
-  struct Case {
-    const char* what;
-    std::string text;
-    CDataFile::Verdict verdict;
-    long line;
-  } cases[] = {
+  const VerdictCase cases[] = {
       {"plain, as written", plain, CDataFile::kSound, 0},
       {"plain, lines outside sections and a section without enabled",
        "note\n[Icons]\ncommon=0\n\nwords here\n[Alpha]\nenabled=1\n", CDataFile::kSound, 0},
@@ -216,12 +219,7 @@ TEST(DataFileTest, AStructureNoWriterMakesIsDamageAtItsLine) {
       {"encoded, a key line after the section's empty line", EncodedFile("", "", "\n\n" + Enc("icon=3") + "\n"),
        CDataFile::kEncodedOutsideSection, 9},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Loaded loaded = Load(c.text, kKey.c_str());
-    EXPECT_EQ(loaded.verdict, c.verdict);
-    EXPECT_EQ(loaded.line, c.line);
-  }
+  ExpectVerdicts(cases);
 }
 
 // The encoder writes each section's check line (the count and a CRC-32 of its encoded lines):
@@ -260,12 +258,7 @@ TEST(DataFileTest, ASectionsCheckLineTellsAChangeItsLinesDoNotShow) {
   };
   std::string crlf;
   for (const std::string& line : lines) crlf += line + "\r\n";
-  struct Case {
-    const char* what;
-    std::string text;
-    CDataFile::Verdict verdict;
-    long line;
-  } cases[] = {
+  const VerdictCase cases[] = {
       {"as written", file, CDataFile::kSound, 0},
       {"with Windows line ends", crlf, CDataFile::kSound, 0},
       {"a plain key put in by hand", replaced(6, lines[5] + "\nnote=by hand"), CDataFile::kSound, 0},
@@ -288,12 +281,7 @@ TEST(DataFileTest, ASectionsCheckLineTellsAChangeItsLinesDoNotShow) {
       {"cut at the line end after a section's second line", file.substr(0, file.find(lines[4])),
        CDataFile::kSectionCheck, 3},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Loaded loaded = Load(c.text, kKey.c_str());
-    EXPECT_EQ(loaded.verdict, c.verdict);
-    EXPECT_EQ(loaded.line, c.line);
-  }
+  ExpectVerdicts(cases);
 }
 
 // The check of an encoded line is 16 bits: about one plain key line in a thousand passes it once
