@@ -10,6 +10,7 @@
 
 #include "engines/query/DebugOptions.h"
 #include "engines/db/EngineKeys.h"
+#include "engines/db/DataFile.h"
 #include "engines/db/EngineList.h"
 #include "engines/db/EnginePrototypes.h"
 #include "engines/db/EngineServices.h"
@@ -507,6 +508,27 @@ TEST_F(CategoriesTest, ReadsOneSectionOfGroupsAndEntries) {
   EXPECT_EQ(
       CEngineList::LoadCategoriesFile(folder_.File("none.dat").c_str(), kKey, out, "SITE_CATEGORY"),
       0);
+}
+
+// A line longer than any categories file holds stops the reading there, and the file gives no
+// categories at all rather than the part before it; a line up to the bound is read.
+TEST_F(CategoriesTest, ALineLongerThanTheBoundGivesNoCategories) {
+  struct Case {
+    const char* what;
+    size_t length;
+    int entries;
+  } cases[] = {
+      {"a line of the bound", CDataFile::kLongestLine, 3},
+      {"one byte more", CDataFile::kLongestLine + 1, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CEngineList::ClearCategoriesCache();
+    const std::string path = folder_.File("categories.dat");
+    WriteFile(path, "[C]\nG\tone\nH\t" + std::string(c.length - 2, 'x') + "\nI\tthree\n");
+    CNVList out;
+    EXPECT_EQ(CEngineList::LoadCategoriesFile(path.c_str(), kKey, out, "C"), c.entries);
+  }
 }
 
 TEST_F(CategoriesTest, AFileIsDecodedOnceAndReadAgainWhenItChanges) {
