@@ -22,6 +22,11 @@ UINT ProblemId(CEngineList::Damage damage) {
     case CEngineList::kTooManyEngines: return IDS_ENGINES_FILE_TOO_MANY;
     case CEngineList::kUtf16: return IDS_ENGINES_FILE_UTF16;
     case CEngineList::kCarriageReturns: return IDS_ENGINES_FILE_CR_ONLY;
+    case CEngineList::kLongLine: return IDS_ENGINES_FILE_LONG_LINE;
+    case CEngineList::kHeaderInSection: return IDS_ENGINES_FILE_HEADER_IN_SECTION;
+    case CEngineList::kEncodedOutsideSection: return IDS_ENGINES_FILE_OUTSIDE_SECTION;
+    case CEngineList::kSectionCheck: return IDS_ENGINES_FILE_SECTION_CHECK;
+    case CEngineList::kSectionUnchecked: return IDS_ENGINES_FILE_SECTION_UNCHECKED;
     default: return IDS_ENGINES_FILE_EMPTY;
   }
 }

@@ -80,7 +80,10 @@ void CDataFile::Close() {
   m_taken = 0;
   m_started = m_utf16 = m_crOnly = m_suspectCut = m_lastDecoded = false;
   m_lineEnded = true;
-  m_position = m_lineNumber = m_decodedLines = m_firstSuspect = 0;
+  m_position = m_lineNumber = m_decodedLines = m_firstSuspect = m_longLine = 0;
+  m_structure = CFileStructure();
+  m_structureFoundAt = 0;
+  m_ended = false;
 }
 
 // More bytes from the file behind the ones not yet taken; false when there are none.
@@ -109,11 +112,15 @@ void CDataFile::LookAtStart() {
 
 bool CDataFile::ReadRawLine(std::string& line) {
   line.clear();
-  if (!IsOpen()) return false;
+  if (!IsOpen() || m_longLine > 0) return false;
   if (!m_started) LookAtStart();
-  size_t end;
-  size_t searched = m_taken;
-  while ((end = m_buffer.find('\n', searched)) == std::string::npos) {
+  // The line end is looked for no further than the longest line and a carriage return before
+  // its line feed: the bytes held stay under that and one piece read from the file.
+  const size_t most = kLongestLine + 1;
+  size_t end = std::string::npos;
+  for (size_t searched = m_taken;;) {
+    end = m_buffer.find('\n', searched);
+    if (end != std::string::npos || m_buffer.size() - m_taken > most) break;
     const size_t kept = m_buffer.size() - m_taken;
     if (!Fill()) break;
     searched = kept;  // Fill moved the bytes not yet taken to the front
@@ -121,12 +128,21 @@ bool CDataFile::ReadRawLine(std::string& line) {
   if (m_taken >= m_buffer.size()) return false;
   m_lineEnded = end != std::string::npos;
   if (!m_lineEnded) end = m_buffer.size();
+  ++m_lineNumber;
+  if (end - m_taken > most) {
+    m_longLine = m_lineNumber;
+    return false;
+  }
   line.assign(m_buffer, m_taken, end - m_taken);
   const size_t used = end - m_taken + (m_lineEnded ? 1 : 0);
   m_taken += used;
   m_position += static_cast<long>(used);
-  ++m_lineNumber;
   while (!line.empty() && line.back() == '\r') line.pop_back();
+  if (line.size() > kLongestLine) {
+    m_longLine = m_lineNumber;
+    line.clear();
+    return false;
+  }
   // A file whose lines end with carriage returns alone is one line holding them all.
   if (m_lineNumber == 1 && !m_lineEnded && line.find('\r') != std::string::npos) m_crOnly = true;
   return true;
@@ -135,7 +151,14 @@ bool CDataFile::ReadRawLine(std::string& line) {
 bool CDataFile::ReadLine(CLibString& line, const char* key) {
   m_lastDecoded = false;
   std::string raw;
-  if (!ReadRawLine(raw)) return false;
+  if (!ReadRawLine(raw)) {
+    if (m_longLine == 0 && !m_ended) {
+      m_structure.End();
+      NoteStructureFound(m_lineNumber + 1);
+    }
+    m_ended = true;
+    return false;
+  }
   line = raw.c_str();
   const bool whole = raw.find('\0') == std::string::npos;
   m_lastDecoded = whole ? DecodeDataFileLine(line, key) : false;
@@ -144,6 +167,8 @@ bool CDataFile::ReadLine(CLibString& line, const char* key) {
     line.TrimRight(' ');
   }
   if (m_lastDecoded) ++m_decodedLines;
+  m_structure.Line(raw, line.c_str(), m_lastDecoded, m_lineNumber);
+  NoteStructureFound(m_lineNumber);
   if (m_firstSuspect > 0) return true;  // the first one is the one told
   if (LooksLikeChangedEncodedLine(raw, key)) {
     m_firstSuspect = m_lineNumber;
@@ -152,15 +177,45 @@ bool CDataFile::ReadLine(CLibString& line, const char* key) {
   return true;
 }
 
+namespace {
+
+CDataFile::Verdict VerdictOf(CFileStructure::Fault fault) {
+  switch (fault) {
+    case CFileStructure::kHeaderInSection: return CDataFile::kHeaderInSection;
+    case CFileStructure::kEncodedOutsideSection: return CDataFile::kEncodedOutsideSection;
+    case CFileStructure::kSectionCheck: return CDataFile::kSectionCheck;
+    case CFileStructure::kSectionUnchecked: return CDataFile::kSectionUnchecked;
+    default: return CDataFile::kSound;
+  }
+}
+
+}  // namespace
+
+void CDataFile::NoteStructureFound(long at) {
+  if (m_structureFoundAt == 0 && m_structure.GetFault() != CFileStructure::kNone)
+    m_structureFoundAt = at;
+}
+
 CDataFile::Verdict CDataFile::GetVerdict() const {
   if (m_utf16) return kUtf16;
   if (m_crOnly) return kCarriageReturns;
-  // Nothing in a plain file is damage: only lines that decoded show that it was encoded.
-  if (m_decodedLines == 0 || m_firstSuspect == 0) return kSound;
-  return m_suspectCut ? kCutShort : kChangedLine;
+  // The damage found first in reading order is told: a changed line is found at itself, before
+  // the end of its section shows that the section's check fails. Nothing in a plain file looks
+  // like a changed encoded line: only lines that decoded show that it was encoded.
+  const long suspect = m_decodedLines > 0 ? m_firstSuspect : 0;
+  long first = m_longLine;
+  for (long at : {suspect, m_structureFoundAt})
+    if (at > 0 && (first == 0 || at < first)) first = at;
+  if (first == 0) return kSound;
+  if (first == suspect) return m_suspectCut ? kCutShort : kChangedLine;
+  if (first == m_structureFoundAt) return VerdictOf(m_structure.GetFault());
+  return kLongLine;
 }
 
 long CDataFile::GetBadLine() const {
   const Verdict verdict = GetVerdict();
-  return verdict == kChangedLine || verdict == kCutShort ? m_firstSuspect : 0;
+  if (verdict == kSound || verdict == kUtf16 || verdict == kCarriageReturns) return 0;
+  if (verdict == kLongLine) return m_longLine;
+  if (verdict == kChangedLine || verdict == kCutShort) return m_firstSuspect;
+  return m_structure.GetLine();
 }

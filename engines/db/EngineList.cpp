@@ -59,6 +59,8 @@ std::shared_ptr<const CategoriesFile> GetCategoriesFile(const CLibString& path,
   decoded->time = time;
   CLibString line;
   while (file.ReadLine(line, key.c_str())) decoded->lines.push_back(line);
+  // A line longer than any such file holds stopped the reading there: the file is not taken.
+  if (file.GetVerdict() == CDataFile::kLongLine) decoded->lines.clear();
   g_categories[id] = decoded;
   return decoded;
 }
@@ -73,6 +75,16 @@ CEngineList::Damage DamageOf(CDataFile::Verdict verdict) {
       return CEngineList::kUtf16;
     case CDataFile::kCarriageReturns:
       return CEngineList::kCarriageReturns;
+    case CDataFile::kLongLine:
+      return CEngineList::kLongLine;
+    case CDataFile::kHeaderInSection:
+      return CEngineList::kHeaderInSection;
+    case CDataFile::kEncodedOutsideSection:
+      return CEngineList::kEncodedOutsideSection;
+    case CDataFile::kSectionCheck:
+      return CEngineList::kSectionCheck;
+    case CDataFile::kSectionUnchecked:
+      return CEngineList::kSectionUnchecked;
     default:
       return CEngineList::kSound;
   }

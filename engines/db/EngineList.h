@@ -63,9 +63,21 @@ class CEngineList {
   // no single-byte text with line feeds, or held more engines than kMaxEngines: engines may be
   // missing that the documents know.
   bool IsDamaged() const { return m_damage != kSound; }
-  enum Damage { kSound, kChangedLine, kCutShort, kTooManyEngines, kUtf16, kCarriageReturns };
+  enum Damage {
+    kSound,
+    kChangedLine,
+    kCutShort,
+    kTooManyEngines,
+    kUtf16,
+    kCarriageReturns,
+    kLongLine,
+    kHeaderInSection,
+    kEncodedOutsideSection,
+    kSectionCheck,
+    kSectionUnchecked
+  };
   Damage GetDamage() const { return m_damage; }
-  // The first line found damaged (1-based), for kChangedLine and kCutShort.
+  // The first line found damaged (1-based), for every damage told at a line.
   long GetDamagedLine() const { return m_damagedLine; }
   // Far more engines than any definitions file holds; each costs an engine object per search
   // term of a document, so a file past it is taken as damaged and the rest is not read.

@@ -9,9 +9,14 @@
 #define IDS_ENGINES_FILE_TOO_MANY 9353      // more engines than the program takes
 #define IDS_ENGINES_FILE_UTF16 9354         // UTF-16 text
 #define IDS_ENGINES_FILE_CR_ONLY 9355       // lines ended by carriage returns alone
+#define IDS_ENGINES_FILE_LONG_LINE 9358     // a line longer than any such file holds
+#define IDS_ENGINES_FILE_HEADER_IN_SECTION 9359  // a section begins inside a section
+#define IDS_ENGINES_FILE_OUTSIDE_SECTION 9360    // an encoded key line outside any section
+#define IDS_ENGINES_FILE_SECTION_CHECK 9361      // a section's lines do not match its check
+#define IDS_ENGINES_FILE_SECTION_UNCHECKED 9362  // a section lost its check line
 // What follows each of them: what the program does until then, and what the user can do
 #define IDS_ENGINES_FILE_REMEDY 9356
 // Before the problem, when a check or a submission was asked for
 #define IDS_ENGINES_RUN_REFUSED 9357
 // Before the problem, in the log of an unattended run that ended on it
-#define IDS_ENGINES_AUTO_REFUSED 9358
+#define IDS_ENGINES_AUTO_REFUSED 9363

@@ -34,19 +34,7 @@ bool WriteFile(const std::string& path, const std::string& text) {
 }  // namespace
 
 std::string ScrambleEngineData(const std::string& text, const char* key) {
-  CDataFileCoder coder(key);
-  std::string out;
-  size_t start = 0;
-  while (start < text.size()) {
-    size_t end = text.find('\n', start);
-    if (end == std::string::npos) end = text.size();
-    std::string line = text.substr(start, end - start);
-    if (!line.empty() && line.back() == '\r') line.pop_back();
-    out += line.empty() || line[0] == '#' ? line : coder.EncodeLine(line);
-    if (end < text.size()) out += '\n';
-    start = end + 1;
-  }
-  return out;
+  return CDataFileCoder(key).EncodeWithPlainComments(text);
 }
 
 std::string FixturePath(const std::string& name) {

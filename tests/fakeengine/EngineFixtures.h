@@ -14,13 +14,14 @@ std::string FixturePath(const std::string& name);
 std::string ReadFixture(const std::string& name);
 
 // Writes engines.dat and categories.dat into `folder` (which must exist) from the readable
-// fixtures with "@PORT@" replaced by `port`: scrambled with `key` line by line as the program
-// reads them (comments and empty lines left plain), or plain when `key` is null. False when a
+// fixtures with "@PORT@" replaced by `port`: scrambled with `key` by ScrambleEngineData, or plain
+// when `key` is null. False when a
 // file could not be read or written.
 bool WriteEngineFixtures(const std::string& folder, unsigned short port, const char* key);
 
 // A readable engine data text scrambled with `key` line by line as WriteEngineFixtures writes
-// it (comments and empty lines left plain).
+// it (comments and empty lines left plain, each section's check line written): the encoder of
+// the enginedata tool.
 std::string ScrambleEngineData(const std::string& text, const char* key);
 
 // The text of a readable fixture with "@PORT@" replaced.

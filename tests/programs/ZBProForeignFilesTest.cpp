@@ -22,6 +22,7 @@
 #include "foundation/net/Socklet.h"
 #include "framework/app/MessageBox.h"
 #include "tests/fakeengine/EngineFixtures.h"
+#include "tools/enginedata/DataFileCoder.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
 #include "tests/programs/ProgramFiles.h"
 #include "tests/support/ProcessDriver.h"
@@ -308,11 +309,19 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
   ASSERT_TRUE(
       zbtest::WriteEngineFixtures(encodedFolder, fake_.Port(), BuildEngineDataKey().c_str()));
   std::string changed = Read(encodedFolder + "\\engines.dat");
-  // Encoded line by line: the readable text finds the line.
+  // Encoded line by line, each section's check line after its header: the decoded lines find
+  // Alpha Search's header (0-based) and its second key line.
   const std::string readable = zbtest::FixtureForPort("engines.src.dat", fake_.Port());
-  size_t at = readable.find("[Alpha Search]");
-  ASSERT_NE(at, std::string::npos);
-  const size_t lineIndex = std::count(readable.begin(), readable.begin() + at, '\n') + 2;
+  const CDataFileCoder coder(BuildEngineDataKey().c_str());
+  size_t headerIndex = 0;
+  for (size_t begin = 0; begin < changed.size(); ++headerIndex) {
+    const size_t end = changed.find('\n', begin);
+    std::string plain;
+    coder.DecodeLine(changed.substr(begin, end - begin), plain);
+    if (plain == "[Alpha Search]") break;
+    begin = end + 1;
+  }
+  const size_t lineIndex = headerIndex + 3;
   size_t line = 0;
   for (size_t i = 0; i < lineIndex; ++i) line = changed.find('\n', line) + 1;
   ASSERT_NE(changed[line], '#');
@@ -327,7 +336,7 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     return text;
   };
   size_t header = 0;
-  for (size_t i = 0; i + 2 < lineIndex; ++i) header = encoded.find('\n', header) + 1;
+  for (size_t i = 0; i < headerIndex; ++i) header = encoded.find('\n', header) + 1;
   ASSERT_NE(encoded[header], '[') << "the header is encoded";
   // The header's first byte made '#', and a byte of the key line made '=': before, both ran
   // with the engine or a key silently gone.
@@ -336,13 +345,23 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     text[at] = value;
     return text;
   };
-  const std::string headerLine = "line " + std::to_string(lineIndex - 1) + " does not decode";
+  const std::string headerLine = "line " + std::to_string(headerIndex + 1) + " does not decode";
   const std::string keyLine = "line " + std::to_string(lineIndex + 1) + " does not decode";
   auto utf16 = [](const std::string& text) {
     std::string out = "\xFF\xFE";
     for (char ch : text) out += std::string{ch, '\0'};
     return out;
   };
+  // The engines encoded line by line, without the encoder's check lines, and an empty line made
+  // before Alpha Search's second key line.
+  std::string withoutChecks;
+  for (size_t begin = 0; begin < readable.size();) {
+    const size_t end = readable.find('\n', begin);
+    const std::string text = readable.substr(begin, end - begin);
+    withoutChecks += (text.empty() || text[0] == '#' ? text : coder.EncodeLine(text)) + "\n";
+    if (text == "[Alpha Search]") withoutChecks += coder.EncodeLine("enabled=1") + "\n\n";
+    begin = end == std::string::npos ? readable.size() : end + 1;
+  }
   ASSERT_NE(encoded[999], '\n');
   ASSERT_NE(encoded[1000], '\n');
   std::string crOnly = engines;
@@ -364,6 +383,15 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
       {"an encoded header's first byte made a zero byte", with(header, '\0'), headerLine},
       {"an encoded key line's byte made '='", with(line + 4, '='), keyLine},
       {"a byte of an encoded line made a line feed", with(line + 4, '\n'), keyLine},
+      {"the empty line before Alpha Search lost",
+       std::string(encoded).erase(encoded.rfind("\n\n", header) + 1, 1),
+       "has no empty line before it"},
+      {"an empty line made inside Alpha Search", std::string(encoded).insert(line, "\n"),
+       "are not the lines written there"},
+      {"the same in a file without check lines", withoutChecks,
+       "stands outside any engine"},
+      {"two bytes of an encoded key line changed", with(line + 4, '!').replace(line + 7, 1, "-"),
+       "are not the lines written there"},
       {"UTF-16", utf16(engines), "is UTF-16 (Unicode) text"},
       {"carriage returns alone", crOnly, "carriage returns alone"},
       {"10,001 engines", tooMany, "more than 10000 search engines"},
@@ -405,10 +433,13 @@ TEST_F(ZBProForeignFilesTest, KeysAfterASectionsEmptyLineBelongToNoSection) {
   const size_t alpha = readable.find("[Alpha Search]\nenabled=1\n");
   ASSERT_NE(alpha, std::string::npos);
   readable.replace(alpha, 25, "[Alpha Search]\nenabled=0\n");
-  const size_t end = readable.find("\n\n", alpha) + 2;
-  readable.insert(end, "enabled=1\nstartmarker1=<li>\n\n");
-  Write(File("engines.dat"),
-        zbtest::ScrambleEngineData(readable, BuildEngineDataKey().c_str()));
+  // The keys after the empty line stay plain: encoded, they would be an empty line made inside
+  // the section, which is damage.
+  std::string encoded = zbtest::ScrambleEngineData(readable, BuildEngineDataKey().c_str());
+  const CDataFileCoder coder(BuildEngineDataKey().c_str());
+  const size_t end = encoded.find("\n\n", encoded.find(coder.EncodeLine("[Alpha Search]"))) + 2;
+  encoded.insert(end, "enabled=1\nstartmarker1=<li>\n\n");
+  Write(File("engines.dat"), encoded);
 
   zbtest::FakeScenario onePage;
   onePage.rank = 2;
@@ -450,8 +481,9 @@ TEST_F(ZBProForeignFilesTest, EveryValidFormOfTheDefinitionsFileRuns) {
   const std::string readable = zbtest::FixtureForPort("engines.src.dat", fake_.Port());
   const std::string encoded = zbtest::ScrambleEngineData(readable, key.c_str());
   // Plain lines put into the encoded file right after Alpha Search's "enabled" line.
-  const std::string enabledLine = zbtest::ScrambleEngineData("enabled=1", key.c_str());
-  const size_t header = encoded.find(zbtest::ScrambleEngineData("[Alpha Search]", key.c_str()));
+  const CDataFileCoder coder(key);
+  const std::string enabledLine = coder.EncodeLine("enabled=1");
+  const size_t header = encoded.find(coder.EncodeLine("[Alpha Search]"));
   ASSERT_NE(header, std::string::npos);
   const size_t afterEnabled = encoded.find(enabledLine, header) + enabledLine.size() + 1;
   auto inAlpha = [&](const std::string& line) {

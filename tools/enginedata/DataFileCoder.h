@@ -3,7 +3,9 @@
 // decoding and unscrambling it, and takes any line that does not decode so as plain text.
 #pragma once
 
+#include <functional>
 #include <string>
+#include <vector>
 
 class CDataFileCoder {
  public:
@@ -16,8 +18,29 @@ class CDataFileCoder {
   // `plain` is the line as it stands, as the program reads it.
   bool DecodeLine(const std::string& line, std::string& plain) const;
 
+  // Whether a line of a readable file (1-based number) stays plain.
+  using KeepPlain = std::function<bool(const std::string& line, long number)>;
+  // A readable engines.dat or categories.dat encoded line by line (empty lines and the lines
+  // keepPlain names stay as they are; "\r\n" is read as a line end; the last line keeps its line
+  // end or lack of one), with the check of each section that holds encoded lines written as its
+  // first line, encoded (CSectionCheck); when the file ends in such a section, an empty line and
+  // an encoded comment close it. False, with `badLine` set, for a file the reader would
+  // refuse: a section header inside a section, or an encoded line outside any section that is no
+  // comment.
+  bool EncodeFile(const std::string& readable, const KeepPlain& keepPlain, std::string& encoded,
+                  long& badLine) const;
+  // The file as the tests' fixtures and the demo are written: every line encoded but comments
+  // and empty lines. Empty when EncodeFile refuses the text.
+  std::string EncodeWithPlainComments(const std::string& readable) const;
+  // An encoded file's text as written by EncodeFile, the check lines and the closing comment
+  // left out; `encodedLines`, when given, counts the encoded lines of the text.
+  std::string DecodeFile(const std::string& encoded, long* encodedLines = nullptr) const;
+
   const std::string& Key() const { return m_key; }
 
  private:
+  void CloseLastSection(const std::vector<std::string>& readable, bool checked,
+                        std::vector<std::string>& out) const;
+
   std::string m_key;
 };

@@ -20,7 +20,10 @@ const char kUsage[] =
     "\n"
     "Encodes a readable engines.dat or categories.dat into the scrambled form the program reads\n"
     "(each line scrambled with the key, then Base64), decodes it back, or checks that a scrambled\n"
-    "file decodes to a readable one. Empty lines always stay empty.\n"
+    "file decodes to a readable one. Empty lines always stay empty. Each section that holds\n"
+    "scrambled lines gets a scrambled check line (\"#check COUNT CRC\") after its header, which\n"
+    "the program verifies, and a file whose last section holds scrambled lines ends with a\n"
+    "scrambled comment after an empty line; decode leaves these lines out, check verifies them.\n"
     "\n"
     "  --key TEXT           key of the data-file coder (default: the program's own key)\n"
     "  --plain-comments     leave comment lines (first character \"#\") plain\n"
@@ -60,15 +63,6 @@ Lines SplitLines(const std::string& text) {
   }
   lines.finalNewline = !text.empty() && text.back() == '\n';
   return lines;
-}
-
-std::string JoinLines(const Lines& lines) {
-  std::string text;
-  for (size_t i = 0; i < lines.items.size(); ++i) {
-    text += lines.items[i];
-    if (i + 1 < lines.items.size() || lines.finalNewline) text += '\n';
-  }
-  return text;
 }
 
 std::string Trim(const std::string& text) {
@@ -219,12 +213,9 @@ int Encode(const Options& options, std::istream& in, std::ostream& out, std::ost
     if (!plain[i] && !Trim(lines.items[i]).empty()) anyEncoded = true;
   }
   for (size_t i = 0; i < lines.items.size(); ++i) {
-    std::string& line = lines.items[i];
+    const std::string& line = lines.items[i];
     long number = static_cast<long>(i) + 1;
-    if (!plain[i]) {
-      line = coder.EncodeLine(line);
-      continue;
-    }
+    if (!plain[i]) continue;
     // A plain line that happens to unscramble would be read as something else entirely, and
     // one that looks like a changed scrambled line makes the program refuse the whole file.
     std::string decoded;
@@ -240,19 +231,36 @@ int Encode(const Options& options, std::istream& in, std::ostream& out, std::ost
       return 1;
     }
   }
-  return WriteOutput(options.files.size() > 1 ? options.files[1] : "", JoinLines(lines), out, err)
-             ? 0
-             : 2;
+  std::string encoded;
+  long badLine = 0;
+  auto keepPlain = [&plain](const std::string&, long number) { return plain[number - 1]; };
+  if (!coder.EncodeFile(text, keepPlain, encoded, badLine)) {
+    err << "enginedata: line " << badLine
+        << (Trim(lines.items[badLine - 1])[0] == '['
+                ? " begins a section inside the section before it; put an empty line before it\n"
+                : " stands outside any section and is no comment; begin it with \"#\" or put it "
+                  "in a section\n");
+    return 1;
+  }
+  return WriteOutput(options.files.size() > 1 ? options.files[1] : "", encoded, out, err) ? 0 : 2;
 }
 
 std::string DecodeText(const std::string& text, const CDataFileCoder& coder) {
-  Lines lines = SplitLines(text);
-  for (std::string& line : lines.items) {
-    std::string plain;
-    coder.DecodeLine(line, plain);
-    line = plain;
+  return coder.DecodeFile(text);
+}
+
+// The reader's verdict on a scrambled file: its check lines and structure.
+bool ReadsSound(const std::string& text, const std::string& key, const std::string& name,
+                std::ostream& err) {
+  CDataFile file;
+  file.OpenText(text);
+  CLibString line;
+  while (file.ReadLine(line, key.c_str())) {
   }
-  return JoinLines(lines);
+  if (file.GetVerdict() == CDataFile::kSound) return true;
+  err << name << ":" << file.GetBadLine() << ": the program takes the file for damaged (verdict "
+      << file.GetVerdict() << ")\n";
+  return false;
 }
 
 int Decode(const Options& options, std::istream& in, std::ostream& out, std::ostream& err) {
@@ -268,6 +276,7 @@ int Check(const Options& options, std::istream& in, std::ostream& out, std::ostr
       !ReadInput(options.files[1], in, readable, err))
     return 2;
   CDataFileCoder coder(options.key);
+  if (!ReadsSound(scrambled, options.key, options.files[0], err)) return 1;
   Lines decoded = SplitLines(DecodeText(scrambled, coder));
   Lines expected = SplitLines(readable);
   size_t common = std::min(decoded.items.size(), expected.items.size());
@@ -283,11 +292,10 @@ int Check(const Options& options, std::istream& in, std::ostream& out, std::ostr
         << " has " << expected.items.size() << "\n";
     return 1;
   }
-  size_t scrambledLines = 0;
-  for (const std::string& line : SplitLines(scrambled).items) {
-    std::string plain;
-    if (coder.DecodeLine(line, plain)) ++scrambledLines;
-  }
+  // The check lines and the closing comment are the encoder's own, not lines of the readable
+  // file.
+  long scrambledLines = 0;
+  coder.DecodeFile(scrambled, &scrambledLines);
   out << options.files[0] << " decodes to " << options.files[1] << " (" << scrambledLines << " of "
       << decoded.items.size() << " lines scrambled)\n";
   return 0;

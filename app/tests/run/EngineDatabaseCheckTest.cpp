@@ -14,15 +14,21 @@
 #include "engines/db/EngineList.h"
 #include "resources/resource.h"
 #include "tests/fakeengine/EngineFixtures.h"
+#include "tools/enginedata/DataFileCoder.h"
 
 namespace {
 
 const char kKey[] = "ABCDEFGHIJKLMN";
 
+size_t LineStart(const std::string& text, int line) {
+  size_t at = 0;
+  for (int i = 1; i < line; ++i) at = text.find('\n', at) + 1;
+  return at;
+}
+
 // The encoded text with one letter of the line (1-based) changed: it no longer decodes.
 std::string WithLetterChanged(std::string encoded, int line) {
-  size_t at = 0;
-  for (int i = 1; i < line; ++i) at = encoded.find('\n', at) + 1;
+  const size_t at = LineStart(encoded, line);
   encoded[at + 2] = encoded[at + 2] == 'A' ? 'B' : 'A';
   return encoded;
 }
@@ -50,13 +56,25 @@ std::string MenuPathOf(UINT command) {
   return found;
 }
 
+// The text with the line (1-based) replaced.
+std::string WithLine(std::string text, int line, const std::string& by) {
+  const size_t at = LineStart(text, line);
+  return text.replace(at, text.find('\n', at) - at, by);
+}
+
 TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDoInTheWindowAndTheLog) {
   apptest::LanguageModuleScope language;
   ASSERT_TRUE(language.Loaded());
   apptest::TempFolder folder;
   SetEngineDataFolder(folder.Path().c_str());
   const std::string readable = "[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n";
+  // Lines: 1 [Alpha], 2 its check, 3 enabled, 4 empty, 5 [Beta], 6 its check, 7 enabled,
+  // 8 empty, 9 the comment that closes the last section.
   const std::string encoded = zbtest::ScrambleEngineData(readable, kKey);
+  const CDataFileCoder coder(kKey);
+  std::string twoBytes = encoded;
+  twoBytes[LineStart(encoded, 6) + 2] = '!';
+  twoBytes[LineStart(encoded, 6) + 5] = '-';
   // The last line cut in its middle, without its line end.
   const size_t last = encoded.rfind('\n', encoded.size() - 2) + 1;
   std::string utf16 = "\xFF\xFE";
@@ -70,10 +88,23 @@ TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDoInTheWindo
     std::string says;  // beside the file's path and the remedy
   } cases[] = {
       {"empty", "", "missing or holds no search engines"},
-      {"a letter changed in line 4", WithLetterChanged(encoded, 4), "line 4 does not decode"},
+      {"a letter changed in line 7", WithLetterChanged(encoded, 7), "line 7 does not decode"},
       {"a letter changed in the first line", WithLetterChanged(encoded, 1), "line 1 does not decode"},
       {"cut inside its last line", encoded.substr(0, last + (encoded.size() - last) / 2),
-       "cut short in line 5."},
+       "cut short in line 9."},
+      {"the empty line between two engines lost", "[Alpha]\nenabled=1\n[Beta]\nenabled=1\n",
+       "the engine that begins in line 3 has no empty line before it"},
+      {"an empty line made inside an engine of a file without check lines",
+       coder.EncodeLine("[Alpha]") + "\n" + coder.EncodeLine("enabled=1") + "\n\n" +
+           coder.EncodeLine("icon=2") + "\n",
+       "the encoded line 4 stands outside any engine"},
+      {"an encoded line swapped for another",
+       WithLine(encoded, 7, coder.EncodeLine("enabled=0")),
+       "the lines of the engine checked in line 6 are not the lines written there"},
+      {"two bytes of a check line changed", twoBytes,
+       "the engine that begins in line 5 has lost the check line"},
+      {"a line longer than any engine file holds",
+       readable + "long=" + std::string(70000, 'x') + "\n", "line 6 is longer than any line"},
       {"UTF-16", utf16, "UTF-16"},
       {"carriage returns alone", "[Alpha]\renabled=1\r\r", "carriage returns alone"},
       {"10,001 engines", tooMany, "more than 10000 search engines"},

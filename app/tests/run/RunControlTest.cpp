@@ -715,17 +715,18 @@ TEST_F(RunControlTest, NoRunStartsWhileTheEngineFileIsDamaged) {
   EXPECT_FALSE(log.entries.empty()) << "the sound file runs";
   EXPECT_TRUE(g_boxes.empty());
 
-  // Line 6, beta's "enabled" line, encoded and then one letter changed.
+  // Line 11, beta's "enabled" line (each header is followed by its section's check line),
+  // encoded and then one letter changed.
   const std::string key = BuildEngineDataKey().c_str();
   std::string encoded = zbtest::ScrambleEngineData(
       "[Alpha]\nenabled=1\n\n[Delta]\nenabled=1\n\n[beta]\nenabled=1\n", key.c_str());
   size_t line = 0;
-  for (int i = 1; i < 8; ++i) line = encoded.find('\n', line) + 1;
+  for (int i = 1; i < 11; ++i) line = encoded.find('\n', line) + 1;
   encoded[line + 2] = encoded[line + 2] == 'A' ? 'B' : 'A';
   ReopenWith(encoded);
   ASSERT_FALSE(HasFatalFailure());
   ASSERT_GT(doc->m_database.GetCount(), 0) << "engines before the damage are read";
-  ASSERT_EQ(doc->m_database.GetDamagedLine(), 8);
+  ASSERT_EQ(doc->m_database.GetDamagedLine(), 11);
   MakeSets({{"widgets", 1}});
   CSearchEngine* alpha = doc->m_currentSet->FindEngine("Alpha");
   ASSERT_NE(alpha, nullptr);
@@ -761,7 +762,7 @@ TEST_F(RunControlTest, NoRunStartsWhileTheEngineFileIsDamaged) {
     c.start();
     AwaitEnd();
     ASSERT_EQ(g_boxes.size(), 1u);
-    for (const char* says : {"Nothing was checked or submitted", "engines.dat", "line 8 "})
+    for (const char* says : {"Nothing was checked or submitted", "engines.dat", "line 11 "})
       EXPECT_NE(g_boxes[0].find(says), std::string::npos) << g_boxes[0];
     EXPECT_TRUE(log.entries.empty());
     EXPECT_EQ(views.begins, 0);

@@ -1,16 +1,27 @@
-// Telling a changed encoded line from a plain one, measured over many lines: one-byte changes
-// (substituted, put in, taken out) of the demo's encoded engines.dat, and plain lines of the
-// forms engine files hold put into an encoded file. Each test prints its figures.
+// Changes of the demo's encoded engines.dat, as the project writes it (every line encoded but
+// comments, each section's check line after its header): one-byte changes at every place of the
+// file (substituted, put in, taken out), and two-byte changes within single encoded lines; then
+// plain lines of the forms engine files hold, put in by hand. Each test prints its figures.
 //
-// The judging function is asked directly about the lines a change makes; the reader runs only
-// where it takes them all for plain, on the change's block and the blocks beside it (a change
-// reaches no further than the empty lines around it).
+// A change is first judged by asking the line judge about the lines it touches (the reader
+// refuses a file at the first such line); only where it takes them all for plain does the reader
+// run, on the change's block and the blocks beside it (a change reaches no further than the empty
+// lines around it, or merges one block with the next). A change is refused at its place when the
+// reader tells its line, the line after it (a piece of a split line, a header merged into the
+// section before), or the header or check line of its section (where the end of the section shows
+// what no line does).
+//
+// The sweeps run a stated sample with fixed seeds. ZB_DATA_FILE_FULL_SWEEP=1 in the environment
+// runs them whole (every value at every place; two-byte changes by the million), as measured for
+// docs/data-files.md: minutes in an optimised build without sanitizers.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <iostream>
 #include <random>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -27,6 +38,11 @@ using datafiletest::Loaded;
 
 const std::string kKey = BuildEngineDataKey().c_str();
 
+bool FullSweep() {
+  const char* full = getenv("ZB_DATA_FILE_FULL_SWEEP");
+  return full && strcmp(full, "1") == 0;
+}
+
 enum Kind { kSubstitute, kInsert, kDelete };
 
 struct Change {
@@ -35,82 +51,55 @@ struct Change {
   int value;  // the new byte
 };
 
-std::string Apply(const std::string& text, const Change& change) {
-  std::string changed = text;
-  if (change.kind == kSubstitute) changed[change.at] = static_cast<char>(change.value);
-  if (change.kind == kInsert) changed.insert(change.at, 1, static_cast<char>(change.value));
-  if (change.kind == kDelete) changed.erase(change.at, 1);
-  return changed;
-}
-
-// The decoded texts of lines, empty lines left out.
-std::vector<std::string> TextsBesideEmptyLines(const std::vector<std::string>& lines) {
-  CDataFileCoder coder(kKey);
-  std::vector<std::string> texts;
-  for (std::string raw : lines) {
-    while (!raw.empty() && raw.back() == '\r') raw.pop_back();
-    std::string text;
-    coder.DecodeLine(raw, text);
-    if (!text.empty()) texts.push_back(text);
-  }
-  return texts;
-}
-
-// The line of the text around a byte (1-based number, bytes as the reader gets them).
-struct LineAt {
-  long number;
-  std::string raw;
-};
-
-LineAt LineAround(const std::string& text, size_t at) {
-  const size_t begin = at == 0 ? 0 : text.rfind('\n', at - 1) + 1;  // npos + 1 is 0
-  size_t end = text.find('\n', at);
-  if (end == std::string::npos) end = text.size();
-  std::string raw = text.substr(begin, end - begin);
-  while (!raw.empty() && raw.back() == '\r') raw.pop_back();
-  long number = 1;
-  for (size_t i = 0; i < begin; ++i) number += text[i] == '\n';
-  return {number, raw};
+void Apply(std::string& text, const Change& change) {
+  if (change.kind == kSubstitute) text[change.at] = static_cast<char>(change.value);
+  if (change.kind == kInsert) text.insert(change.at, 1, static_cast<char>(change.value));
+  if (change.kind == kDelete) text.erase(change.at, 1);
 }
 
 struct Figures {
-  long changes = 0, refusedHere = 0, loadSame = 0, passedCheck = 0, emptyLines = 0,
-       emptyLinesSilent = 0, failures = 0;
+  long changes = 0, refused = 0, same = 0, silent = 0, elsewhere = 0;
 };
+
+void Print(const char* what, const Figures& f) {
+  printf("%s: %ld changes; %ld refused at their place, %ld load as written, %ld silent (%.2f per "
+         "million), %ld refused elsewhere\n",
+         what, f.changes, f.refused, f.same, f.silent,
+         1e6 * static_cast<double>(f.silent) / static_cast<double>(f.changes), f.elsewhere);
+}
 
 class ChangeSweep {
  public:
   explicit ChangeSweep(const std::string& file) : m_file(file), m_blocks(Blocks(file)) {
     for (size_t i = 0; i < m_blocks.size(); ++i) m_loaded.push_back(Load(Window(i), kKey.c_str()));
+    CDataFileCoder coder(kKey);
+    m_lines.push_back({});  // lines count from 1
+    for (const std::string& raw : datafiletest::Lines(file)) {
+      LineInfo info;
+      info.decoded = coder.DecodeLine(raw, info.text);
+      m_lines.push_back(info);
+    }
   }
 
-  void Check(const Change& change) {
+  // Changes applied in turn to the file's bytes from `begin` to `end` (a line, or a line and the
+  // line end after it), each at a place of the bytes as the changes before left them.
+  void Check(size_t begin, size_t end, const std::vector<Change>& changes) {
     ++figures.changes;
-    // The lines the change touches, changed, each judged as the reader judges it: the reader
-    // refuses the file at the first one it takes for damage, the rest of the file being sound.
-    const size_t begin = LineBegin(change.at);
-    size_t end = m_file.find('\n', change.at);
-    if (end != std::string::npos && end == change.at && change.kind != kInsert)
-      end = m_file.find('\n', end + 1);  // a line end changed: the next line too
-    if (end == std::string::npos) end = m_file.size();
-    Change local = change;
-    local.at -= begin;
-    const std::vector<std::string> was = datafiletest::Lines(m_file.substr(begin, end - begin) + "\n");
-    const std::string touched = Apply(m_file.substr(begin, end - begin), local);
-    bool anotherText = false;
+    std::string touched = m_file.substr(begin, end - begin);
+    for (const Change& change : changes) Apply(touched, change);
     for (std::string raw : datafiletest::Lines(touched + "\n")) {
       while (!raw.empty() && raw.back() == '\r') raw.pop_back();
       if (LooksLikeChangedEncodedLine(raw, kKey.c_str())) {
-        ++figures.refusedHere;
+        ++figures.refused;
         return;
       }
-      anotherText = anotherText || DecodesToAnotherText(raw, was);
     }
-    // An empty line made or taken away, every line else reading as before: the section ends
-    // elsewhere, which the lines themselves cannot show. No line judge sees it; counted apart.
-    const bool emptyLine = TextsBesideEmptyLines(was) ==
-                           TextsBesideEmptyLines(datafiletest::Lines(touched + "\n"));
-    CheckByLoading(change, anotherText, emptyLine);
+    // Lines made or joined move the lines after the change.
+    const long moved = static_cast<long>(std::count(touched.begin(), touched.end(), '\n')) -
+                       static_cast<long>(std::count(m_file.begin() + static_cast<long>(begin),
+                                                    m_file.begin() + static_cast<long>(end), '\n'));
+    m_changes = &changes;
+    CheckByLoading(begin, end, touched, changes.front().at + begin, moved);
   }
 
   Figures figures;
@@ -128,131 +117,170 @@ class ChangeSweep {
   std::string Window(size_t block) const {
     return m_file.substr(WindowBegin(block), WindowEnd(block) - WindowBegin(block));
   }
-
-  size_t LineBegin(size_t at) const {
-    return at == 0 ? 0 : m_file.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+  long LineOf(size_t at) const {
+    long number = 1;
+    for (size_t i = 0; i < at && i < m_file.size(); ++i) number += m_file[i] == '\n';
+    return number;
   }
 
-  // The file's own check is 16 bits: about one changed line in 65,536 decodes and passes it as
-  // another text, which no reader can tell from a line written so.
-  static bool DecodesToAnotherText(const std::string& raw, const std::vector<std::string>& was) {
-    CDataFileCoder coder(kKey);
-    std::string plain, before;
-    if (!coder.DecodeLine(raw, plain)) return false;
-    for (const std::string& line : was)
-      if (coder.DecodeLine(line, before) && before == plain) return false;
-    return true;
+  void CheckByLoading(size_t begin, size_t end, const std::string& touched, size_t at,
+                      long moved) {
+    const size_t block = BlockOf(begin);
+    const size_t windowBegin = WindowBegin(block);
+    std::string window = Window(block);
+    window.replace(begin - windowBegin, end - begin, touched);
+    const Loaded loaded = Load(window, kKey.c_str());
+    if (loaded.verdict == CDataFile::kSound) {
+      if (loaded.SameDefinitions(m_loaded[block])) {
+        ++figures.same;
+      } else if (++figures.silent <= 5) {
+        // Counted against the chance the test allows, and shown.
+        std::cout << "silent: a change at byte " << at << " (line " << LineOf(at)
+                      << ") by " << Describe(*m_changes) << " makes: " << touched.substr(0, 40) << " of: "
+                      << m_file.substr(begin, std::min<size_t>(end - begin, 40)) << "\n";
+      }
+      return;
+    }
+    const long firstLine = LineOf(windowBegin);
+    const long told = loaded.line + firstLine - 1;
+    const long line = LineOf(at);
+    const long check = datafiletest::CheckLineOf(m_file, line, kKey.c_str());
+    if (told == line || told == line + 1 || (check > 0 && (told == check || told == check - 1)) ||
+        told == WhereTheStructureBreaks(loaded.verdict, line) + moved) {
+      ++figures.refused;
+      return;
+    }
+    if (++figures.elsewhere <= 20)
+      ADD_FAILURE() << "refused elsewhere: a change at byte " << at << " (line " << line
+                    << "), verdict " << loaded.verdict << " at line " << told << ": "
+                    << m_lines[line].text.substr(0, 30) << " / "
+                    << m_lines[std::min<size_t>(told, m_lines.size() - 1)].text.substr(0, 30);
   }
 
-  void CheckByLoading(const Change& change, bool anotherText, bool emptyLine) {
-    const std::string changed = Apply(m_file, change);
-    const size_t block = BlockOf(change.at);
-    const size_t begin = WindowBegin(block);
-    Change local = change;
-    local.at -= begin;
-    const Loaded loaded = Load(Apply(Window(block), local), kKey.c_str());
-    const long firstLine = m_blocks[block == 0 ? 0 : block - 1].firstLine;
-    const long line = LineAround(changed, change.at).number;
-    const long badLine = loaded.line + firstLine - 1;
-    if (loaded.verdict == CDataFile::kChangedLine && (badLine == line || badLine == line + 1)) {
-      ++figures.refusedHere;
-      return;
+  // A header made of a comment, or lost, shows where the structure it leaves breaks: at the next
+  // header (now inside a section) or at the next encoded key line (now outside any).
+  long WhereTheStructureBreaks(CDataFile::Verdict verdict, long line) const {
+    for (long i = line + 1; i < static_cast<long>(m_lines.size()); ++i) {
+      const std::string& text = m_lines[i].text;
+      if (verdict == CDataFile::kHeaderInSection && text.rfind('[', 0) == 0) return i;
+      if (verdict == CDataFile::kEncodedOutsideSection && m_lines[i].decoded && text[0] != '#')
+        return i;
     }
-    const bool same = loaded.verdict == CDataFile::kSound && loaded.SameDefinitions(m_loaded[block]);
-    figures.emptyLines += emptyLine;
-    if (same) {
-      ++figures.loadSame;
-      return;
-    }
-    if (emptyLine) {
-      ++figures.emptyLinesSilent;
-      return;
-    }
-    if (anotherText) {
-      ++figures.passedCheck;
-      return;
-    }
-    if (++figures.failures <= 20)
-      ADD_FAILURE() << "change " << change.kind << " at byte " << change.at << " (line " << line
-                    << ") to " << change.value << ": verdict " << loaded.verdict << " at line "
-                    << badLine << " around: " << m_file.substr(change.at < 6 ? 0 : change.at - 6, 12);
+    return 0;
   }
 
+  static std::string Describe(const std::vector<Change>& changes) {
+    std::string text;
+    for (const Change& c : changes)
+      text += "kind " + std::to_string(c.kind) + " at " + std::to_string(c.at) + " value " +
+              std::to_string(c.value) + "; ";
+    return text;
+  }
+  const std::vector<Change>* m_changes = nullptr;
+
+  struct LineInfo {
+    std::string text;
+    bool decoded = false;
+  };
   const std::string m_file;
   const std::vector<Block> m_blocks;
+  std::vector<LineInfo> m_lines;
   std::vector<Loaded> m_loaded;  // each block's window as written
 };
 
-// The places of the encoded lines: their bytes and the line ends on both sides of them.
-struct Places {
-  std::vector<size_t> bytes;   // to substitute or take out
-  std::vector<size_t> before;  // to put a byte before
-};
-
-Places EncodedLinePlaces(const std::string& file) {
-  std::set<size_t> bytes, before;
-  CDataFileCoder coder(kKey);
-  for (size_t begin = 0; begin < file.size();) {
-    size_t end = file.find('\n', begin);
-    if (end == std::string::npos) end = file.size();
-    std::string plain;
-    if (coder.DecodeLine(file.substr(begin, end - begin), plain)) {
-      // A very long line is judged in time growing with its length: every 16th place of it,
-      // besides its ends.
-      const size_t step = end - begin > 256 ? 16 : 1;
-      for (size_t at = begin == 0 ? 0 : begin - 1; at <= end && at < file.size(); ++at) {
-        if (at > begin + 8 && at + 8 < end && (at - begin) % step != 0) continue;
-        bytes.insert(at);
-        if (at >= begin) before.insert(at);
-      }
-    }
-    begin = end + 1;
-  }
-  return {{bytes.begin(), bytes.end()}, {before.begin(), before.end()}};
+// The line around a byte: its first byte and the byte past it (its line end, or the end).
+std::pair<size_t, size_t> LineAround(const std::string& file, size_t at) {
+  const size_t begin = at == 0 ? 0 : file.rfind('\n', at - 1) + 1;  // npos + 1 is 0
+  size_t end = file.find('\n', at);
+  return {begin, end == std::string::npos ? file.size() : end};
 }
 
-void Print(const char* what, const Figures& f) {
-  printf("%s: %ld one-byte changes; %ld refused at their line, %ld load as written, %ld passed "
-         "the 16-bit check as another text (%.2f per million); %ld more make or take an empty "
-         "line (%ld of them silent); %ld other silent\n",
-         what, f.changes, f.refusedHere, f.loadSame, f.passedCheck,
-         1e6 * static_cast<double>(f.passedCheck) / static_cast<double>(f.changes), f.emptyLines,
-         f.emptyLinesSilent, f.failures);
-}
-
-// Every deletion, and every substitution and insertion with the values that stand for a plain
-// line's text, a line's end or a zero byte, at every place of every encoded line, then random
-// values (fixed seed) at every place: over a million changes in the native build, about a third
-// of that under Wine.
-TEST(ChangedLineTest, OneByteChangesOfTheDemoFileAreRefusedAtTheirLineOrLoadAsWritten) {
+// Every one-byte change at every place of the file: its encoded lines, check lines, comments,
+// empty lines and line ends. A line end changed joins its line to the next, so the bytes the
+// change touches run to the next line's end. The sample (about 80,000 changes): every place
+// taken out, and changed and put in with one of the values that stand for a line's end, a zero
+// byte or a plain line's characters in turn and one random value each (fixed seed); every 16th
+// place of a line longer than 256 bytes, besides its ends. The whole sweep: every value at
+// every place.
+TEST(ChangedLineTest, OneByteChangesOfTheDemoFileAreRefusedAtTheirPlaceOrLoadAsWritten) {
   const std::string file = DemoEnginesFile();
   ASSERT_EQ(Load(file, kKey.c_str()).verdict, CDataFile::kSound);
-  const Places places = EncodedLinePlaces(file);
-#ifdef _WIN32
-  const int kRandomValues = 3;
-#else
-  const int kRandomValues = 30;
-#endif
+  const bool full = FullSweep();
   const int kChosen[] = {0x00, '\n', '\r', ' ', '#', '[', '=', '_', 0xE9};
+  const size_t kinds = sizeof kChosen / sizeof kChosen[0];
   ChangeSweep sweep(file);
-  std::mt19937 random(20261212u);
+  std::mt19937 random(20261213u);
   std::uniform_int_distribution<int> any(0, 255);
-  for (size_t at : places.bytes) {
-    sweep.Check({kDelete, at, 0});
-    for (int value : kChosen)
-      if (value != static_cast<unsigned char>(file[at])) sweep.Check({kSubstitute, at, value});
-    for (int i = 0; i < kRandomValues; ++i) {
-      const int value = any(random);
-      if (value != static_cast<unsigned char>(file[at])) sweep.Check({kSubstitute, at, value});
+  size_t turn = 0;
+  std::vector<int> values;
+  for (size_t at = 0; at <= file.size(); ++at) {
+    const auto [begin, lineEnd] = LineAround(file, at);
+    if (!full && lineEnd - begin > 256 && at > begin + 8 && at + 8 < lineEnd && (at - begin) % 16)
+      continue;
+    // A line end or the byte before one changed reaches the next line.
+    const size_t end = at + 1 >= lineEnd && lineEnd < file.size()
+                           ? LineAround(file, lineEnd + 1).second
+                           : lineEnd;
+    values.clear();
+    if (full) {
+      for (int value = 0; value < 256; ++value) values.push_back(value);
+    } else {
+      values = {kChosen[turn++ % kinds], any(random)};
     }
+    for (int value : values) sweep.Check(begin, end, {{kInsert, at - begin, value}});
+    if (at == file.size()) break;
+    sweep.Check(begin, end, {{kDelete, at - begin, 0}});
+    if (!full) values.back() = any(random);
+    for (int value : values)
+      if (value != static_cast<unsigned char>(file[at]))
+        sweep.Check(begin, end, {{kSubstitute, at - begin, value}});
   }
-  for (size_t at : places.before) {
-    for (int value : kChosen) sweep.Check({kInsert, at, value});
-    for (int i = 0; i < kRandomValues; ++i) sweep.Check({kInsert, at, any(random)});
+  Print("demo engines.dat, one-byte changes", sweep.figures);
+  EXPECT_EQ(sweep.figures.elsewhere, 0);
+  // The line's own check is 16 bits and each section's check 32: a change that passes both is
+  // a chance no reader can see. A sample smaller than the chance allows one.
+  EXPECT_LE(sweep.figures.silent, (sweep.figures.changes + 65535) / 65536);
+}
+
+// Two changes within one encoded line (header, check line or key line, picked at random), each
+// a substitution, insertion or deletion at a random place with a random value (fixed seed): no
+// line judge can tell such a line from a plain one, the section's check does. What stays silent
+// is a line feed and a byte put in beside an encoded line: a plain bare key of one byte, which a
+// file may hold. The sample is 10,000 changes; the whole sweep 1,200,000.
+TEST(ChangedLineTest, TwoByteChangesWithinAnEncodedLineAreRefusedAtTheirPlace) {
+  const std::string file = DemoEnginesFile();
+  std::vector<std::pair<size_t, size_t>> encoded;  // the encoded lines' bytes
+  CDataFileCoder coder(kKey);
+  for (size_t begin = 0; begin < file.size();) {
+    const size_t end = LineAround(file, begin).second;
+    std::string plain;
+    if (coder.DecodeLine(file.substr(begin, end - begin), plain)) encoded.push_back({begin, end});
+    begin = end + 1;
   }
-  Print("demo engines.dat", sweep.figures);
-  EXPECT_EQ(sweep.figures.failures, 0);
-  EXPECT_LE(sweep.figures.passedCheck, sweep.figures.changes / 65536 + 5);
+  ASSERT_GT(encoded.size(), 300u);
+  const long count = FullSweep() ? 1200000 : 10000;
+  ChangeSweep sweep(file);
+  std::mt19937 random(61u);
+  auto pick = [&random](size_t low, size_t high) {
+    return std::uniform_int_distribution<size_t>(low, high)(random);
+  };
+  for (long i = 0; i < count; ++i) {
+    const auto [begin, end] = encoded[pick(0, encoded.size() - 1)];
+    std::string line = file.substr(begin, end - begin);
+    std::vector<Change> changes;
+    for (int n = 0; n < 2; ++n) {
+      Change change{static_cast<Kind>(pick(0, 2)), 0, static_cast<int>(pick(0, 255))};
+      change.at = pick(0, change.kind == kInsert ? line.size() : line.size() - 1);
+      if (change.kind == kSubstitute && static_cast<unsigned char>(line[change.at]) == change.value)
+        change.value = (change.value + 1) % 256;
+      Apply(line, change);
+      changes.push_back(change);
+    }
+    sweep.Check(begin, end, changes);
+  }
+  Print("demo engines.dat, two-byte changes within an encoded line", sweep.figures);
+  EXPECT_EQ(sweep.figures.elsewhere, 0);
+  EXPECT_LE(sweep.figures.silent, (sweep.figures.changes + 99999) / 100000);
 }
 
 }  // namespace
@@ -301,20 +329,20 @@ class PlainLines {
   unsigned m_turn = 0;
 };
 
-// A plain line in an encoded file is taken for damage only when it passes checks a plain line
-// passes by chance: at most once in 100,000 lines. A million of them, a tenth under Wine.
+// A plain line put by hand into an encoded file is taken for damage only when it passes checks a
+// plain line passes by chance: when it looks like a changed encoded line, or when it decodes (in
+// a section with a check line, a line that decodes is counted by the check, and fails it). At
+// most once in 100,000 lines: 300,000 of them, three million in the whole sweep.
 TEST(ChangedLineTest, PlainLinesOfEveryFormAreSeldomTakenForDamage) {
-#ifdef _WIN32
-  const long kLines = 100000;
-#else
-  const long kLines = 1000000;
-#endif
+  const long kLines = FullSweep() ? 3000000 : 300000;
+  const CDataFileCoder coder(kKey);
   PlainLines lines;
   long refused = 0;
   std::vector<std::string> examples;
   for (long i = 0; i < kLines; ++i) {
     const std::string line = lines.Next();
-    if (!LooksLikeChangedEncodedLine(line, kKey.c_str())) continue;
+    std::string text;
+    if (!LooksLikeChangedEncodedLine(line, kKey.c_str()) && !coder.DecodeLine(line, text)) continue;
     ++refused;
     if (examples.size() < 5) examples.push_back(line);
   }

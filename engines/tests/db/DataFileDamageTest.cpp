@@ -7,13 +7,17 @@
 // level as before. The file loads as the sum of its blocks between empty lines (each block with
 // encoded lines has more than one), so each change is loaded in its own block: the same verdict
 // and the same difference in keys as the whole file, at a fraction of the time. A stated sample:
-// every byte of every encoded line is changed to two of the values that can stand for a plain
-// line's text or a line's end, in turn, and to four values picked at random (fixed seed), about
-// 114,000 changes in all; the second test loads the whole file for every value at six places.
+// every byte of every encoded line is changed to one of the values that can stand for a plain
+// line's text or a line's end, in turn, about 20,000 changes (with ZB_DATA_FILE_FULL_SWEEP=1 in
+// the environment: to two of them and to four values picked at random, fixed seed, about 120,000
+// changes); the second test loads the whole file for every value at six places. A change the
+// line itself does not show is told at its section's check line.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -31,7 +35,11 @@ using datafiletest::Loaded;
 // The values a changed byte is set to at every place besides the random ones: a line's end, a
 // zero byte, a blank, what begins a comment or a header, what makes a key line, a high byte.
 const unsigned char kChosenValues[] = {0x00, '\n', '\r', ' ', '#', '[', '='};
-const int kRandomValues = 4;
+
+bool FullSweep() {
+  const char* full = getenv("ZB_DATA_FILE_FULL_SWEEP");
+  return full && strcmp(full, "1") == 0;
+}
 
 class OneByteChanges {
  public:
@@ -60,7 +68,7 @@ class OneByteChanges {
     }
   }
 
-  long changes = 0, refused = 0, failures = 0, passedCheck = 0;
+  long changes = 0, refused = 0, failures = 0;
 
  private:
   std::vector<int> Values(char original, bool all) {
@@ -71,12 +79,13 @@ class OneByteChanges {
     // Two of the chosen values in turn from place to place, so that each meets every kind of
     // line and place in it, and random ones.
     const size_t kinds = sizeof kChosenValues;
-    for (int i = 0; i < 2; ++i) {
+    const int chosen = FullSweep() ? 2 : 1, randomValues = FullSweep() ? 4 : 0;
+    for (int i = 0; i < chosen; ++i) {
       const unsigned char value = kChosenValues[m_turn++ % kinds];
       if (value != static_cast<unsigned char>(original)) values.push_back(value);
     }
     std::uniform_int_distribution<int> any(0, 255);
-    for (int i = 0; i < kRandomValues; ++i) {
+    for (int i = 0; i < randomValues; ++i) {
       int value = any(m_random);
       if (value != static_cast<unsigned char>(original)) values.push_back(value);
     }
@@ -93,34 +102,19 @@ class OneByteChanges {
     // 1 to 3 letters, plain text as no encoded line is so short: the changed text is the next
     // line.
     const long expected = value == '\n' && offset <= 3 ? line + 1 : line;
-    const bool refusedHere = loaded.verdict == CDataFile::kChangedLine &&
-                             loaded.line + m_firstLine - 1 == expected;
+    const long told = loaded.line + m_firstLine - 1;
+    // Told at the line, or at its section's check line when only the section's end shows it.
+    const bool refusedHere =
+        (loaded.verdict == CDataFile::kChangedLine && told == expected) ||
+        (loaded.verdict == CDataFile::kSectionCheck &&
+         loaded.line == datafiletest::CheckLineOf(text, line - m_firstLine + 1, m_key.c_str()));
     if (refusedHere) ++refused;
     if (refusedHere || (loaded.verdict == CDataFile::kSound && loaded.SameDefinitions(whole)))
       return;
-    // The file's own check is 16 bits: about one changed line in 65,536 decodes and passes it
-    // as another text, which no reader can tell from a line written so. Counted, not failed.
-    if (ChangedLinePassesTheCheck(changed, at)) {
-      ++passedCheck;
-      return;
-    }
     if (++failures <= 20)
       ADD_FAILURE() << "line " << line << ", byte " << at << " of the text changed to " << value
                     << ": verdict " << loaded.verdict << " at line " << loaded.line
                     << (loaded.SameDefinitions(whole) ? ", same definitions" : ", other definitions");
-  }
-
-  // The changed line, or a part of it when the change split it, decodes.
-  bool ChangedLinePassesTheCheck(const std::string& text, size_t at) const {
-    const size_t begin = text.rfind('\n', at == 0 ? 0 : at - 1);
-    const size_t first = begin == std::string::npos ? 0 : begin + 1;
-    size_t end = text.find('\n', at + 1);
-    if (end == std::string::npos) end = text.size();
-    CDataFileCoder coder(m_key);
-    std::string plain;
-    for (const std::string& line : datafiletest::Lines(text.substr(first, end - first)))
-      if (coder.DecodeLine(line, plain)) return true;
-    return false;
   }
 
   const std::string m_key;
@@ -146,11 +140,9 @@ TEST_F(DataFileDamageTest, EveryByteOfEveryEncodedLineChangedIsRefusedAtItsLineO
     changes.Run(file_.substr(block.begin, block.end - block.begin), block.end - block.begin,
                 block.firstLine);
   EXPECT_EQ(changes.failures, 0);
-  EXPECT_GE(changes.changes, 100000);
-  EXPECT_LE(changes.passedCheck, changes.changes / 65536 + 5);
-  printf("%ld one-byte changes, %ld refused at their line, %ld passed the file's 16-bit check "
-         "as another text, the rest load as written\n",
-         changes.changes, changes.refused, changes.passedCheck);
+  EXPECT_GE(changes.changes, 19000);
+  printf("%ld one-byte changes, %ld refused at their line or section, the rest load as written\n",
+         changes.changes, changes.refused);
 }
 
 }  // namespace

@@ -3,10 +3,26 @@
 // is taken for damage and at which line, and files that are no single-byte text with line feeds.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <string>
 #include <vector>
 
 #include "engines/tests/db/DefinitionsLoad.h"
+
+#ifndef _WIN32
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
+
+#ifdef __SANITIZE_ADDRESS__
+// The sanitizer's allocator tells every allocation: the memory a reading holds is counted there.
+extern "C" {
+size_t __sanitizer_get_current_allocated_bytes();
+int __sanitizer_install_malloc_and_free_hooks(void (*onMalloc)(const volatile void*, size_t),
+                                               void (*onFree)(const volatile void*));
+}
+#endif
 
 namespace {
 
@@ -40,6 +56,24 @@ std::string Insert(std::string text, size_t at, char value) {
 std::string Erase(std::string text, size_t at) {
   text.erase(at, 1);
   return text;
+}
+
+// A text and what the reader makes of it: the verdict and its line.
+struct VerdictCase {
+  const char* what;
+  std::string text;
+  CDataFile::Verdict verdict;
+  long line;
+};
+
+template <size_t N>
+void ExpectVerdicts(const VerdictCase (&cases)[N]) {
+  for (const VerdictCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Loaded loaded = Load(c.text, kKey.c_str());
+    EXPECT_EQ(loaded.verdict, c.verdict);
+    EXPECT_EQ(loaded.line, c.line);
+  }
 }
 
 // Every form the format calls valid loads as it is read, in an encoded file as in a plain one:
@@ -112,12 +146,7 @@ TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
   const char other = file[middle] == 'A' ? 'B' : 'A';
   const std::string commented = "# the engines.\n" + EncodedFile("", "", "\n");
   const size_t commentEnd = commented.find('\n');
-  struct Case {
-    const char* what;
-    std::string text;
-    CDataFile::Verdict verdict;
-    long line;
-  } cases[] = {
+  const VerdictCase cases[] = {
       {"a header's first byte made '#'", With(file, header, '#'), CDataFile::kChangedLine, 2},
       {"a header's first byte made '['", With(file, header, '['), CDataFile::kChangedLine, 2},
       {"a header's first byte made a zero byte", With(file, header, '\0'),
@@ -151,12 +180,108 @@ TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
       {"cut inside the last line", file.substr(0, middle), CDataFile::kCutShort, 4},
       {"cut at a line end", file.substr(0, search), CDataFile::kSound, 0},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.what);
-    const Loaded loaded = Load(c.text, kKey.c_str());
-    EXPECT_EQ(loaded.verdict, c.verdict);
-    EXPECT_EQ(loaded.line, c.line);
-  }
+  ExpectVerdicts(cases);
+}
+
+// A structure no writer of these files makes is damage at its line, in a plain file as in an
+// encoded one: a section header inside a section (the empty line before it lost, or its line
+// feed made a carriage return: the next engine would be read into the one before), and an
+// encoded key line outside any section (an empty line made inside one: the keys after it would
+// be lost). What the files hold stays valid: an empty line ends a section even before the next
+// header, a section needs no "enabled", comments and plain lines stand anywhere, encoded
+// comments outside sections too, and category lists are sections like the engines.
+TEST(DataFileTest, AStructureNoWriterMakesIsDamageAtItsLine) {
+  const std::string plain = "# engines\n[Alpha]\nenabled=1\nsearch=a\n\n[Beta]\nenabled=1\n";
+  const std::string encoded = EncodedFile("# engines\n", "", "\n");
+  const size_t enabled = encoded.find('\n', encoded.find('\n') + 1) + 1;  // Alpha's line 3
+  const size_t emptyLine = encoded.find("\n\n") + 1;
+  const std::string categories = datafiletest::ReadFixture("categories.src.dat");
+  const VerdictCase cases[] = {
+      {"plain, as written", plain, CDataFile::kSound, 0},
+      {"plain, lines outside sections and a section without enabled",
+       "note\n[Icons]\ncommon=0\n\nwords here\n[Alpha]\nenabled=1\n", CDataFile::kSound, 0},
+      {"plain, the categories fixture", categories, CDataFile::kSound, 0},
+      {"encoded, as written", encoded, CDataFile::kSound, 0},
+      {"encoded, an encoded comment outside any section",
+       Enc("# made by the tool") + "\n" + encoded, CDataFile::kSound, 0},
+      {"encoded, plain words after a section's empty line", EncodedFile("", "", "\n\nnotes by hand\n"),
+       CDataFile::kSound, 0},
+      {"plain, the empty line between sections lost", Erase(plain, plain.find("\n\n")),
+       CDataFile::kHeaderInSection, 5},
+      {"plain, that line feed made a carriage return", With(plain, plain.find("\n\n") + 1, '\r'),
+       CDataFile::kHeaderInSection, 5},
+      {"plain, a header put in a section", Insert(plain, plain.find("search"), '['),
+       CDataFile::kHeaderInSection, 4},
+      {"encoded, the empty line between sections lost", Erase(encoded, emptyLine),
+       CDataFile::kHeaderInSection, 5},
+      {"encoded, an empty line made inside a section", Insert(encoded, enabled, '\n'),
+       CDataFile::kEncodedOutsideSection, 4},
+      {"encoded, a key line after the section's empty line", EncodedFile("", "", "\n\n" + Enc("icon=3") + "\n"),
+       CDataFile::kEncodedOutsideSection, 9},
+  };
+  ExpectVerdicts(cases);
+}
+
+// The encoder writes each section's check line (the count and a CRC-32 of its encoded lines):
+// a change no single line shows (an encoded line swapped for another, made plain by two changed
+// bytes, lost or added) fails it, told at that check line, and a section that lost its check
+// line while the file's others have theirs is told at its header. Lines a person puts in by
+// hand, plain, do not count, and a file without check lines reads as before.
+TEST(DataFileTest, ASectionsCheckLineTellsAChangeItsLinesDoNotShow) {
+  const CDataFileCoder coder(kKey);
+  const std::string readable =
+      "# engines\n[Alpha]\nenabled=1\nsearch=http://127.0.0.1/a?q=#KEYWORDS#\nicon=2\n\n"
+      "[Beta]\nenabled=1\nicon=4\n";
+  const std::string file = coder.EncodeWithPlainComments(readable);
+  ASSERT_FALSE(file.empty());
+  // Lines: 1 comment, 2 [Alpha], 3 its check, 4 enabled, 5 search, 6 icon, 7 empty, 8 [Beta],
+  // 9 its check, 10 enabled, 11 icon, 12 empty, 13 the comment that closes the last section.
+  const std::vector<std::string> lines = datafiletest::Lines(file);
+  ASSERT_EQ(lines.size(), 13u);
+  auto replaced = [&](size_t line, const std::string& text) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i) out += (i + 1 == line ? text : lines[i]) + "\n";
+    return out;
+  };
+  // Two bytes changed outside the Base64 letters: no longer decodes, and no single changed byte.
+  auto twoBytes = [&](size_t line) {
+    std::string text = lines[line - 1];
+    text[3] = '!';
+    text[text.size() - 3] = '-';
+    return replaced(line, text);
+  };
+  auto without = [&](size_t line) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (i + 1 != line) out += lines[i] + "\n";
+    return out;
+  };
+  std::string crlf;
+  for (const std::string& line : lines) crlf += line + "\r\n";
+  const VerdictCase cases[] = {
+      {"as written", file, CDataFile::kSound, 0},
+      {"with Windows line ends", crlf, CDataFile::kSound, 0},
+      {"a plain key put in by hand", replaced(6, lines[5] + "\nnote=by hand"), CDataFile::kSound, 0},
+      {"a plain comment put in by hand", replaced(6, lines[5] + "\n# by hand"), CDataFile::kSound, 0},
+      {"no check lines at all", EncodedFile("", "", "\n"), CDataFile::kSound, 0},
+      {"a key line swapped for another encoded line", replaced(6, coder.EncodeLine("icon=9")),
+       CDataFile::kSectionCheck, 3},
+      {"a header swapped for another encoded header", replaced(8, coder.EncodeLine("[Gamma]")),
+       CDataFile::kSectionCheck, 9},
+      {"two bytes of a key line changed", twoBytes(5), CDataFile::kSectionCheck, 3},
+      {"an encoded key line lost", without(5), CDataFile::kSectionCheck, 3},
+      {"an encoded key line added", replaced(6, lines[5] + "\n" + coder.EncodeLine("extra=1")),
+       CDataFile::kSectionCheck, 3},
+      {"two bytes of a check line changed", twoBytes(9), CDataFile::kSectionUnchecked, 8},
+      {"a check line lost", without(9), CDataFile::kSectionUnchecked, 8},
+      {"a plain byte put in where the last section ends", replaced(12, "x"),
+       CDataFile::kSectionCheck, 9},
+      {"the empty line before the closing comment lost", without(12), CDataFile::kSectionCheck, 9},
+      {"a plain line after the closing comment", file + "x\n", CDataFile::kSound, 0},
+      {"cut at the line end after a section's second line", file.substr(0, file.find(lines[4])),
+       CDataFile::kSectionCheck, 3},
+  };
+  ExpectVerdicts(cases);
 }
 
 // The check of an encoded line is 16 bits: about one plain key line in a thousand passes it once
@@ -229,22 +354,139 @@ TEST(DataFileTest, Utf16AndCarriageReturnFilesAreToldForWhatTheyAre) {
   }
 }
 
-// Lines are read whole whatever their length, through a file as from memory.
-TEST(DataFileTest, LongLinesAreReadWholeFromAFile) {
-  const std::string text = "[Alpha]\nenabled=1\nlong=" + std::string(200000, 'x') + "\nend=1";
-  const std::string path = ::testing::TempDir() + "datafile_long.dat";
+std::string WriteTemp(const std::string& name, const std::string& text) {
+  const std::string path = ::testing::TempDir() + name;
   FILE* out = fopen(path.c_str(), "wb");
-  ASSERT_NE(out, nullptr);
-  fwrite(text.data(), 1, text.size(), out);
-  fclose(out);
+  if (out) {
+    fwrite(text.data(), 1, text.size(), out);
+    fclose(out);
+  }
+  return path;
+}
+
+// Lines up to the bound are read whole, through a file as from memory; a longer one is damage at
+// its line and ends the reading there: nothing after it is read, and its bytes are never held.
+TEST(DataFileTest, ALineLongerThanTheBoundEndsTheReadingAtItsLine) {
+  const size_t most = CDataFile::kLongestLine;
+  const std::string head = "[Alpha]\nenabled=1\n";
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<size_t> lengths;  // of the lines read
+    CDataFile::Verdict verdict;
+  } cases[] = {
+      {"a line of the bound", head + std::string(most, 'x') + "\nend=1\n", {7, 9, most, 5},
+       CDataFile::kSound},
+      {"a line of the bound with Windows line ends", head + std::string(most, 'x') + "\r\nend=1\r\n",
+       {7, 9, most, 5}, CDataFile::kSound},
+      {"a line of the bound, last, without its line end", head + std::string(most, 'x'),
+       {7, 9, most}, CDataFile::kSound},
+      {"one byte more", head + std::string(most + 1, 'x') + "\nend=1\n", {7, 9},
+       CDataFile::kLongLine},
+      {"one byte more, last, without its line end", head + std::string(most + 1, 'x'), {7, 9},
+       CDataFile::kLongLine},
+      {"a megabyte", head + "long=" + std::string(1 << 20, 'x') + "\nend=1\n", {7, 9},
+       CDataFile::kLongLine},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string path = WriteTemp("datafile_long.dat", c.text);
+    for (bool fromFile : {true, false}) {
+      CDataFile file;
+      if (fromFile)
+        ASSERT_TRUE(file.Open(path.c_str()));
+      else
+        file.OpenText(c.text);
+      std::string line;
+      std::vector<size_t> lengths;
+      while (file.ReadRawLine(line)) lengths.push_back(line.size());
+      EXPECT_EQ(lengths, c.lengths);
+      EXPECT_EQ(file.GetVerdict(), c.verdict);
+      EXPECT_EQ(file.GetBadLine(), c.verdict == CDataFile::kLongLine ? 3 : 0);
+    }
+    remove(path.c_str());
+  }
+  // Through the definitions reader: the keys before the line are read, none after it.
+  const Loaded loaded = Load(head + "long=" + std::string(most, 'x') + "\nend=1\n", kKey.c_str());
+  EXPECT_EQ(loaded.verdict, CDataFile::kLongLine);
+  EXPECT_EQ(loaded.line, 3);
+  EXPECT_EQ(loaded.keys.count("Alpha.end"), 0u);
+}
+
+#ifndef _WIN32
+// The most memory that reading any engine data file holds besides what it keeps (the keys): one
+// line of the bound, the piece of the file read after it, and the line's decoded copies.
+const size_t kReadingMemory = 1 << 20;
+
+#ifdef __SANITIZE_ADDRESS__
+std::atomic<size_t> g_peak{0};
+std::atomic<bool> g_counting{false};
+void OnMalloc(const volatile void*, size_t) {
+  if (!g_counting) return;
+  const size_t now = __sanitizer_get_current_allocated_bytes();
+  size_t peak = g_peak;
+  while (now > peak && !g_peak.compare_exchange_weak(peak, now)) {
+  }
+}
+void OnFree(const volatile void*) {}
+#endif
+
+// Reads the definitions of a file as the engine database does; the verdict and its line.
+std::pair<CDataFile::Verdict, long> ReadDefinitionsFile(const std::string& path) {
   CDataFile file;
-  ASSERT_TRUE(file.Open(path.c_str()));
-  std::string line;
-  std::vector<size_t> lengths;
-  while (file.ReadRawLine(line)) lengths.push_back(line.size());
-  EXPECT_EQ(lengths, (std::vector<size_t>{7, 9, 200005, 5}));
-  EXPECT_EQ(file.GetPosition(), static_cast<long>(text.size()));
+  if (!file.Open(path.c_str())) return {CDataFile::kSound, -1};
+  ReadEngineDefinitions(file, kKey.c_str(), DefinitionsHandler());
+  return {file.GetVerdict(), file.GetBadLine()};
+}
+
+// A file with a line of 100 MB is refused at that line, and reading it holds under a megabyte:
+// counted by the sanitizer's allocator in the host build, else under a limit of the address
+// space in a child process.
+TEST(DataFileTest, AHundredMegabyteLineIsRefusedUnderAMemoryCap) {
+  const std::string path = ::testing::TempDir() + "datafile_100mb.dat";
+  {
+    FILE* out = fopen(path.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    fputs("[Alpha]\nenabled=1\nlong=", out);
+    const std::string piece(1 << 20, 'A');
+    for (int i = 0; i < 100; ++i) fwrite(piece.data(), 1, piece.size(), out);
+    fputs("\nend=1\n", out);
+    ASSERT_EQ(fclose(out), 0);
+  }
+#ifdef __SANITIZE_ADDRESS__
+  __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree);
+  const size_t before = __sanitizer_get_current_allocated_bytes();
+  g_peak = before;
+  g_counting = true;
+  const auto [verdict, line] = ReadDefinitionsFile(path);
+  g_counting = false;
+  __sanitizer_install_malloc_and_free_hooks(nullptr, nullptr);
+  EXPECT_EQ(verdict, CDataFile::kLongLine);
+  EXPECT_EQ(line, 3);
+  printf("reading held %zu bytes at most\n", g_peak - before);
+  EXPECT_LT(g_peak - before, kReadingMemory);
+#else
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    // The address space the child has, and some room: far less than the line.
+    long pages = 0;
+    if (FILE* statm = fopen("/proc/self/statm", "r")) {
+      if (fscanf(statm, "%ld", &pages) != 1) pages = 0;
+      fclose(statm);
+    }
+    const rlim_t cap = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (32 << 20);
+    const rlimit limit{cap, cap};
+    setrlimit(RLIMIT_AS, &limit);
+    const auto [verdict, line] = ReadDefinitionsFile(path);
+    _exit(verdict == CDataFile::kLongLine && line == 3 ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+#endif
   remove(path.c_str());
 }
+#endif
 
 }  // namespace

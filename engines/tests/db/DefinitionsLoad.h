@@ -10,6 +10,7 @@
 #include "engines/db/DataFile.h"
 #include "engines/db/DefinitionsReader.h"
 #include "engines/db/EngineDataKey.h"
+#include "engines/db/FileStructure.h"
 #include "tools/enginedata/DataFileCoder.h"
 
 namespace datafiletest {
@@ -56,13 +57,38 @@ inline std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-// Every line encoded but empty ones and comments, as the demo's engines.dat is written.
+// Every line encoded but empty ones and comments, with each section's check, as the demo's
+// engines.dat is written (the encoder the fake engine writes it with).
 inline std::string Encoded(const std::string& readable, const char* key) {
+  return CDataFileCoder(key).EncodeWithPlainComments(readable);
+}
+
+// The check line (1-based) of the section that holds a line of an encoded text, 0 when the line
+// is in none or its section has no check: where the end of a section tells a changed line that
+// the line itself does not show.
+inline long CheckLineOf(const std::string& text, long line, const char* key) {
   CDataFileCoder coder(key);
-  std::string out;
-  for (const std::string& line : Lines(readable))
-    out += (line.empty() || line[0] == '#' ? line : coder.EncodeLine(line)) + "\n";
-  return out;
+  long number = 0, header = 0, check = 0;
+  for (const std::string& raw : Lines(text)) {
+    if (++number > line && header == 0) return 0;
+    std::string plain;
+    const bool decoded = coder.DecodeLine(raw.empty() || raw.back() != '\r' ? raw : raw.substr(0, raw.size() - 1), plain);
+    const size_t first = plain.find_first_not_of(' ');
+    long count = 0;
+    uint32_t sum = 0;
+    if (first == std::string::npos) {
+      if (number >= line && header > 0) return check;
+      header = check = 0;
+    } else if (plain[first] == '[') {
+      if (number > line) return check;
+      header = number;
+      check = 0;
+    } else if (header > 0 && number == header + 1 && decoded &&
+               CSectionCheck::Parse(plain.c_str(), count, sum)) {
+      check = number;
+    }
+  }
+  return header > 0 ? check : 0;
 }
 
 // A file cut at its empty lines, as its engines stand: each block ends with its empty line.

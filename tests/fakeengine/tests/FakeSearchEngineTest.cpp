@@ -12,6 +12,7 @@
 #include "tests/fakeengine/EngineFixtures.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
 #include "tests/servers/tests/RawClient.h"
+#include "engines/db/DataFile.h"
 #include "tools/enginedata/DataFileCoder.h"
 
 namespace {
@@ -764,18 +765,20 @@ TEST_F(FakeEngineTest, FixturesAreWrittenForThePortScrambledOrPlain) {
       }
       EXPECT_EQ(written.find("127.0.0.1:" + std::to_string(fake.Port())), std::string::npos)
           << "only comments stay readable";
+      // Written by the encoder of the tools: each section's check line after its header, which
+      // the engine database verifies, and the comment that closes the last section.
       CDataFileCoder coder(key);
-      std::string decoded;
-      size_t start = 0;
-      while (start < written.size()) {
-        size_t end = written.find('\n', start);
-        if (end == std::string::npos) end = written.size();
-        std::string plain;
-        coder.DecodeLine(written.substr(start, end - start), plain);
-        decoded += plain + "\n";
-        start = end + 1;
+      EXPECT_EQ(coder.DecodeFile(written), expected) << name;
+      CDataFile reader;
+      reader.OpenText(written);
+      CLibString line;
+      while (reader.ReadLine(line, key)) {
       }
-      EXPECT_EQ(decoded, expected) << name;
+      EXPECT_EQ(reader.GetVerdict(), CDataFile::kSound) << name << " line " << reader.GetBadLine();
+      EXPECT_NE(written.find(coder.EncodeLine(name == std::string("engines") ? "[Alpha Search]"
+                                                                            : "[SITE_TYPE]") +
+                             "\n"),
+                std::string::npos);
       DeleteFileA((folder + "\\" + name + ".dat").c_str());
     }
   }

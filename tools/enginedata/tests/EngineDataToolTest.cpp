@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engines/db/EngineDataKey.h"
+#include "engines/db/FileStructure.h"
 #include "tools/enginedata/DataFileCoder.h"
 #include "tools/enginedata/EngineDataTool.h"
 
@@ -30,6 +31,37 @@ std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   std::istringstream stream(text);
   for (std::string line; std::getline(stream, line);) lines.push_back(line);
+  return lines;
+}
+
+// The lines of an encoded file without the lines the encoder adds: the check line after each
+// header of a section with encoded lines (`checks` counts them) and the closing comment.
+std::vector<std::string> WrittenLines(const std::string& text, int* checks = nullptr) {
+  CDataFileCoder coder(BuildEngineDataKey().c_str());
+  std::vector<std::string> lines;
+  std::string before;
+  for (const std::string& line : Lines(text)) {
+    std::string plain;
+    long count = 0;
+    uint32_t sum = 0;
+    const bool decoded = coder.DecodeLine(line, plain);
+    const bool check = decoded && CSectionCheck::Parse(plain.c_str(), count, sum);
+    if (check) {
+      EXPECT_EQ(before.rfind('[', 0), 0u) << "a check line follows a header";
+      if (checks) ++*checks;
+    } else {
+      lines.push_back(line);
+    }
+    before = plain;
+  }
+  // The comment that closes a last section with encoded lines, and the empty line before it
+  // when the encoder wrote that too.
+  std::string last;
+  if (!lines.empty() && coder.DecodeLine(lines.back(), last) &&
+      last.rfind("#end of the file", 0) == 0) {
+    lines.pop_back();
+    if (last != "#end of the file" && !lines.empty() && lines.back().empty()) lines.pop_back();
+  }
   return lines;
 }
 
@@ -131,8 +163,10 @@ TEST(DataFileCoder, PlainAndEmptyLinesPassThrough) {
 TEST(EngineDataTool, EncodeThenDecodeGivesTheFileBack) {
   ToolRun encoded = RunTool({"encode"}, kSample);
   ASSERT_EQ(encoded.code, 0) << encoded.err;
-  std::vector<std::string> source = Lines(kSample), lines = Lines(encoded.out);
+  int checks = 0;
+  std::vector<std::string> source = Lines(kSample), lines = WrittenLines(encoded.out, &checks);
   ASSERT_EQ(lines.size(), source.size());
+  EXPECT_EQ(checks, 3) << "one check line for each section";
   for (size_t i = 0; i < lines.size(); ++i) {
     if (source[i].empty())
       EXPECT_EQ(lines[i], "") << "line " << i + 1;
@@ -183,7 +217,7 @@ TEST(EngineDataTool, ChosenLinesStayPlainAndTheRestIsScrambled) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     ToolRun encoded = RunTool(args, kSample);
     ASSERT_EQ(encoded.code, 0) << encoded.err;
-    std::vector<std::string> lines = Lines(encoded.out);
+    std::vector<std::string> lines = WrittenLines(encoded.out);
     ASSERT_EQ(lines.size(), source.size());
     for (size_t i = 0; i < lines.size(); ++i) {
       bool plain = source[i].empty();
@@ -232,6 +266,33 @@ TEST(EngineDataTool, RefusesAPlainLineThatWouldNotReadAsPlain) {
   }
 }
 
+// A structure the program refuses is not written: a section begun inside another (its empty
+// line missing), and a scrambled line outside any section that is no comment. Comments there,
+// scrambled or not, and plain lines are what files hold.
+TEST(EngineDataTool, RefusesAStructureTheProgramWouldRefuse) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> args;
+    std::string input;
+    const char* says;  // null: written
+  } cases[] = {
+      {"a header right after a section", {}, "[A]\nenabled=1\n[B]\nenabled=1\n",
+       "line 3 begins a section"},
+      {"a key line after a section's empty line", {}, "[A]\nenabled=1\n\nicon=2\n",
+       "line 4 stands outside any section"},
+      {"that key line left plain", {"--plain-lines", "4"}, "[A]\nenabled=1\n\nicon=2\n", nullptr},
+      {"scrambled comments around sections", {}, "# made\n[A]\nenabled=1\n\n# more\n", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> args = {"encode"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    ToolRun run = RunTool(args, c.input);
+    EXPECT_EQ(run.code, c.says ? 1 : 0) << run.err;
+    if (c.says) EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+  }
+}
+
 TEST(EngineDataTool, CheckComparesTheDecodedFileWithTheReadableOne) {
   TempDir dir;
   std::string readable = dir.Write("engines.src.dat", kSample);
@@ -248,6 +309,19 @@ TEST(EngineDataTool, CheckComparesTheDecodedFileWithTheReadableOne) {
   ToolRun differs = RunTool({"check", scrambled, dir.Write("changed.src.dat", changed)});
   EXPECT_EQ(differs.code, 1);
   EXPECT_NE(differs.err.find(":12:"), std::string::npos) << differs.err;
+
+  // A scrambled line of a section swapped for another line scrambled with the same key: every
+  // line decodes, and the section's check tells.
+  std::vector<std::string> lines = Lines(dir.Read("engines.dat"));
+  const std::string swapped = CDataFileCoder(BuildEngineDataKey().c_str()).EncodeLine("enabled=0");
+  std::string other;
+  for (const std::string& line : lines)
+    other += (line == CDataFileCoder(BuildEngineDataKey().c_str()).EncodeLine("enabled=1")
+                  ? swapped
+                  : line) + "\n";
+  ToolRun unchecked = RunTool({"check", dir.Write("other.dat", other), readable});
+  EXPECT_EQ(unchecked.code, 1);
+  EXPECT_NE(unchecked.err.find("damaged"), std::string::npos) << unchecked.err;
 
   ToolRun shorter = RunTool({"check", scrambled, dir.Write("short.src.dat", "# Test engines\n")});
   EXPECT_EQ(shorter.code, 1);
