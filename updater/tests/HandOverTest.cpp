@@ -21,21 +21,11 @@
 #include "updater/tests/UpdaterTestFiles.h"
 
 using zbtest::ModuleFolder;
+using zbtest::kSettleMs;
 using zbtest::ReadFileText;
+using zbtest::WaitUntil;
 
 namespace {
-
-const DWORD kSettleMs = 20000;
-const DWORD kPollMs = 20;
-
-bool WaitUntil(const std::function<bool()>& settled, DWORD limitMs = kSettleMs) {
-  ULONGLONG start = GetTickCount64();
-  while (!settled()) {
-    if (GetTickCount64() - start >= limitMs) return false;
-    Sleep(kPollMs);
-  }
-  return true;
-}
 
 // A message box: a dialog with the boxes' text control and no progress bar (the update
 // dialog's).

@@ -43,20 +43,9 @@ std::string Text(HWND window) {
   return text;
 }
 
-// The windows are driven by other threads and processes, so a check waits for the state it
-// reads instead of a fixed time: it polls until the condition holds, for at most kSettleMs.
-// False when it still does not hold then.
-const DWORD kSettleMs = 20000;
-const DWORD kPollMs = 20;
-
-bool WaitUntil(const std::function<bool()>& settled, DWORD limitMs = kSettleMs) {
-  ULONGLONG start = GetTickCount64();
-  while (!settled()) {
-    if (GetTickCount64() - start >= limitMs) return false;
-    Sleep(kPollMs);
-  }
-  return true;
-}
+using zbtest::kPollMs;
+using zbtest::kSettleMs;
+using zbtest::WaitUntil;
 
 // The message boxes' text control, the same on every system.
 const int kMessageBoxText = 0xFFFF;
@@ -382,11 +371,7 @@ TEST_F(UpdateDialogTest, AFileListedTooLargeIsNamedInsteadOfAPlainEnd) {
 // two minutes; the wait steps are 50 ms here). The box names the file and the bound, like the
 // list's, and nothing is installed.
 TEST_F(UpdateDialogTest, AnArchiveTrickledPastItsBoundIsGivenUpWithABox) {
-  zbtest::HttpResponse trickled =
-      zbtest::HttpResponse::Text(std::string(4000, 'a'), "application/octet-stream");
-  trickled.pieceSize = 1;
-  trickled.pieceDelayMs = 500;
-  server.Route("/zubrin/latest/tool.arq", trickled);
+  server.PublishTrickledArchive("/zubrin/latest/tool.arq", std::string(4000, 'a'), 500);
   server.PublishCatalogue(zbtest::MakeCatalogue(
       {{"tool.dll", "2.10.301.0", 4000, "/zubrin/latest/tool.arq", 0, ""}}, {server.Host()}));
   struct Steps {

@@ -483,11 +483,7 @@ TEST_F(UpdateWorkerTest, TheListAndAnArchiveReadTheirLengthOneWay) {
 // at the bound its listed size gives (4,000 bytes: 64 s, the wait steps shortened here) and
 // said with its reason. A cancel during the trickle still ends it at once, without a word.
 TEST_F(UpdateWorkerTest, AnArchiveTrickledPastItsBoundIsGivenUp) {
-  zbtest::HttpResponse trickled =
-      zbtest::HttpResponse::Text(std::string(4000, 'a'), "application/octet-stream");
-  trickled.pieceSize = 1;
-  trickled.pieceDelayMs = 500;
-  server.Route("/zubrin/latest/tool.arq", trickled);
+  server.PublishTrickledArchive("/zubrin/latest/tool.arq", std::string(4000, 'a'), 500);
   Publish(Files(4000));
   struct Steps {
     Steps() { SockletSetWaitStep(50); }

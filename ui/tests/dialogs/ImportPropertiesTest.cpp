@@ -152,11 +152,12 @@ TEST_F(ImportPropertiesTest, FailuresTellTheUserAndCancel) {
   m_server.Route("/short", shortBody);
   HttpResponse error = HttpResponse::Text("<title>Server error</title>", "text/html", 500);
   m_server.Route("/error", error);
-  // A 200 whose head the server closed before its empty line: no page, where it read as a page
-  // of nothing ("The page has no keywords").
-  HttpResponse endless;
-  endless.raw = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nX-Powered-By: a login wall\r\n";
-  m_server.Route("/headless", endless);
+  // A 200 whose head the server closed before its empty line, or whose header lines never
+  // end: no page, where the first read as a page of nothing ("The page has no keywords").
+  HttpResponse closed;
+  closed.raw = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nX-Powered-By: a login wall\r\n";
+  m_server.Route("/headless", closed);
+  m_server.Route("/endless", HttpResponse::Endless("HTTP/1.0 200 OK\r\n", "X-Filler: 0123\r\n"));
 
   struct Case {
     const char* why;
@@ -166,7 +167,8 @@ TEST_F(ImportPropertiesTest, FailuresTellTheUserAndCancel) {
       {"no such page", m_server.Url("/missing")},
       {"a server error", m_server.Url("/error")},
       {"a body shorter than its length", m_server.Url("/short")},
-      {"a head that never ends", m_server.Url("/headless")},
+      {"a head closed before its end", m_server.Url("/headless")},
+      {"a head whose lines never end", m_server.Url("/endless")},
       {"a dead server", deadUrl},
       {"not an address", "no address at all"},
   };
