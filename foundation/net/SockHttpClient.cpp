@@ -613,8 +613,7 @@ bool CSockHttpClient::ReadAnswer(int method, CLibString& location) {
   if (m_status == 0 || ReadResponseLength(length) == kLengthUnusable) {
     // No valid head (nothing came, a line too long or broken, a head without end, not HTTP, a
     // length that is no number, more than a body may hold, or two lengths that differ): nothing
-    // in the connection can
-    // be trusted any more.
+    // in the connection can be trusted any more.
     m_status = 0;
     Close();
     return false;
