@@ -89,7 +89,11 @@
 #define IDS_UPDATE_LIST_NOT_SAVED 547   // the program folder did not take the file
 #define IDS_UPDATE_LIST_NOT_READ 548    // the file could not be read back
 #define IDS_UPDATE_LIST_TOO_SLOW 9452   // (seconds) the list did not come whole within the bound
-#define IDS_UPDATE_LIST_NOT_A_LIST 9453 // what came is binary, UTF-16 or has no sections
+#define IDS_UPDATE_LIST_NOT_A_LIST 9453 // what came is binary, UTF-16 or has no file list
+#define IDS_UPDATE_LIST_BAD_LENGTH 9470 // the list came with a length no body can have
+#define IDS_UPDATE_ARCHIVE_BAD_LENGTH 9471 // (file) its archive came with such a length
+#define IDS_UPDATE_ARCHIVE_TOO_SLOW 9472   // (file, seconds) its archive was not whole in time
+#define IDS_UPDATE_MAIN_RUNNING 9473       // ZBPro must be closed first: Retry or Cancel
 #define IDC_CONFIRM_WHATSNEW 550
 #define IDC_CONFIRM_TOTAL 551
 #define IDC_UPDATE_RATE 552

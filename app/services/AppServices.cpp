@@ -206,7 +206,6 @@ bool IsMapiAvailable() {
 }
 
 bool IsResponseComplete(const CSockHttpClient& client, long bytesReceived) {
-  if (client.GetStatus() != 200) return false;
-  long length = atol(client.GetResponseHeader("content-length").c_str());
-  return length <= 0 || length == bytesReceived;
+  // The client's own reading of the length, which no wrapped or doubled header passes.
+  return client.GetStatus() == 200 && client.IsBodyWhole(bytesReceived);
 }

@@ -53,5 +53,5 @@ bool CreateEngineImageList(CImageList& list, int iconCount);
 
 // True when win.ini asks for MAPI and MAPI32.DLL is on the search path.
 bool IsMapiAvailable();
-// True when the status is 200 and the body is as long as a positive content-length says.
+// True when the status is 200 and the body is all its length says (CSockHttpClient::IsBodyWhole).
 bool IsResponseComplete(const CSockHttpClient& client, long bytesReceived);

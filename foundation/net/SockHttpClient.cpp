@@ -608,12 +608,12 @@ bool CSockHttpClient::SendRequest(const CLibString& requestLine, const CLibStrin
 }
 
 bool CSockHttpClient::ReadAnswer(int method, CLibString& location) {
-  ForgetResponseHeaders();
   ReadResponseHead();
-  if (m_status == 0 || !HasUsableLength()) {
+  long length = 0;
+  if (m_status == 0 || ReadResponseLength(length) == kLengthUnusable) {
     // No valid head (nothing came, a line too long or broken, a head without end, not HTTP, a
-    // length that is no number or more than a body may hold): nothing in the connection can
-    // be trusted any more.
+    // length that is no number, more than a body may hold, or two lengths that differ): nothing
+    // in the connection can be trusted any more.
     m_status = 0;
     Close();
     return false;
@@ -639,11 +639,34 @@ bool CSockHttpClient::ReadAnswer(int method, CLibString& location) {
   return true;
 }
 
-bool CSockHttpClient::HasUsableLength() const {
+CSockHttpClient::LengthReading CSockHttpClient::ReadResponseLength(long& length) const {
   static const CLibString kName("content-length");
+  static const CLibString kEncoding("transfer-encoding");
+  length = 0;
   const CLibString* text = FindValue(GetResponseHeaders(), kName);
+  if (!text) return kNoLength;
+  if (!ParseLength(*text, length)) {
+    length = 0;
+    return kLengthUnusable;
+  }
+  const CLibString* encoding = FindValue(GetResponseHeaders(), kEncoding);
+  if (encoding && ContainsNoCase(encoding->c_str(), "chunked")) {
+    length = 0;
+    return kNoLength;
+  }
+  return kLengthGiven;
+}
+
+bool CSockHttpClient::IsBodyWhole(long bytes) const {
   long length = 0;
-  return !text || ParseLength(*text, length);
+  switch (ReadResponseLength(length)) {
+    case kNoLength:
+      return bytes >= 0;
+    case kLengthGiven:
+      return bytes >= 0 && bytes >= length;
+    default:
+      return false;
+  }
 }
 
 bool CSockHttpClient::BothKeepAlive() const {

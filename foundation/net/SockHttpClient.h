@@ -121,8 +121,18 @@ class CSockHttpClient : public CSock {
   long ReadBodyToFile(void* file);
   bool IsBodyBroken() const { return m_bodyBroken; }
   // Reads a response head (skipping "100 Continue" heads) into the status and the response
-  // headers; returns the number of response headers.
+  // headers; returns the number of response headers. A head that breaks off before its empty
+  // line (the server closed, went quiet or sent too much) leaves the status 0.
   int ReadResponseHead();
+
+  // The response's Content-Length as every client of the program reads it: decimal digits
+  // only (blanks around them allowed), at most kMaxContentLength, and one value however often
+  // it is sent. A chunked body carries its own framing, so any length beside it is none.
+  enum LengthReading { kNoLength, kLengthGiven, kLengthUnusable };
+  LengthReading ReadResponseLength(long& length) const;
+  // Whether a body of this many bytes is all the response announced: a usable length that the
+  // bytes reach, or no length at all (the framing, the close or the last chunk, then decides).
+  bool IsBodyWhole(long bytes) const;
 
   // The request's header block: Host, Accept, Referer, User-Agent, Connection, Content-Type and
   // Content-Length first, then the others in name order; empty values are left out.
@@ -246,8 +256,6 @@ class CSockHttpClient : public CSock {
   bool SendRequest(const CLibString& requestLine, const CLibString& body);
   // Reads the head and judges it; location gets a redirect to follow.
   bool ReadAnswer(int method, CLibString& location);
-  // False when the response's Content-Length is no number or more than kMaxContentLength.
-  bool HasUsableLength() const;
   // Header lines up to the empty line; a status line is looked for only when statusWanted.
   // count gets the number of response headers; false when the head broke off or overran its
   // bounds.

@@ -27,12 +27,24 @@ bool IsBlankChar(char c) {
   return c == ' ' || c == '\t';
 }
 
+// A Content-Length sent again: the same value is the same length; two that differ are joined
+// as repeated headers are ("12, 150"), which no reading takes as a length, so that neither of
+// them is believed.
+CLibString JoinedLength(const CNVList& headers, const CLibString& value) {
+  static const CLibString kName("content-length");
+  const CLibString* earlier = FindValue(headers, kName);
+  if (!earlier || Trim(earlier->c_str()) == Trim(value.c_str())) return value;
+  return *earlier + ", " + value;
+}
+
 }  // namespace
 
 // ---- responses ----
 
 int CSockHttpClient::ReadResponseHead() {
   m_setCookieCount = 0;
+  // Only this response's headers count: a redirect's length must not meet the next answer's.
+  ForgetResponseHeaders();
   int count = 0;
   // Interim heads are skipped, but only so many: a server that sends nothing else would hold
   // the call for ever.
@@ -56,6 +68,9 @@ bool CSockHttpClient::ReadHeadLines(bool statusWanted, int& count) {
   int lines = 0;
   long bytes = 0;
   bool whole = true;
+  // A response head ends only at its empty line; one the server closed before it is cut, and
+  // a head of no body length would read as a whole page of nothing.
+  bool ended = !statusWanted;
   // The line and the name are texts kept from line to line, and a header is taken apart in
   // place: a head is read for every request, and each copy of a piece is an allocation.
   Exchange& exchange = Used();
@@ -71,11 +86,17 @@ bool CSockHttpClient::ReadHeadLines(bool statusWanted, int& count) {
       whole = false;
       break;
     }
-    if (line.empty()) break;
+    if (line.empty()) {
+      ended = ended || IsLineEnded();
+      break;
+    }
     if (first) {
       first = false;
       // Without a status line the answer is no HTTP head at all (a bare page, say).
-      if (line.compare(0, 4, "HTTP") != 0 || line.find('<') != string::npos) break;
+      if (line.compare(0, 4, "HTTP") != 0 || line.find('<') != string::npos) {
+        ended = true;
+        break;
+      }
       OnResponseLine(line.c_str());
       ParseStatusLine(line);
       continue;
@@ -98,10 +119,12 @@ bool CSockHttpClient::ReadHeadLines(bool statusWanted, int& count) {
     while (end > start && IsBlankChar(line[end - 1])) --end;
     // The value's end is marked in the line itself (nothing of it is read any more).
     line.resize(end);
-    exchange.responseHeaders.SetAt(CLibString(name.c_str()), CLibString(line.c_str() + start));
+    CLibString value(line.c_str() + start);
+    if (name == "content-length") value = JoinedLength(exchange.responseHeaders, value);
+    exchange.responseHeaders.SetAt(CLibString(name.c_str()), value);
   }
   count = static_cast<int>(exchange.responseHeaders.GetCount());
-  return whole;
+  return whole && ended;
 }
 
 void CSockHttpClient::ParseStatusLine(const string& text) {
@@ -130,23 +153,16 @@ long CSockHttpClient::ReadBodyToFile(void* file) {
 }
 
 bool CSockHttpClient::BodyFraming(long& expected, bool& hasLength, bool& chunked) {
-  static const CLibString kLength("content-length");
   static const CLibString kEncoding("transfer-encoding");
-  const CLibString* lengthText = FindValue(GetResponseHeaders(), kLength);
-  hasLength = lengthText != nullptr;
-  expected = 0;
-  if (hasLength && !ParseLength(*lengthText, expected)) {
+  LengthReading reading = ReadResponseLength(expected);
+  if (reading == kLengthUnusable) {
     // Checked with the head already; a caller who set the headers himself gets nothing.
     m_bodyBroken = true;
     return false;
   }
+  hasLength = reading == kLengthGiven;
   const CLibString* encoding = FindValue(GetResponseHeaders(), kEncoding);
   chunked = encoding && ContainsNoCase(encoding->c_str(), "chunked");
-  // A chunked body carries its own framing; a length beside it means nothing.
-  if (chunked) {
-    expected = 0;
-    hasLength = false;
-  }
   return true;
 }
 

@@ -61,7 +61,9 @@ UpdateCatalog ParseUpdateCatalog(const std::string& text) {
   const size_t skip = text.compare(0, 3, kUtf8Mark) == 0 ? 3 : 0;
   IniText ini(text.substr(skip));
   UpdateCatalog catalog;
-  catalog.readable = text.find('\0') == std::string::npos && ini.SectionCount() > 0;
+  // Any other text with a section in it (a network's login page with a "[Sign in]" line)
+  // is no list either: only the section that lists the files makes one.
+  catalog.readable = text.find('\0') == std::string::npos && ini.HasSection("File List");
   long count = std::clamp(ini.GetInt("File List", "Count", 0), 0L, UpdateCatalog::kMaxFiles);
   for (long i = 0; i < count; ++i) {
     std::string name = ini.GetString("File List", Numbered("File", i), "");
@@ -130,4 +132,10 @@ bool IsEngineDataFile(const std::string& name) {
 
 long ArchiveDownloadLimit(const CatalogueEntry& entry) {
   return entry.sizeListed && entry.size > 0 ? entry.size : UpdateCatalog::kMaxUnlistedArchiveBytes;
+}
+
+long ArchiveTransferSeconds(const CatalogueEntry& entry) {
+  const long limit = ArchiveDownloadLimit(entry);
+  return UpdateCatalog::kArchiveStartSeconds +
+         (limit + UpdateCatalog::kLeastArchiveRate - 1) / UpdateCatalog::kLeastArchiveRate;
 }

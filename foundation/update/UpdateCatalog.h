@@ -51,6 +51,12 @@ struct UpdateCatalog {
   static constexpr long kMaxArchiveBytes = 128L << 20;
   // An archive whose size the catalogue does not give (or gives as nothing) stops here.
   static constexpr long kMaxUnlistedArchiveBytes = kMaxArchiveBytes;
+  // An archive download is bounded as a whole, so that a server trickling it just inside the
+  // socket's time-out cannot hold the update for its size times that time-out: it must come
+  // at no less than the least rate, 1 KB a second (slower than any dial-up line), with a
+  // minute more for the connection and the answer's head.
+  static constexpr long kLeastArchiveRate = 1024;  // bytes per second
+  static constexpr long kArchiveStartSeconds = 60;
 
   std::vector<CatalogueEntry> entries;  // in listing order; a name listed twice: the later one
   // Listed names refused as unsafe or with absurd sizes; a name listed again later counts as
@@ -59,8 +65,9 @@ struct UpdateCatalog {
   bool hasServerList = false;
   std::vector<std::string> servers;  // "Server0" .. "Server<Count-1>", defaults filled in
   // False for a text that is no catalogue at all: one holding NUL bytes (binary data, or text
-  // saved as UTF-16) or without any section. It reads as a list of no files, which a reader
-  // that tells the user must not take for "nothing is newer".
+  // saved as UTF-16) or without the "File List" section (whatever other sections it has). It
+  // reads as a list of no files, which a reader that tells the user must not take for
+  // "nothing is newer".
   bool readable = true;
 };
 
@@ -83,6 +90,9 @@ bool IsDownloadableArchiveName(const std::string& name);
 // The most bytes an entry's archive download may bring: the catalogue's size, when it gives a
 // positive one.
 long ArchiveDownloadLimit(const CatalogueEntry& entry);
+// The seconds an entry's archive download may take as a whole: the start allowance and its
+// download limit at the least rate.
+long ArchiveTransferSeconds(const CatalogueEntry& entry);
 
 // True for the engine data files ("engines.dat", "categories.dat", in any case).
 bool IsEngineDataFile(const std::string& name);

@@ -11,3 +11,4 @@
 #define IDS_IMPORT_FAILED 208         // the page could not be fetched
 #define IDS_IMPORT_NOT_SAVED 9450      // (file) the page could not be written to its file
 #define IDS_IMPORT_TOO_SLOW 9451       // (seconds) the page did not come within the fetch's bound
+#define IDS_IMPORT_BAD_LENGTH 9474     // the page came with a length no body can have

@@ -52,6 +52,14 @@ void UpdateTestServer::PublishStalledArchive(const std::string& path, const std:
   Route(path, r);
 }
 
+void UpdateTestServer::PublishTrickledArchive(const std::string& path, const std::string& bytes,
+                                              DWORD pauseMs) {
+  HttpResponse r = HttpResponse::Text(bytes, "application/octet-stream");
+  r.pieceSize = 1;
+  r.pieceDelayMs = pauseMs;
+  Route(path, r);
+}
+
 int UpdateTestServer::RequestsFor(const std::string& path) const {
   int n = 0;
   for (const HttpRequest& r : Requests())

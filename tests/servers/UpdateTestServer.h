@@ -41,6 +41,9 @@ class UpdateTestServer : public HttpTestServer {
   void PublishShortArchive(const std::string& path, const std::string& bytes, size_t sent);
   // The archive's first bytes, then nothing until the client gives up (a transfer to cancel).
   void PublishStalledArchive(const std::string& path, const std::string& bytes, size_t sent);
+  // The archive a byte at a time, with a pause after each (a server never quiet for a
+  // time-out, yet never done).
+  void PublishTrickledArchive(const std::string& path, const std::string& bytes, DWORD pauseMs);
   // How many requests asked for this path.
   int RequestsFor(const std::string& path) const;
 };

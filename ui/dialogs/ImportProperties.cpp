@@ -42,6 +42,7 @@ struct ImportResult {
     kFailed,    // no page, or not the whole page
     kNotSaved,  // the file did not take the page
     kTooSlow,   // the page did not come within the fetch's bound
+    kBadLength, // the server gave the page a length no body can have
   };
   Outcome outcome = kFailed;
   CString file;                // kNotSaved: the file that did not take the page
@@ -93,10 +94,13 @@ ImportResult::Outcome JudgeFetch(CSockHttpClient& client, long received) {
   if (client.IsAborted()) return ImportResult::kAborted;
   if (received == CSockHttpClient::kDownloadNotWritten) return ImportResult::kNotSaved;
   if (client.WasTransferCut()) return ImportResult::kTooSlow;
+  long length = 0;
+  // Refused with its head, before any of the body was read.
+  if (client.ReadResponseLength(length) == CSockHttpClient::kLengthUnusable)
+    return ImportResult::kBadLength;
   if (received < 0 || client.GetStatus() != 200) return ImportResult::kFailed;
-  long length = client.GetResponseHeader("content-length").ToInt();
   // A page cut at what is read of it is read as far as it came, whatever length it claimed.
-  const bool whole = length < 1 || length == received;
+  const bool whole = client.IsBodyWhole(received);
   const bool cut = received >= static_cast<long>(kMaxPageBytes);
   return whole || cut ? ImportResult::kRead : ImportResult::kFailed;
 }
@@ -247,6 +251,9 @@ LRESULT CImportProperties::OnImportDone(WPARAM, LPARAM lParam) {
       break;
     case ImportResult::kFailed:
       text = LoadResString(IDS_IMPORT_FAILED);
+      break;
+    case ImportResult::kBadLength:
+      text = LoadResString(IDS_IMPORT_BAD_LENGTH);
       break;
     default:
       break;

@@ -209,10 +209,11 @@ void CSearchForm::RunBannerWorker() {
     CString url = MakeBannerRequestUrl(server, GetLanguageCode(), m_strBannerTerm, m_strBannerMode);
     tried = true;
     long stored = client->DownloadFile(url.GetString(), "zbban.gif");
-    long length = atol(client->GetResponseHeader("content-length").c_str());
+    long length = 0;
+    const bool given = client->ReadResponseLength(length) == CSockHttpClient::kLengthGiven;
     // The client reports a cut-short body as 0 bytes; a positive count that matches the length
     // is a whole banner. A failure status ends the round; a short one asks the next server.
-    if (stored > 0 && stored == length) {
+    if (given && stored > 0 && stored == length) {
       success = true;
       break;
     }

@@ -29,6 +29,14 @@ void WriteTextFile(const std::string& path, const std::string& text, bool append
   ::CloseHandle(f);
 }
 
+// The main program is still open: nothing can be replaced while it runs. The user may close it
+// and try again (true), or stop.
+bool AskToCloseMainProgram() {
+  return ::MessageBoxA(nullptr, AfxLoadString(IDS_UPDATE_MAIN_RUNNING).c_str(),
+                       AfxLoadString(IDS_UPDATE_CAPTION).c_str(),
+                       MB_RETRYCANCEL | MB_ICONEXCLAMATION | MB_SETFOREGROUND) == IDRETRY;
+}
+
 }  // namespace
 
 CZBUpdateApp::CZBUpdateApp() : CWinApp("ZBUpdate") {}
@@ -72,8 +80,14 @@ BOOL CZBUpdateApp::InitInstance() {
       RelaunchMainProgram(GetModuleFolder(), m_command->m_documentPath);
     return FALSE;
   }
-  // Beside a running main program nothing is replaced and it is not started a second time.
-  if (!WaitForMainProgramToClose(kMainWindowWaitMs)) return FALSE;
+  // Beside a running main program nothing is replaced and it is not started a second time; the
+  // user is told so, and a stop ends the program as one that did not update.
+  while (!WaitForMainProgramToClose(kMainWindowWaitMs)) {
+    if (!AskToCloseMainProgram()) {
+      m_exitCode = 1;
+      return FALSE;
+    }
+  }
   g_pUpdateCommandLine = m_command.get();
   if (m_command->m_debug) WriteStartLog();
   if (!m_command->m_update) {

@@ -95,7 +95,8 @@ void CZBUpdateDlg::StartWorker() {
         if (animation) ::PostMessageA(animation, ACM_STOP, 0, 0);
       },
       [](const std::vector<RefusedEntry>& files) { ShowUpdateText(RefusedFilesText(files)); },
-      [](const CatalogueFailure& failure) { ShowUpdateText(CatalogueFailureText(failure)); });
+      [](const CatalogueFailure& failure) { ShowUpdateText(CatalogueFailureText(failure)); },
+      [](const DownloadFailure& failure) { ShowUpdateText(DownloadFailureText(failure)); });
   m_worker = std::make_unique<CUpdateWorker>(m_settings, m_servers, *m_ui);
   // A framework thread: the confirmation dialog runs modally on it.
   m_thread = AfxBeginThread(WorkerMain, m_worker.get(), THREAD_PRIORITY_NORMAL, 0,
@@ -184,6 +185,8 @@ std::string CatalogueFailureReason(const CatalogueFailure& failure) {
       return Formatted(IDS_UPDATE_LIST_TOO_SLOW, failure.boundSeconds);
     case CatalogueFailure::kNotAList:
       return AfxLoadString(IDS_UPDATE_LIST_NOT_A_LIST);
+    case CatalogueFailure::kBadLength:
+      return AfxLoadString(IDS_UPDATE_LIST_BAD_LENGTH);
     default:
       return AfxLoadString(IDS_UPDATE_LIST_NOT_READ);
   }
@@ -194,6 +197,18 @@ std::string CatalogueFailureReason(const CatalogueFailure& failure) {
 std::string CZBUpdateDlg::CatalogueFailureText(const CatalogueFailure& failure) {
   std::string reason = CatalogueFailureReason(failure);
   return Formatted(IDS_UPDATE_LIST_FAILED, reason.c_str());
+}
+
+std::string CZBUpdateDlg::DownloadFailureText(const DownloadFailure& failure) {
+  std::string file = Shortened(failure.file);
+  switch (failure.reason) {
+    case DownloadFailure::kBadLength:
+      return Formatted(IDS_UPDATE_ARCHIVE_BAD_LENGTH, file.c_str());
+    case DownloadFailure::kTooSlow:
+      return Formatted(IDS_UPDATE_ARCHIVE_TOO_SLOW, file.c_str(), failure.boundSeconds);
+    default:
+      return AfxLoadString(IDS_UPDATE_DOWNLOAD_FAILED);
+  }
 }
 
 void CZBUpdateDlg::OnCancel() {

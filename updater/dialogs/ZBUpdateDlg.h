@@ -32,6 +32,8 @@ class CZBUpdateDlg : public CDialog {
   static std::string RefusedFilesText(const std::vector<RefusedEntry>& files);
   // The message that says the list of files could not be read, with the reason.
   static std::string CatalogueFailureText(const CatalogueFailure& failure);
+  // The message that says an archive could not be had, with the reason.
+  static std::string DownloadFailureText(const DownloadFailure& failure);
 
   CAnimateCtrl m_animate;
   CProgressCtrl m_progress;

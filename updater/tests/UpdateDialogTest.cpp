@@ -43,20 +43,9 @@ std::string Text(HWND window) {
   return text;
 }
 
-// The windows are driven by other threads and processes, so a check waits for the state it
-// reads instead of a fixed time: it polls until the condition holds, for at most kSettleMs.
-// False when it still does not hold then.
-const DWORD kSettleMs = 20000;
-const DWORD kPollMs = 20;
-
-bool WaitUntil(const std::function<bool()>& settled, DWORD limitMs = kSettleMs) {
-  ULONGLONG start = GetTickCount64();
-  while (!settled()) {
-    if (GetTickCount64() - start >= limitMs) return false;
-    Sleep(kPollMs);
-  }
-  return true;
-}
+using zbtest::kPollMs;
+using zbtest::kSettleMs;
+using zbtest::WaitUntil;
 
 // The message boxes' text control, the same on every system.
 const int kMessageBoxText = 0xFFFF;
@@ -377,10 +366,41 @@ TEST_F(UpdateDialogTest, AFileListedTooLargeIsNamedInsteadOfAPlainEnd) {
   EXPECT_TRUE(result.relaunched);
 }
 
+// An archive trickled a byte every half second, never quiet for a time-out, is given up at its
+// bound: its listed size at the least rate and a minute more (64 s for 4,000 bytes, well within
+// two minutes; the wait steps are 50 ms here). The box names the file and the bound, like the
+// list's, and nothing is installed.
+TEST_F(UpdateDialogTest, AnArchiveTrickledPastItsBoundIsGivenUpWithABox) {
+  server.PublishTrickledArchive("/zubrin/latest/tool.arq", std::string(4000, 'a'), 500);
+  server.PublishCatalogue(zbtest::MakeCatalogue(
+      {{"tool.dll", "2.10.301.0", 4000, "/zubrin/latest/tool.arq", 0, ""}}, {server.Host()}));
+  struct Steps {
+    Steps() { SockletSetWaitStep(50); }
+    ~Steps() { SockletSetWaitStep(0); }
+  } steps;
+  UpdateSessionResult result;
+  {
+    User user(kInstall);
+    result = Run("/update /launch");
+    user.Stop();
+    EXPECT_EQ(user.problems, std::vector<std::string>{});
+    EXPECT_EQ(user.rows.size(), 1u);
+    ASSERT_EQ(user.messages.size(), 1u) << testing::PrintToString(user.messages);
+    const std::string& box = user.messages[0];
+    EXPECT_NE(box.find("the download for tool.dll too slowly"), std::string::npos) << box;
+    EXPECT_NE(box.find("not complete after 64 seconds"), std::string::npos) << box;
+  }
+  EXPECT_EQ(server.RequestsFor("/zubrin/latest/tool.arq"), 1);
+  EXPECT_EQ(ReadFileText(app.File("tool.dll")), oldDll);
+  EXPECT_EQ(app.CountFiles(), 2);
+  EXPECT_TRUE(result.relaunched);
+}
+
 // What the update server answers for the list of files, and what the user is then told. A list
 // that cannot be read (too large, cut off by a dropped connection, left unfinished by a server
 // gone quiet or trickling it without end, empty, not there at all, binary bytes or text saved
-// as UTF-16) ends the run with a box that says so and why, never silently; the whole lists
+// as UTF-16, a network's login page, a length that wraps) ends the run with a box that says so
+// and why, never silently; the whole lists
 // beside them, one of exactly the largest size taken and one saved with the UTF-8 mark, are
 // offered as always, and a whole list with nothing newer ends without a word.
 struct ListCase {
@@ -396,7 +416,9 @@ struct ListCase {
     kUtf16,
     kTrickled,
     kUtf8Mark,
-    kNothingNewer
+    kNothingNewer,
+    kLoginPage,     // a page sent with 200 whose body holds a "[Sign in]" line
+    kWrappedLength  // 150 bytes whose length says 2^32 + 150
   } shape;
   size_t size;         // kWhole, kLarge: the list's bytes, padded (0: as it is)
   bool announced;      // the answer gives the list's length
@@ -429,13 +451,19 @@ class UpdateDialogLists : public UpdateDialogTest, public ::testing::WithParamIn
     }
     if (c.shape == ListCase::kBinary)
       for (size_t i = 0; i < body.size(); ++i) body[i] = static_cast<char>((i * 37 + 11) & 0xFF);
+    if (c.shape == ListCase::kLoginPage)
+      body = "<html><head><title>Guest network</title></head><body>\r\n[Sign in]\r\n"
+             "<form action=\"/login\"><input name=\"room\"></form></body></html>\r\n";
     return body;
   }
   zbtest::HttpResponse Answer(const ListCase& c, const std::string& text) {
     zbtest::HttpResponse r = zbtest::HttpResponse::Text(
         Body(c, text), "text/plain", c.shape == ListCase::kMissing ? 404 : 200);
     if (!c.announced) r.framing = zbtest::HttpResponse::Body::Close;
+    // Read into 32 bits, this length was 150: a cut list taken for a whole one.
+    if (c.shape == ListCase::kWrappedLength) r.Header("Content-Length", "4294967446");
     const size_t head = r.Wire().size() - r.body.size();
+    if (c.shape == ListCase::kWrappedLength) r.truncateAfter = head + 150;
     if (c.shape == ListCase::kDropped) r.truncateAfter = head + 2000;
     // The program waits a second for a server gone quiet (its time-out, shortened here).
     if (c.shape == ListCase::kQuiet) {
@@ -467,10 +495,12 @@ TEST_P(UpdateDialogLists, AListThatCannotBeReadIsSaidWithItsReason) {
   text = Padded(text, 4000);
   zbtest::HttpResponse answer = Answer(c, text);
   const size_t listed = c.size ? c.size : 4000u;
-  ASSERT_EQ(answer.body.size(), c.shape == ListCase::kEmpty      ? 0
-                                : c.shape == ListCase::kUtf16    ? 2 + 2 * listed
-                                : c.shape == ListCase::kUtf8Mark ? 3 + listed
-                                                                 : listed);
+  if (c.shape != ListCase::kLoginPage) {
+    ASSERT_EQ(answer.body.size(), c.shape == ListCase::kEmpty      ? 0
+                                  : c.shape == ListCase::kUtf16    ? 2 + 2 * listed
+                                  : c.shape == ListCase::kUtf8Mark ? 3 + listed
+                                                                   : listed);
+  }
   server.Route(zbtest::UpdateTestServer::kCataloguePath, answer);
   UpdateSessionResult result;
   {
@@ -516,6 +546,9 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"NotThere", ListCase::kMissing, 0, true, "status 404"},
         ListCase{"BinaryBytes", ListCase::kBinary, 0, true, "not a list of files"},
         ListCase{"SavedAsUtf16", ListCase::kUtf16, 0, true, "not a list of files"},
+        ListCase{"ANetworksLoginPage", ListCase::kLoginPage, 0, true, "not a list of files"},
+        ListCase{"ALengthThatWraps", ListCase::kWrappedLength, 0, true,
+                 "a length (Content-Length) that this program cannot take"},
         ListCase{"TrickledWithoutEnd", ListCase::kTrickled, 0, false,
                  "not complete after 60 seconds"},
         ListCase{"SavedWithTheUtf8Mark", ListCase::kUtf8Mark, 0, true, nullptr},
@@ -725,163 +758,3 @@ TEST(UpdateDialogLines, RefusedFilesAreNamedWithTheirReasons) {
 }
 
 }  // namespace
-
-// ---- the hand-over from the main program ----
-
-namespace handover {
-
-// A stand-in for the main program's window: its class, and a title with a document in it, as
-// the main program shows. It lives on a thread of its own until closeAfterMs have passed.
-class MainWindowStandIn {
- public:
-  explicit MainWindowStandIn(DWORD closeAfterMs) {
-    m_thread = std::thread([this, closeAfterMs] {
-      WNDCLASSA wc = {};
-      wc.lpfnWndProc = DefWindowProcA;
-      wc.hInstance = GetModuleHandleA(nullptr);
-      wc.lpszClassName = ZBPRO_MAINFRAME_CLASS;
-      RegisterClassA(&wc);
-      HWND w = CreateWindowA(ZBPRO_MAINFRAME_CLASS, "ZBPro - shop.zbp", WS_OVERLAPPEDWINDOW, 0, 0,
-                             200, 100, nullptr, nullptr, wc.hInstance, nullptr);
-      m_created = true;
-      ULONGLONG start = GetTickCount64();
-      while (GetTickCount64() - start < closeAfterMs && !m_stop) {
-        MSG msg;
-        while (PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageA(&msg);
-        Sleep(20);
-      }
-      DestroyWindow(w);
-      UnregisterClassA(ZBPRO_MAINFRAME_CLASS, wc.hInstance);
-    });
-    while (!m_created) Sleep(5);
-  }
-  ~MainWindowStandIn() {
-    m_stop = true;
-    m_thread.join();
-  }
-
- private:
-  std::thread m_thread;
-  std::atomic<bool> m_created{false}, m_stop{false};
-};
-
-// A scratch program folder with the update program, optionally its language module, and the
-// recorder standing in for the main program; one server where nothing listens.
-struct ProgramFolder {
-  explicit ProgramFolder(bool withModule) {
-    std::vector<const char*> names = {"ZBUpdate.exe"};
-    if (withModule) names.push_back("ZBResENU.dll");
-    for (const char* name : names)
-      EXPECT_TRUE(CopyFileA((ModuleFolder() + name).c_str(), folder.File(name).c_str(), FALSE));
-    EXPECT_TRUE(CopyFileA((ModuleFolder() + "zbtest_url_recorder.exe").c_str(),
-                          folder.File("ZBPro.exe").c_str(), FALSE));
-    DWORD one = 1;
-    RegSetKeyValueA(HKEY_CURRENT_USER, kServersKey, "Count", REG_DWORD, &one, sizeof one);
-    RegSetKeyValueA(HKEY_CURRENT_USER, kServersKey, "Server0", REG_SZ, "127.0.0.1:1", 12);
-    SetEnvironmentVariableA("ZB_URL_RECORDER_OUT", Recorded().c_str());
-  }
-  ~ProgramFolder() {
-    SetEnvironmentVariableA("ZB_URL_RECORDER_OUT", nullptr);
-    RegDeleteTreeA(HKEY_CURRENT_USER, kServersKey);
-    DeleteFileA(Recorded().c_str());
-  }
-  std::string Recorded() const { return folder.File("args.txt"); }
-
-  // Runs the program to its end; every message box it shows is answered with OK.
-  DWORD Run(const std::string& arguments, int* boxes = nullptr) {
-    std::string command = "\"" + folder.File("ZBUpdate.exe") + "\" " + arguments;
-    STARTUPINFOA start = {};
-    start.cb = sizeof start;
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.Path().c_str(), &start, &process))
-      return static_cast<DWORD>(-1);
-    std::set<HWND> answered;
-    ULONGLONG began = GetTickCount64();
-    while (WaitForSingleObject(process.hProcess, 50) == WAIT_TIMEOUT &&
-           GetTickCount64() - began < 60000) {
-      std::pair<DWORD, std::set<HWND>*> ctx{process.dwProcessId, &answered};
-      EnumWindows(
-          [](HWND w, LPARAM p) {
-            auto* c = reinterpret_cast<std::pair<DWORD, std::set<HWND>*>*>(p);
-            DWORD pid = 0;
-            GetWindowThreadProcessId(w, &pid);
-            char cls[32] = {};
-            GetClassNameA(w, cls, sizeof cls);
-            // Only message boxes: the update dialog must end by itself.
-            if (pid == c->first && std::string(cls) == "#32770" && IsWindowVisible(w) &&
-                IsMessageBox(w) && c->second->insert(w).second)
-              PostMessageA(w, WM_COMMAND, IDOK, 0);
-            return TRUE;
-          },
-          reinterpret_cast<LPARAM>(&ctx));
-    }
-    if (boxes) *boxes = static_cast<int>(answered.size());
-    TerminateProcess(process.hProcess, 1);  // only when it hung
-    DWORD code = 0;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
-  }
-
-  // What the stand-in for the main program was started with, once it wrote it ("<missing>": not
-  // started within limitMs).
-  std::string WaitForRecorder(DWORD limitMs = kSettleMs) const {
-    WaitUntil([this] { return ReadFileText(Recorded()) != "<missing>"; }, limitMs);
-    return ReadFileText(Recorded());
-  }
-
-  static constexpr const char* kServersKey = "Software\\Orvandel Labs, Inc.\\ZBUpdate\\FTP Servers";
-  zbtest::TempFolder folder;
-};
-
-}  // namespace handover
-
-// The main program is found by its window class, whatever document its title names.
-TEST(UpdateHandOver, MainProgramIsFoundByItsWindowClass) {
-  EXPECT_FALSE(IsMainProgramRunning());
-  {
-    handover::MainWindowStandIn main(60000);
-    EXPECT_TRUE(IsMainProgramRunning());
-    EXPECT_FALSE(WaitForMainProgramToClose(50, 10));
-  }
-  {
-    handover::MainWindowStandIn main(300);
-    EXPECT_TRUE(WaitForMainProgramToClose(10000, 20));
-  }
-  EXPECT_FALSE(IsMainProgramRunning());
-}
-
-// The update program beside a main program that stays: it replaces nothing, starts no second
-// main program and ends; one that closes shortly after starting the update hands over.
-TEST(UpdateHandOver, UpdateWaitsForTheMainProgramToClose) {
-  {
-    handover::ProgramFolder program(true);
-    handover::MainWindowStandIn main(60000);
-    program.Run("/debug /update /launch");
-    // Ended before the command line's start log: nothing of the update ran.
-    EXPECT_EQ(ReadFileText(program.folder.File("zbu_dbgs.txt")), "<missing>");
-    // A main program started by mistake would have been started before the update program
-    // ended (and named in the start log above); a short look is enough.
-    EXPECT_EQ(program.WaitForRecorder(1000), "<missing>");
-  }
-  {
-    handover::ProgramFolder program(true);
-    handover::MainWindowStandIn main(1000);
-    program.Run("/debug /update /launch");
-    EXPECT_NE(ReadFileText(program.folder.File("zbu_dbgs.txt")), "<missing>");
-    EXPECT_EQ(program.WaitForRecorder(), "1\n\n");
-    EXPECT_EQ(GetFileAttributesA(program.folder.File("temp").c_str()), INVALID_FILE_ATTRIBUTES);
-  }
-}
-
-// Without a language module the update cannot start; it says so, and the main program, which
-// closed for the update, is started again with its document.
-TEST(UpdateHandOver, MissingLanguageModuleBringsTheMainProgramBack) {
-  handover::ProgramFolder program(false);
-  int boxes = 0;
-  EXPECT_EQ(program.Run("/update /launch /file \"C:\\my sites\\shop.zbp\"", &boxes), 1u);
-  EXPECT_EQ(boxes, 1);
-  EXPECT_EQ(program.WaitForRecorder(), "1\nC:\\my sites\\shop.zbp\n");
-}

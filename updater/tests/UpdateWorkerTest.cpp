@@ -11,6 +11,7 @@
 #include "foundation/codec/Crusher.h"
 #include "foundation/net/Socklet.h"
 #include "foundation/os/VersionInfo.h"
+#include "tests/servers/LengthAnswers.h"
 #include "tests/servers/UpdateTestServer.h"
 #include "tests/support/TempFolder.h"
 #include "updater/archive/ArchiveLayer.h"
@@ -70,10 +71,14 @@ class FakeUi : public UpdateUi {
   void ShowCatalogueFailure(const CatalogueFailure& failure) override {
     catalogueFailures.push_back(failure);
   }
+  void ShowDownloadFailure(const DownloadFailure& failure) override {
+    downloadFailures.push_back(failure);
+  }
   void StopAnimation() override {}
   void Finish() override { finished = true; }
 
   std::vector<CatalogueFailure> catalogueFailures;
+  std::vector<DownloadFailure> downloadFailures;
   std::vector<int> statuses, progress, messages;
   std::vector<uint32_t> timesLeft;
   std::vector<std::string> files, hosts, confirmed, refused;
@@ -412,6 +417,107 @@ TEST_F(UpdateWorkerTest, ShortOrHostileDownloadsFail) {
     EXPECT_TRUE(Untouched()) << c.what;
     EXPECT_EQ(ReadFileText(app.File("download\\tool.arq")), "<missing>") << c.what;
     EXPECT_EQ(ReadFileText(app.Path() + "..\\evil.arq"), "<missing>") << c.what;
+  }
+}
+
+// Every length a server may give, against the list of files and an archive: a whole body is
+// used; a body shorter than its length never is; a length the program cannot take (one that
+// wraps in 32 bits, no number, two that differ) is refused before the body, with its reason.
+TEST_F(UpdateWorkerTest, TheListAndAnArchiveReadTheirLengthOneWay) {
+  const std::string list = zbtest::MakeCatalogue(Files(), {server.Host()});
+  ASSERT_GT(toolArq.size(), 150u);
+  for (const zbtest::LengthAnswer& a : zbtest::LengthAnswers(list)) {
+    SCOPED_TRACE("the list: " + a.what);
+    ui = FakeUi();
+    ui.confirm = false;  // a list that is used is offered; nothing is fetched after it
+    server.Route(zbtest::UpdateTestServer::kCataloguePath, a.response);
+    Run();
+    if (a.kind == zbtest::LengthAnswer::kWhole) {
+      EXPECT_EQ(ui.confirmed, (std::vector<std::string>{"tool.dll", "readme.txt"}));
+      EXPECT_TRUE(ui.catalogueFailures.empty());
+      continue;
+    }
+    EXPECT_TRUE(ui.confirmed.empty());
+    ASSERT_EQ(ui.catalogueFailures.size(), 1u);
+    const CatalogueFailure::Reason told[] = {CatalogueFailure::kNone, CatalogueFailure::kEmpty,
+                                             CatalogueFailure::kTooLarge,
+                                             CatalogueFailure::kBadLength};
+    EXPECT_EQ(ui.catalogueFailures[0].reason, told[a.kind]);
+  }
+
+  Publish(Files());
+  for (const zbtest::LengthAnswer& a : zbtest::LengthAnswers(toolArq)) {
+    SCOPED_TRACE("an archive: " + a.what);
+    ui = FakeUi();
+    server.Route("/zubrin/latest/tool.arq", a.response);
+    Run();
+    if (a.kind == zbtest::LengthAnswer::kWhole) {
+      EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_INSTALLED});
+      EXPECT_EQ(ReadFileText(app.File("tool.dll")), newDll);
+      // The old files back for the next answer.
+      ASSERT_TRUE(CopyFileA((ModuleFolder() + "zbtest_versioned.dll").c_str(),
+                            app.File("tool.dll").c_str(), FALSE));
+      WriteFileText(app.File("readme.txt"), "old readme\r\n");
+      SetOldTime(app.File("readme.txt"));
+      continue;
+    }
+    EXPECT_TRUE(Untouched());
+    EXPECT_EQ(ReadFileText(app.File("download\\tool.arq")), "<missing>");
+    if (a.kind == zbtest::LengthAnswer::kRefused) {
+      EXPECT_TRUE(ui.messages.empty());
+      ASSERT_EQ(ui.downloadFailures.size(), 1u);
+      EXPECT_EQ(ui.downloadFailures[0].reason, DownloadFailure::kBadLength);
+      EXPECT_EQ(ui.downloadFailures[0].file, "tool.dll");
+    } else {
+      // An archive of nothing, as the server said, fails its test; one that never came whole
+      // was never taken for the archive.
+      EXPECT_EQ(ui.messages, std::vector<int>{a.kind == zbtest::LengthAnswer::kEmpty
+                                                  ? IDS_UPD_TEST_FAILED
+                                                  : IDS_UPD_DOWNLOAD_FAILED});
+      EXPECT_TRUE(ui.downloadFailures.empty());
+    }
+  }
+}
+
+// An archive trickled a byte every half second is never quiet for a time-out; it is given up
+// at the bound its listed size gives (4,000 bytes: 64 s, the wait steps shortened here) and
+// said with its reason. A cancel during the trickle still ends it at once, without a word.
+TEST_F(UpdateWorkerTest, AnArchiveTrickledPastItsBoundIsGivenUp) {
+  server.PublishTrickledArchive("/zubrin/latest/tool.arq", std::string(4000, 'a'), 500);
+  Publish(Files(4000));
+  struct Steps {
+    Steps() { SockletSetWaitStep(50); }
+    ~Steps() { SockletSetWaitStep(0); }
+  } steps;
+  for (bool cancelled : {false, true}) {
+    SCOPED_TRACE(cancelled ? "cancelled" : "left to run");
+    ui = FakeUi();
+    // The user cancels once the archive is asked for: the trickle reports no progress while a
+    // read waits for more.
+    std::thread user;
+    if (cancelled)
+      ui.onStatus = [&](int id) {
+        if (id != IDS_UPD_DOWNLOADING) return;
+        user = std::thread([this] {
+          for (int i = 0; i < 2000 && server.RequestsFor("/zubrin/latest/tool.arq") == 0; ++i)
+            Sleep(10);
+          cancel();
+        });
+      };
+    Run();
+    if (user.joinable()) user.join();
+    EXPECT_TRUE(ui.finished);
+    EXPECT_TRUE(ui.messages.empty());
+    if (cancelled) {
+      EXPECT_TRUE(ui.downloadFailures.empty());
+    } else {
+      ASSERT_EQ(ui.downloadFailures.size(), 1u);
+      EXPECT_EQ(ui.downloadFailures[0].reason, DownloadFailure::kTooSlow);
+      EXPECT_EQ(ui.downloadFailures[0].file, "tool.dll");
+      EXPECT_EQ(ui.downloadFailures[0].boundSeconds, 64);
+    }
+    EXPECT_TRUE(Untouched());
+    EXPECT_EQ(ReadFileText(app.File("download\\tool.arq")), "<missing>");
   }
 }
 

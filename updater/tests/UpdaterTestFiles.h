@@ -3,6 +3,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <utility>
@@ -13,6 +14,21 @@
 #include "foundation/update/ServerRotation.h"
 
 namespace zbtest {
+
+// The windows are driven by other threads and processes, so a check waits for the state it
+// reads instead of a fixed time: it polls until the condition holds, for at most kSettleMs.
+// False when it still does not hold then.
+constexpr DWORD kSettleMs = 20000;
+constexpr DWORD kPollMs = 20;
+
+inline bool WaitUntil(const std::function<bool()>& settled, DWORD limitMs = kSettleMs) {
+  ULONGLONG start = GetTickCount64();
+  while (!settled()) {
+    if (GetTickCount64() - start >= limitMs) return false;
+    Sleep(kPollMs);
+  }
+  return true;
+}
 
 inline void WriteFileText(const std::string& path, const std::string& text) {
   HANDLE f = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);

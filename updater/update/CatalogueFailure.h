@@ -15,7 +15,8 @@ struct CatalogueFailure {
     kNotSaved,  // the program folder did not take the file
     kNotRead,   // the file fetched could not be read back
     kTooSlow,   // the list did not come whole within the fetch's bound
-    kNotAList,  // what came is no list of files (binary data, UTF-16 text, no sections)
+    kNotAList,  // what came is no list of files (binary data, UTF-16 text, no file list)
+    kBadLength,  // the server gave a length no body can have (wrapping, no number, two)
   };
   Reason reason = kNone;
   int status = 0;      // kStatus: the server's answer

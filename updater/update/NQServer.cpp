@@ -109,8 +109,8 @@ void NQServer::OnReceiveProgress(uint32_t soFar, uint32_t total) {
 }
 
 long NQServer::ReceiveBody(void* file) {
-  CLibString lengthText = GetResponseHeader("content-length");
-  long expected = lengthText.GetLength() > 0 ? std::atol(lengthText.c_str()) : -1;
+  long length = 0;
+  const long expected = ReadResponseLength(length) == kLengthGiven ? length : -1;
   if (m_maxBytes >= 0 && expected > m_maxBytes) {
     m_overLimit = true;
     return -1;
@@ -148,6 +148,7 @@ long NQServer::ReceiveBody(void* file) {
 long NQServer::FetchOnce(const std::string& url, const std::string& path, std::string& location) {
   location.clear();
   m_cutShort = false;
+  m_lengthUnusable = false;
   // A server that never answers must not be judged by the status of the one asked before.
   SetStatus(0);
   UrlParts parts;
@@ -167,6 +168,12 @@ long NQServer::FetchOnce(const std::string& url, const std::string& path, std::s
     return -1;
   }
   if (status != 200) return -1;
+  long length = 0;
+  if (ReadResponseLength(length) == kLengthUnusable) {
+    // No body is read by a length nobody can take: neither a wrapped one nor the close.
+    m_lengthUnusable = true;
+    return -1;
+  }
   HANDLE file = CreateFileA(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                             FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return -1;
@@ -193,6 +200,5 @@ long NQServer::GetToFile(const std::string& url, const std::string& path, int64_
 
 bool IsTransferComplete(NQServer& server, long bytes) {
   if (server.GetStatus() != 200 || bytes < 0 || server.WasCutShort()) return false;
-  long length = std::atol(server.GetResponseHeader("content-length").c_str());
-  return length <= 0 || length <= bytes;
+  return server.IsBodyWhole(bytes);
 }

@@ -41,6 +41,9 @@ class NQServer : public CSockHttpClient {
   // one, on a time-out while the connection stayed open (only the server's close ends such a
   // body).
   bool WasCutShort() const { return m_cutShort; }
+  // Whether the last answer gave its body a length that cannot be taken (see
+  // ReadResponseLength): nothing of it was read or written.
+  bool WasLengthUnusable() const { return m_lengthUnusable; }
 
   // Called with the body bytes so far: 0 when a body starts.
   std::function<void(uint32_t bytes)> onProgress;
@@ -54,11 +57,12 @@ class NQServer : public CSockHttpClient {
   int64_t m_maxBytes = -1;
   bool m_overLimit = false;
   bool m_cutShort = false;
+  bool m_lengthUnusable = false;
   CInetAddress m_tunnelProxy;
   std::string m_proxyUserName;
   std::string m_proxyPass;
 };
 
-// The test of one transfer: status 200 and a whole body, at least as long as "content-length"
-// said.
+// The test of one transfer: status 200 and a whole body, as long as its usable length said
+// (IsBodyWhole), or ended by the server's close when it gave none.
 bool IsTransferComplete(NQServer& server, long bytes);

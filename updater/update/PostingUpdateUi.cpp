@@ -14,13 +14,14 @@ std::string TakePostedText(LPARAM lParam) {
 
 CPostingUpdateUi::CPostingUpdateUi(HWND dialog, ConfirmFunction confirm, MessageFunction message,
                                    std::function<void()> stopAnimation, RefusedFunction refused,
-                                   CatalogueFunction catalogue)
+                                   CatalogueFunction catalogue, DownloadFunction download)
     : m_dialog(dialog),
       m_confirm(std::move(confirm)),
       m_message(std::move(message)),
       m_stopAnimation(std::move(stopAnimation)),
       m_refused(std::move(refused)),
-      m_catalogue(std::move(catalogue)) {}
+      m_catalogue(std::move(catalogue)),
+      m_download(std::move(download)) {}
 
 void CPostingUpdateUi::PostStatus(int stringId) {
   PostMessageA(m_dialog, WM_UPD_STATUS, static_cast<WPARAM>(stringId), 0);
@@ -72,6 +73,11 @@ void CPostingUpdateUi::ShowRefused(const std::vector<RefusedEntry>& files) {
 void CPostingUpdateUi::ShowCatalogueFailure(const CatalogueFailure& failure) {
   MessageBeep(MB_ICONINFORMATION);
   if (m_catalogue) m_catalogue(failure);
+}
+
+void CPostingUpdateUi::ShowDownloadFailure(const DownloadFailure& failure) {
+  MessageBeep(MB_ICONINFORMATION);
+  if (m_download) m_download(failure);
 }
 
 void CPostingUpdateUi::StopAnimation() {

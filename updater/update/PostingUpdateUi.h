@@ -34,10 +34,11 @@ class CPostingUpdateUi : public UpdateUi {
   using MessageFunction = std::function<void(int stringId)>;
   using RefusedFunction = std::function<void(const std::vector<RefusedEntry>& files)>;
   using CatalogueFunction = std::function<void(const CatalogueFailure& failure)>;
+  using DownloadFunction = std::function<void(const DownloadFailure& failure)>;
 
   CPostingUpdateUi(HWND dialog, ConfirmFunction confirm, MessageFunction message,
                    std::function<void()> stopAnimation = nullptr, RefusedFunction refused = nullptr,
-                   CatalogueFunction catalogue = nullptr);
+                   CatalogueFunction catalogue = nullptr, DownloadFunction download = nullptr);
 
   void PostStatus(int stringId) override;
   void SetStatusOnly(int stringId) override;
@@ -49,6 +50,7 @@ class CPostingUpdateUi : public UpdateUi {
   void ShowMessage(int stringId) override;
   void ShowRefused(const std::vector<RefusedEntry>& files) override;
   void ShowCatalogueFailure(const CatalogueFailure& failure) override;
+  void ShowDownloadFailure(const DownloadFailure& failure) override;
   void StopAnimation() override;
   void Finish() override;
 
@@ -60,4 +62,5 @@ class CPostingUpdateUi : public UpdateUi {
   std::function<void()> m_stopAnimation;
   RefusedFunction m_refused;
   CatalogueFunction m_catalogue;
+  DownloadFunction m_download;
 };

@@ -9,6 +9,7 @@
 
 #include "foundation/update/FileInfo.h"
 #include "updater/update/CatalogueFailure.h"
+#include "updater/update/DownloadFailure.h"
 
 class UpdateUi {
  public:
@@ -34,6 +35,9 @@ class UpdateUi {
   virtual void ShowRefused(const std::vector<RefusedEntry>& files) = 0;
   // A message box saying that the list of files could not be read, and why.
   virtual void ShowCatalogueFailure(const CatalogueFailure& failure) = 0;
+  // A message box saying that an archive could not be had, and why (not for kFailed, which
+  // has its plain message).
+  virtual void ShowDownloadFailure(const DownloadFailure& failure) = 0;
   virtual void StopAnimation() = 0;
   // The worker is done; the dialog may end.
   virtual void Finish() = 0;

@@ -68,10 +68,7 @@ void CUpdateWorker::RunAfterCatalogue() {
     if (m_cancel) {
       // Nothing fetched yet.
     } else if (!DownloadArchives()) {
-      if (!m_cancel) {
-        m_ui.StopAnimation();
-        m_ui.ShowMessage(IDS_UPD_DOWNLOAD_FAILED);
-      }
+      TellDownloadFailure();
     } else {
       m_ui.PostStatus(IDS_UPD_TESTING);
       // Every archive is tested before the first file is replaced, and a cancel up to the
@@ -106,6 +103,16 @@ void CUpdateWorker::TellCatalogueFailure() {
     return;
   m_ui.StopAnimation();
   m_ui.ShowCatalogueFailure(m_catalogueFailure);
+}
+
+void CUpdateWorker::TellDownloadFailure() {
+  if (m_cancel) return;
+  m_ui.StopAnimation();
+  if (m_downloadFailure.reason == DownloadFailure::kBadLength ||
+      m_downloadFailure.reason == DownloadFailure::kTooSlow)
+    m_ui.ShowDownloadFailure(m_downloadFailure);
+  else
+    m_ui.ShowMessage(IDS_UPD_DOWNLOAD_FAILED);
 }
 
 void CUpdateWorker::FreeCatalogue() {
@@ -182,11 +189,14 @@ CatalogueFailure CUpdateWorker::JudgeCatalogue(NQServer& server, long bytes) {
     failure.reason = CatalogueFailure::kNoAnswer;
     return failure;
   }
-  const long announced = std::atol(server.GetResponseHeader("content-length").c_str());
+  long announced = 0;
+  server.ReadResponseLength(announced);
   failure.status = status;
   failure.received = std::max(bytes, 0L);
   failure.announced = announced;
-  if (server.WasOverLimit())
+  if (server.WasLengthUnusable())
+    failure.reason = CatalogueFailure::kBadLength;
+  else if (server.WasOverLimit())
     failure.reason = CatalogueFailure::kTooLarge;
   else if (status != 200)
     failure.reason = CatalogueFailure::kStatus;
@@ -304,6 +314,9 @@ void CUpdateWorker::OnTransferProgress(uint32_t bytes, uint64_t elapsedMs) {
 }
 
 bool CUpdateWorker::DownloadOne(NQServer& server, const CFileInfo& entry) {
+  m_downloadFailure = DownloadFailure();
+  m_downloadFailure.reason = DownloadFailure::kFailed;
+  m_downloadFailure.file = entry.m_name;
   std::string name = LocalArchiveName(entry.m_httpPath);
   // Only a plain archive name is ever written, and only into the staging folder.
   if (!IsDownloadableArchiveName(name)) return false;
@@ -315,19 +328,35 @@ bool CUpdateWorker::DownloadOne(NQServer& server, const CFileInfo& entry) {
   CatalogueEntry listed;
   listed.size = entry.m_size;
   listed.sizeListed = entry.m_sizeListed;
-  // Past the catalogue's size the download fails, and its partial file is deleted.
+  // Past the catalogue's size the download fails, and its partial file is deleted; past the
+  // bound its size gives at the least rate, it is given up (the cancel still ends it at once).
+  const long bound = ArchiveTransferSeconds(listed);
+  server.BeginTransfer(bound);
   long bytes = server.GetToFile("http://" + m_host + path, temp, ArchiveDownloadLimit(listed));
+  server.EndTransfer();
   bool complete = !m_cancel && IsTransferComplete(server, bytes);
+  if (server.WasTransferCut()) {
+    complete = false;
+    m_downloadFailure.reason = DownloadFailure::kTooSlow;
+    m_downloadFailure.boundSeconds = bound;
+  } else if (server.WasLengthUnusable()) {
+    m_downloadFailure.reason = DownloadFailure::kBadLength;
+  }
   // A short or failed body is never taken for the archive: the old copy, if any, stays.
   if (complete)
     complete = MoveFileExA(temp.c_str(), (StagingFolder() + name).c_str(),
                            MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   DeleteFileA(temp.c_str());
+  if (complete) m_downloadFailure = DownloadFailure();
   return complete;
 }
 
 bool CUpdateWorker::DownloadArchives() {
-  if (!MakeFolders(StagingFolder())) return false;
+  m_downloadFailure = DownloadFailure();
+  if (!MakeFolders(StagingFolder())) {
+    m_downloadFailure.reason = DownloadFailure::kFailed;
+    return false;
+  }
   NQServer server;
   PrepareServer(server);
   uint64_t started = GetTickCount64();

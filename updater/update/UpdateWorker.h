@@ -50,6 +50,8 @@ class CUpdateWorker {
   bool ReadCatalogue();
   bool SelectUpdates();
   bool DownloadArchives();
+  // Why the last DownloadArchives failed (kNone after a success).
+  const DownloadFailure& LastDownloadFailure() const { return m_downloadFailure; }
   bool TestArchives();
   bool InstallArchives();
   void DeleteArchives();
@@ -88,10 +90,13 @@ class CUpdateWorker {
   void RunAfterCatalogue();
   // The box that says why the list of files could not be read; nothing after a cancel.
   void TellCatalogueFailure();
+  // The box that says why the archives could not be had; nothing after a cancel.
+  void TellDownloadFailure();
   // The main program's proxy (read at start into the settings), through the tunnel.
   void ApplyServerProxy(NQServer& server) const;
   void PrepareServer(NQServer& server) const;
   const CFileInfo* Find(const std::string& name) const;
+  // One archive into the staging folder; false with m_downloadFailure set when it failed.
   bool DownloadOne(NQServer& server, const CFileInfo& entry);
   bool ReuseKeptArchive(const CFileInfo& entry);
   bool FitsOnDisk() const;
@@ -112,6 +117,7 @@ class CUpdateWorker {
   std::vector<std::string> m_selected;
   std::vector<RefusedEntry> m_refused;
   CatalogueFailure m_catalogueFailure;  // of the last fetch or read of the catalogue
+  DownloadFailure m_downloadFailure;    // of the last archive downloads
   uint64_t m_runTotal = 0;
   uint64_t m_bytesDone = 0;
   uint32_t m_lastCount = 0;

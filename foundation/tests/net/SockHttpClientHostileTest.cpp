@@ -263,28 +263,70 @@ TEST_F(HostileServerTest, ABodyCutShortIsAFailure) {
 
 TEST_F(HostileServerTest, ContentLengthsAreCheckedNumbers) {
   struct {
-    const char* length;
+    const char* lengths;  // the Content-Length header lines
     bool taken;
+    long length;  // as ReadResponseLength gives it when taken
   } cases[] = {
-      {"5", true},
-      {" 5 ", true},
-      {"2147483648", false},  // one past the largest count: it read as an empty body
-      {"4294967301", false},  // 2^32 + 5: it read as a five-byte body
-      {"99999999999999999999999", false},
-      {"-5", false},
-      {"5abc", false},
-      {"0x10", false},
+      {"Content-Length: 5", true, 5},
+      {"Content-Length:  5 ", true, 5},
+      {"Content-Length: 5\r\ncontent-length: 5", true, 5},  // sent twice, the same
+      {"Content-Length: 2147483648", false, 0},  // one past the largest count: read as empty
+      {"Content-Length: 4294967301", false, 0},  // 2^32 + 5: it read as a five-byte body
+      {"Content-Length: 99999999999999999999999", false, 0},
+      {"Content-Length: -5", false, 0},
+      {"Content-Length: 5abc", false, 0},
+      {"Content-Length: 0x10", false, 0},
+      // Two that differ: neither is believed, whichever comes last.
+      {"Content-Length: 5\r\nContent-Length: 150", false, 0},
+      {"Content-Length: 150\r\nContent-Length: 5", false, 0},
   };
   int n = 0;
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.length);
+    SCOPED_TRACE(c.lengths);
     HttpResponse r;
-    r.raw = std::string("HTTP/1.0 200 OK\r\nContent-Length: ") + c.length + "\r\n\r\nfive!";
+    r.raw = std::string("HTTP/1.0 200 OK\r\n") + c.lengths + "\r\n\r\nfive!";
     std::string path = "/length" + std::to_string(n++);
     server.Route(path, r);
     EXPECT_EQ(Str(client.GetPage(Url(path))), c.taken ? "five!" : "");
     EXPECT_EQ(client.GetStatus(), c.taken ? 200 : 0);
+    long length = -1;
+    EXPECT_EQ(client.ReadResponseLength(length),
+              c.taken ? CSockHttpClient::kLengthGiven : CSockHttpClient::kLengthUnusable);
+    EXPECT_EQ(length, c.length);
+    EXPECT_EQ(client.IsBodyWhole(5), c.taken);
   }
+}
+
+// A head ends only at its empty line. A server that closes after the status and headers sent
+// no answer, and a head of no length would otherwise read as a whole page of nothing; one
+// that ends properly is read as before, its body up to the close.
+TEST_F(HostileServerTest, AHeadClosedBeforeItsEmptyLineIsNoAnswer) {
+  struct {
+    const char* why;
+    std::string raw;
+    int status;
+    const char* body;
+  } cases[] = {
+      {"closed after the headers", "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n", 0, ""},
+      {"closed in a header line", "HTTP/1.0 200 OK\r\nContent-Type: text/ht", 0, ""},
+      {"closed after the status line", "HTTP/1.0 200 OK\r\n", 0, ""},
+      {"a whole head, the body up to the close",
+       "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\n\r\n<title>t</title>", 200,
+       "<title>t</title>"},
+      {"a whole head, lines ended by LF alone", "HTTP/1.0 200 OK\nContent-Type: text/html\n\nok",
+       200, "ok"},
+  };
+  int n = 0;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    HttpResponse r;
+    r.raw = c.raw;
+    std::string path = "/closed" + std::to_string(n++);
+    server.Route(path, r);
+    EXPECT_EQ(Str(client.GetPage(Url(path))), c.body);
+    EXPECT_EQ(client.GetStatus(), c.status);
+  }
+  ExpectStillWorks("closed heads");
 }
 
 TEST_F(HostileServerTest, TheCookieJarIsBoundedAndDropsTheOldestFirst) {

@@ -113,11 +113,17 @@ TEST(UpdateCatalog, TextThatIsNoListIsToldApart) {
       {"a list with a NUL in it", list + std::string(1, '\0') + "x", false, 1},
       {"a page of text without sections", "<html><body>Sign in first</body></html>\r\n", false, 0},
       {"keys without a section", "Count=1\nFile0=a.exe\n", false, 0},
+      // Sections, but not the one that lists the files: a network's login page sent with 200,
+      // or a list of servers alone.
+      {"a login page with a [Sign in] line",
+       "<html><body><form>\r\n[Sign in]\r\n<input name=user></form></body></html>\r\n", false,
+       0},
+      {"no file list, only servers", "[FTP Servers]\nCount=1\nServer0=h\n", false, 0},
       // Still lists: they simply name no file, or no newer one.
       {"a list", list, true, 1},
       {"the UTF-8 mark before it", "\xEF\xBB\xBF" + list, true, 1},
       {"count 0", "[File List]\nCount=0\n", true, 0},
-      {"no file list, only servers", "[FTP Servers]\nCount=1\nServer0=h\n", true, 0},
+      {"the section named in other letter case", "[file list]\ncount=0\n", true, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -220,6 +226,29 @@ TEST(UpdateCatalog, AnEntryWithAnAbsurdSizeIsRefused) {
       EXPECT_EQ(refused.sizeText, c.size) << c.size;
       EXPECT_EQ(refused.entry.httpPath, "/zubrin/latest/big.arq") << c.size;
     }
+  }
+}
+
+// An archive's whole download is bounded by its size at the least rate, a minute more for the
+// start; an archive of no listed size by the largest an archive may be.
+TEST(UpdateCatalog, AnArchiveDownloadIsBoundedByItsSize) {
+  const long start = UpdateCatalog::kArchiveStartSeconds;
+  struct Case {
+    const char* size;
+    long seconds;
+  } cases[] = {
+      {"4000", start + 4},  // 3.9 KB at 1 KB a second, rounded up
+      {"1", start + 1},
+      {"1024", start + 1},
+      {"134217728", start + 131072},  // the largest archive: 128 MB
+      {"", start + 131072},           // no size listed: bounded as the largest
+  };
+  for (const Case& c : cases) {
+    std::string text = "[File List]\nCount=1\nFile0=a.exe\n[a.exe]\n";
+    if (*c.size) text += std::string("Size=") + c.size + "\n";
+    UpdateCatalog catalog = ParseUpdateCatalog(text);
+    ASSERT_EQ(catalog.entries.size(), 1u) << c.size;
+    EXPECT_EQ(ArchiveTransferSeconds(catalog.entries[0]), c.seconds) << c.size;
   }
 }
 

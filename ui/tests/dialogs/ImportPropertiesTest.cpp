@@ -13,6 +13,7 @@
 #include "foundation/net/Socklet.h"
 #include "resources/resource.h"
 #include "tests/servers/HttpTestServer.h"
+#include "tests/servers/LengthAnswers.h"
 #include "ui/dialogs/ImportProperties.h"
 #include "ui/tests/dialogs/DialogDriver.h"
 
@@ -151,6 +152,12 @@ TEST_F(ImportPropertiesTest, FailuresTellTheUserAndCancel) {
   m_server.Route("/short", shortBody);
   HttpResponse error = HttpResponse::Text("<title>Server error</title>", "text/html", 500);
   m_server.Route("/error", error);
+  // A 200 whose head the server closed before its empty line, or whose header lines never
+  // end: no page, where the first read as a page of nothing ("The page has no keywords").
+  HttpResponse closed;
+  closed.raw = "HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nX-Powered-By: a login wall\r\n";
+  m_server.Route("/headless", closed);
+  m_server.Route("/endless", HttpResponse::Endless("HTTP/1.0 200 OK\r\n", "X-Filler: 0123\r\n"));
 
   struct Case {
     const char* why;
@@ -160,6 +167,8 @@ TEST_F(ImportPropertiesTest, FailuresTellTheUserAndCancel) {
       {"no such page", m_server.Url("/missing")},
       {"a server error", m_server.Url("/error")},
       {"a body shorter than its length", m_server.Url("/short")},
+      {"a head closed before its end", m_server.Url("/headless")},
+      {"a head whose lines never end", m_server.Url("/endless")},
       {"a dead server", deadUrl},
       {"not an address", "no address at all"},
   };
@@ -172,6 +181,39 @@ TEST_F(ImportPropertiesTest, FailuresTellTheUserAndCancel) {
     EXPECT_EQ(boxes.texts[0], std::string(LoadResString(IDS_IMPORT_FAILED)));
     EXPECT_STREQ(dlg.m_strTitle, "");
     EXPECT_FALSE(CImportProperties::IsImportRunning());
+  }
+}
+
+// Every length a server may give the page, as the update program's list and archives meet them
+// too: a whole page is read; one shorter than its length is not; a length the program cannot
+// take is refused before the page, and the box says so.
+TEST_F(ImportPropertiesTest, ThePageReadsItsLengthOneWay) {
+  for (const zbtest::LengthAnswer& a : zbtest::LengthAnswers(kFullPage)) {
+    SCOPED_TRACE(a.what);
+    m_server.Route("/page", a.response);
+    CImportProperties dlg;
+    dlgtest::MessageBoxes boxes(IDOK);
+    const INT_PTR ended = Import(dlg, m_server.Url("/page"));
+    EXPECT_FALSE(CImportProperties::IsImportRunning());
+    switch (a.kind) {
+      case zbtest::LengthAnswer::kWhole:
+        EXPECT_EQ(ended, IDOK);
+        EXPECT_STREQ(dlg.m_strKeywords, "bikes, boards &amp; more, rentals");
+        EXPECT_TRUE(boxes.texts.empty());
+        break;
+      case zbtest::LengthAnswer::kEmpty:  // the server says the page is empty
+        EXPECT_EQ(ended, IDOK);
+        EXPECT_STREQ(dlg.m_strTitle, "");
+        EXPECT_TRUE(boxes.texts.empty());
+        break;
+      default:
+        EXPECT_EQ(ended, IDCANCEL);
+        EXPECT_STREQ(dlg.m_strTitle, "");
+        ASSERT_EQ(boxes.texts.size(), 1u);
+        EXPECT_EQ(boxes.texts[0], std::string(LoadResString(a.kind == zbtest::LengthAnswer::kRefused
+                                                                 ? IDS_IMPORT_BAD_LENGTH
+                                                                 : IDS_IMPORT_FAILED)));
+    }
   }
 }
 
