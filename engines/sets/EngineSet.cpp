@@ -13,6 +13,7 @@
 #include "engines/sets/RecordWalk.h"
 #include "framework/app/AfxResource.h"
 #include "framework/app/WinApp.h"
+#include "framework/exceptions/ArchiveException.h"
 #include "framework/files/Archive.h"
 
 IMPLEMENT_SERIAL(CEngineSet, CObject, 1)
@@ -32,17 +33,6 @@ std::atomic<NoEnginesNoticeFn> g_noEnginesNotice{nullptr};
 std::atomic<DocumentSiteFn> g_documentSite{nullptr};
 
 }  // namespace
-
-bool SetReadLimits::Take(int64_t& left, int64_t wanted, Breach what) {
-  if (wanted <= 0) return true;
-  if (wanted > left) {
-    breach = what;
-    count = wanted;
-    return false;
-  }
-  left -= wanted;
-  return true;
-}
 
 void SetDocumentSiteSource(DocumentSiteFn function) {
   g_documentSite = function;
@@ -247,14 +237,24 @@ void CEngineSet::Serialize(CArchive& ar) {
     return;
   }
 
+  // A record the writer never makes stops the reading at its place: a version this reader does
+  // not know, a term longer than a document takes, a count below none or past what is left.
   const int version = ReadInt(ar);
-  if (version != 1 && version != 2) return;
+  if (version != 1 && version != 2) {
+    Damaged(ar, version);
+    return;
+  }
   m_kept.clear();
   Progress(kSetLoadBegin, nullptr, 0);
   m_active = ReadInt(ar);
-  ar >> m_name;
+  const int64_t before = m_limits ? m_limits->bytesLeft : 0;
+  if (!ReadTermName(ar)) return;
   const int count = ReadInt(ar);
-  if (m_limits && !m_limits->Take(m_limits->recordsLeft, count, SetReadLimits::kRecords)) return;
+  if (count < 0) {
+    Damaged(ar, count);
+    return;
+  }
+  if (m_limits && !m_limits->TakeRecords(count)) return;
   if (m_records) {
     // What a read would take from elsewhere, as it is now.
     WaitingRecords& waiting = *m_records;
@@ -270,7 +270,6 @@ void CEngineSet::Serialize(CArchive& ar) {
       waiting.names[name.c_str()] = name;  // a later engine of the name replaces, as in CloneAll
     }
   }
-  const int64_t before = m_limits ? m_limits->bytesLeft : 0;
   m_readUnknown = 0;
   for (int index = 0; index < count; ++index)
     if (!LoadEngine(ar, version, index)) break;
@@ -279,10 +278,37 @@ void CEngineSet::Serialize(CArchive& ar) {
   Progress(kSetLoadEnd, nullptr, m_records ? count : GetEngineCount());
 }
 
+void CEngineSet::Damaged(CArchive& ar, int64_t stated) const {
+  if (m_limits) {
+    m_limits->Damaged(stated);
+    return;
+  }
+  CFile* file = ar.GetFile();
+  throw CArchiveException(CArchiveException::badSchema,
+                          file ? file->GetFilePath().GetString() : nullptr);
+}
+
+bool CEngineSet::ReadTermName(CArchive& ar) {
+  if (!m_limits) {
+    ar >> m_name;
+    return true;
+  }
+  SetReadLimits& limits = *m_limits;
+  return archivetext::Read(ar, m_name, [&limits](int64_t length) {
+    if (length > docbounds::kMaxSearchTermLength) {
+      limits.breach = SetReadLimits::kLongTerm;
+      limits.count = length;
+      return false;
+    }
+    return limits.Take(docbounds::TermName(length));
+  });
+}
+
 CEngineSet::Stored CEngineSet::Measure(bool dumpResults) const {
   Ready();
   Stored stored;
   RecordWeigher weigher{stored};
+  weigher.Charge(docbounds::TermName(m_name.GetLength()));
   PutRecords(weigher, dumpResults, false);
   return stored;
 }

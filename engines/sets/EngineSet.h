@@ -44,24 +44,11 @@ using EngineSetCallback = void (*)(CSearchEngine* engine, intptr_t user);
 using DocumentSiteFn = CLibString (*)();
 void SetDocumentSiteSource(DocumentSiteFn function);
 
-// What the sets of one document may still hold while they are read. A file states its own
-// counts, and one that is compressed may state millions behind a few bytes: each count is
-// weighed (storedweight, the weights a check keeps to as well) against what is left before
-// anything is read or kept for it, and each text as it is read. A count past a limit stops the
-// reading of the set; the reader of the document then refuses the file.
-struct SetReadLimits {
-  static constexpr int32_t kMaxResultsPerRecord = kMaxEngineResults;
-  static_assert(kMaxResultsPerRecord == docbounds::kMaxResultsPerRecord);
-  enum Breach { kWithin, kRecords, kResultsPerRecord, kMemory };
-  int64_t recordsLeft = 0;  // engine records in all the sets still to come
-  // The memory left for what the records add: records of engines the database lacks (an entry
-  // each), results and texts.
-  int64_t bytesLeft = 0;
-  Breach breach = kWithin;
-  int64_t count = 0;  // the count that passed a limit
-  // Takes count items of a budget; false (and the breach noted) when they do not fit.
-  bool Take(int64_t& left, int64_t wanted, Breach what);
-};
+// What the sets of one document may still take while they are read (docbounds::ReadLimits): a
+// count, a text or a structure that does not fit stops the reading of the set at its place, and
+// the reader of the document then refuses the file.
+using SetReadLimits = docbounds::ReadLimits;
+static_assert(SetReadLimits::kMaxResultsPerRecord == kMaxEngineResults);
 
 class CEngineSet : public CObject {
   DECLARE_SERIAL(CEngineSet)
@@ -208,6 +195,11 @@ class CEngineSet : public CObject {
   // A fresh clone for old, or null (old stays) when its prototype is gone.
   CSearchEngine* Reclone(CSearchEngine* old, const CLibString& siteUrls, int32_t keep);
   bool LoadEngine(CArchive& ar, int version, int index);
+  // What no writer makes, at its place: noted in the limits, or the archive's error without them.
+  void Damaged(CArchive& ar, int64_t stated) const;
+  // The term, its length taken from the limits before its characters are read; false when it
+  // does not fit.
+  bool ReadTermName(CArchive& ar);
   SetReadLimits* m_limits = nullptr;
   int64_t m_readWeight = 0;  // what the reading of a set whose clones wait took of the limits
   int64_t m_readUnknown = 0;  // its records of engines the database lacks
