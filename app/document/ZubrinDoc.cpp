@@ -516,6 +516,9 @@ void CZubrinDoc::LoadSets(CArchive& ar, SetReadLimits& limits) {
   if (setCount > kMaxSearchTerms) RefuseFile(ar, IDP_DOC_TOO_MANY_TERMS, kMaxSearchTerms, setCount);
   // Every term holds an entry per database engine, whatever its records say.
   Charge(ar, limits, docbounds::TermEntries(setCount, m_database.GetCount()));
+  // The sets that wait look their records' names up in one index of the database's engines.
+  const CEngineSet::NameIndex names =
+      setCount > 1 ? CEngineSet::IndexNames(m_database) : CEngineSet::NameIndex();
   for (UINT i = 0; i < setCount; ++i) {
     // Only the set shown first is needed at once: the others make their clones (one engine each,
     // with its connection state) when the user or a run first turns to them.
@@ -526,9 +529,13 @@ void CZubrinDoc::LoadSets(CArchive& ar, SetReadLimits& limits) {
     set->SetProgressCallback(SetProgressStep, 0);
     struct LimitsInUse {
       CEngineSet* set;
-      ~LimitsInUse() { set->UseReadLimits(nullptr); }  // also when the archive throws
+      ~LimitsInUse() {  // also when the archive throws
+        set->UseReadLimits(nullptr);
+        set->UseNameIndex(nullptr);
+      }
     } inUse{set};
     set->UseReadLimits(&limits);
+    set->UseNameIndex(&names);
     set->Serialize(ar);
     if (limits.breach != SetReadLimits::kWithin) RefuseSetCount(ar, limits);
     if (set->m_name.GetLength() > kMaxSearchTermLength)

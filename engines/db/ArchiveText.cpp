@@ -32,15 +32,14 @@ uint32_t ReadLength(CArchive& ar) {
 }
 
 void ReadChars(CArchive& ar, uint32_t length, CString& text) {
-  CString read;
+  text.Empty();
   const uint32_t kPiece = 65536;
   for (uint32_t done = 0; done < length;) {
     const uint32_t piece = length - done < kPiece ? length - done : kPiece;
-    char* at = read.GetBufferSetLength(static_cast<int>(done + piece)) + done;
+    char* at = text.GetBufferSetLength(static_cast<int>(done + piece)) + done;
     if (ar.Read(at, piece) != piece) Throw(ar, CArchiveException::endOfFile);
     done += piece;
   }
-  text = read;
 }
 
 }  // namespace archivetext

@@ -1,5 +1,6 @@
 #include "engines/sets/EngineSet.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <utility>
@@ -54,8 +55,10 @@ struct CEngineSet::WaitingRecords {
   bool hasSite = false;
   CLibString site;
   std::vector<EngineRecord> records;
-  // While reading: the database's engine names as the set's clones will carry them.
-  std::map<std::string, CLibString, NoCaseLess> names;
+  // While reading: the database's engine names as the set's clones will carry them (the
+  // document's index for all its sets, or the set's own).
+  const NameIndex* names = nullptr;
+  NameIndex ownNames;
 };
 
 CEngineSet::CEngineSet() = default;
@@ -255,6 +258,10 @@ void CEngineSet::Serialize(CArchive& ar) {
     return;
   }
   if (m_limits && !m_limits->TakeRecords(count)) return;
+  // Room for the records made at once, as many as the database has engines at most: a count the
+  // file states is no reason to take more before they come.
+  if (m_records)
+    m_records->records.reserve(static_cast<size_t>(std::min(count, m_database->GetCount())));
   if (m_records) {
     // What a read would take from elsewhere, as it is now.
     WaitingRecords& waiting = *m_records;
@@ -264,18 +271,33 @@ void CEngineSet::Serialize(CArchive& ar) {
       waiting.site = site();
     }
     waiting.flags.clear();
-    for (CListNode* node = m_database->GetEngines().Head(); node; node = node->Next()) {
-      const CLibString& name = CEngineList::EngineOf(node)->m_name;
-      waiting.flags.push_back(IsEngineEnabled(*m_database, name));
-      waiting.names[name.c_str()] = name;  // a later engine of the name replaces, as in CloneAll
+    for (CListNode* node = m_database->GetEngines().Head(); node; node = node->Next())
+      waiting.flags.push_back(IsEngineEnabled(*m_database, CEngineList::EngineOf(node)->m_name));
+    if (m_names) {
+      waiting.names = m_names;
+    } else {
+      waiting.ownNames = IndexNames(*m_database);
+      waiting.names = &waiting.ownNames;
     }
   }
   m_readUnknown = 0;
   for (int index = 0; index < count; ++index)
     if (!LoadEngine(ar, version, index)) break;
-  if (m_records) m_records->names.clear();
+  if (m_records) {
+    m_records->names = nullptr;
+    m_records->ownNames.clear();
+  }
   if (m_limits) m_readWeight = before - m_limits->bytesLeft;
   Progress(kSetLoadEnd, nullptr, m_records ? count : GetEngineCount());
+}
+
+CEngineSet::NameIndex CEngineSet::IndexNames(const CEngineList& database) {
+  NameIndex names;
+  for (CListNode* node = database.GetEngines().Head(); node; node = node->Next()) {
+    const CLibString& name = CEngineList::EngineOf(node)->m_name;
+    names[name.c_str()] = name;  // a later engine of the name replaces, as in CloneAll
+  }
+  return names;
 }
 
 void CEngineSet::Damaged(CArchive& ar, int64_t stated) const {
@@ -400,7 +422,7 @@ bool CEngineSet::ReadRecord(CArchive& ar, int version, EngineRecord& record) con
 }
 
 bool CEngineSet::HasEngineNamed(const CLibString& name) const {
-  if (m_records) return m_records->names.count(name.c_str()) > 0;
+  if (m_records) return m_records->names->count(name.c_str()) > 0;
   return FindClone(name) != nullptr;
 }
 
@@ -413,8 +435,8 @@ void CEngineSet::RecordToDatabase(const EngineRecord& record, const CSearchEngin
     return;
   }
   if (m_records) {
-    auto named = m_records->names.find(record.name.c_str());
-    if (named != m_records->names.end()) {
+    auto named = m_records->names->find(record.name.c_str());
+    if (named != m_records->names->end()) {
       SetEngineEnabled(*m_database, named->second, record.enabled);
       return;
     }

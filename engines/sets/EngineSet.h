@@ -54,9 +54,14 @@ class CEngineSet : public CObject {
   DECLARE_SERIAL(CEngineSet)
  public:
   // Engine names compare without regard to case; the set's order is this order.
+  // A name is looked up as it is, without a copy of it as a key.
   struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-      return _stricmp(a.c_str(), b.c_str()) < 0;
+    using is_transparent = void;
+    static const char* Text(const std::string& name) { return name.c_str(); }
+    static const char* Text(const char* name) { return name; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return _stricmp(Text(a), Text(b)) < 0;
     }
   };
   using EngineMap = std::map<std::string, CSearchEngine*, NoCaseLess>;
@@ -112,6 +117,12 @@ class CEngineSet : public CObject {
   void SetProgressCallback(EngineSetProgressFn callback, intptr_t user);
   // The limits a read of this set takes its counts from (not owned; null: none but the file's).
   void UseReadLimits(SetReadLimits* limits) { m_limits = limits; }
+  // The database's engine names as clones carry them, by name without regard to case: what a
+  // read of a set whose clones wait looks its records' names up in. A document indexes them
+  // once for all its sets (not owned; null: the set indexes them itself).
+  using NameIndex = std::map<std::string, CLibString, NoCaseLess>;
+  static NameIndex IndexNames(const CEngineList& database);
+  void UseNameIndex(const NameIndex* names) { m_names = names; }
   // What the set writes, as a document's reader takes it: the engine records (records of engines
   // the database lacks count too), the most results one record holds, and the weight
   // (storedweight) besides the entry every database engine has in every set: responses,
@@ -201,6 +212,7 @@ class CEngineSet : public CObject {
   // does not fit.
   bool ReadTermName(CArchive& ar);
   SetReadLimits* m_limits = nullptr;
+  const NameIndex* m_names = nullptr;
   int64_t m_readWeight = 0;  // what the reading of a set whose clones wait took of the limits
   int64_t m_readUnknown = 0;  // its records of engines the database lacks
 

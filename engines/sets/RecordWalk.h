@@ -121,6 +121,7 @@ struct RecordReader {
   SetReadLimits* limits;
   Known known;
   bool unknown = false;  // the record read is of an engine the database lacks
+  CString scratch;
 
   bool Take(docbounds::Charge charge) { return !limits || limits->Take(charge); }
   bool Damaged(int64_t stated) {
@@ -138,28 +139,27 @@ struct RecordReader {
   // takes what it keeps instead: a record of an engine the database lacks its entry and name
   // (docbounds::UnknownRecord), a database engine's nothing beyond the entry every term has.
   bool Name(CLibString& name, bool) {
-    CString read;
-    if (!Read(read, docbounds::EngineName)) return false;
-    name = LibText(read);
+    if (!Read(scratch, docbounds::EngineName)) return false;
+    name = scratch.GetString();
     unknown = !known(name);
     if (!limits) return true;
-    limits->Give(docbounds::EngineName(read.GetLength()));
-    return !unknown || limits->Take(docbounds::UnknownRecord(read.GetLength()));
+    limits->Give(docbounds::EngineName(scratch.GetLength()));
+    return !unknown || limits->Take(docbounds::UnknownRecord(scratch.GetLength()));
   }
   template <class Int>
   void Word(Int& value) { value = static_cast<Int>(ReadInt(ar)); }
   void Byte(BYTE& value) { ar >> value; }
   bool Text(CString& text) { return Read(text, docbounds::ResultText); }
+  // The engine's own texts are read through one buffer the reader keeps, so that each takes
+  // one allocation of its own.
   bool Text(CLibString& text) {
-    CString read;
-    if (!Text(read)) return false;
-    text = LibText(read);
+    if (!Text(scratch)) return false;
+    text = scratch.GetString();
     return true;
   }
   bool Answer(CLibString& text) {
-    CString read;
-    if (!Read(read, docbounds::AnswerPage)) return false;
-    text = LibText(read);
+    if (!Read(scratch, docbounds::AnswerPage)) return false;
+    text = scratch.GetString();
     return true;
   }
   bool Count(int32_t& count) {
@@ -256,7 +256,10 @@ template <class V>
 bool WalkResults(V& v, CEngineSet::EngineRecord& record) {
   int32_t count = 0;
   if (!v.Count(count)) return false;
-  // One at a time: a count the file states is no reason to take memory before its results come.
+  // The count is within the most a record takes and its results' weight was taken before they
+  // come: their room is made at once rather than grown by copies.
+  record.titles.reserve(static_cast<size_t>(count));
+  record.results.reserve(static_cast<size_t>(count));
   for (int32_t i = 0; i < count; ++i) {
     record.titles.emplace_back();
     record.results.emplace_back();
