@@ -1,12 +1,14 @@
 // What a document may hold and weigh, and the rule of every save that follows from it: the
-// program never writes a document that its reader would refuse. The limits and the figures are
-// the bounds module's (engines/db/DocumentBounds.h). The parts of a document besides its sets
-// are handed out by one walk (WalkParts), which the writer drives to store them, the weigher to
-// measure them and the reader to read them, charging each as it is read; the records of the sets
-// have the engine sets' own walk of a record (WalkRecord), which their writer, weigher and reader
-// drive alike. Opening keeps the bounds module's margin above what a
-// save writes, so a file saved before the engine database grew opens again; what is then past
-// a save's bound is said at once, and the save refuses until it fits.
+// program never writes a document that its reader would refuse. The limits, the weights and the
+// charges are the bounds module's (engines/db/DocumentBounds.h); the boxes and their words are
+// the document's. The rule has two operations: Measure the document as a save would write it,
+// and Refuse what passes one of its bounds. The parts of a document besides its sets are handed
+// out by one walk (WalkParts), which the writer drives to store them, the weigher to measure them
+// and the reader to read them, charging each as it is read; the records of the sets have the
+// engine sets' own walk of a record (WalkRecord), which their writer, weigher and reader drive
+// alike. Opening keeps the bounds module's margin above what a save writes, so a file saved
+// before the engine database grew opens again; what is then past a save's bound is said at
+// once, and the save refuses until it fits.
 #include <cstdio>
 #include <cstring>
 
@@ -89,44 +91,33 @@ struct PartWeigher {
   void Add(docbounds::Charge charge) { weight.part[charge.part] += charge.bytes; }
 };
 
-UINT OpenAdvice(docbounds::Part heaviest) {
-  switch (heaviest) {
-    case docbounds::kEntries:
-      return IDS_OPEN_HEAVY_ENTRIES;
-    case docbounds::kResults:
-      return IDS_OPEN_HEAVY_RESULTS;
-    case docbounds::kResultTexts:
-      return IDS_OPEN_HEAVY_RESULT_TEXTS;
-    case docbounds::kAnswerPages:
-      return IDS_OPEN_HEAVY_ANSWER_PAGES;
-    case docbounds::kCache:
-      return IDS_OPEN_HEAVY_CACHE;
-    default:
-      return IDS_OPEN_HEAVY_PROFILE;
-  }
+// What is heavy, in a save's words (with what would help) and an open's.
+struct HeavyWords {
+  docbounds::Part part;
+  UINT save, open;
+};
+const HeavyWords kHeavyWords[] = {
+    {docbounds::kEntries, IDS_HEAVY_ENTRIES, IDS_OPEN_HEAVY_ENTRIES},
+    {docbounds::kResults, IDS_HEAVY_RESULTS, IDS_OPEN_HEAVY_RESULTS},
+    {docbounds::kResultTexts, IDS_HEAVY_RESULT_TEXTS, IDS_OPEN_HEAVY_RESULT_TEXTS},
+    {docbounds::kAnswerPages, IDS_HEAVY_ANSWER_PAGES, IDS_OPEN_HEAVY_ANSWER_PAGES},
+    {docbounds::kProfile, IDS_HEAVY_PROFILE, IDS_OPEN_HEAVY_PROFILE},
+    {docbounds::kCache, IDS_HEAVY_CACHE, IDS_OPEN_HEAVY_CACHE},
+};
+const HeavyWords& WordsFor(docbounds::Part heaviest) {
+  for (const HeavyWords& words : kHeavyWords)
+    if (words.part == heaviest) return words;
+  return kHeavyWords[0];
 }
 
 UINT AdviceFor(docbounds::Part heaviest) {
-  switch (heaviest) {
-    case docbounds::kEntries:
-      return IDS_HEAVY_ENTRIES;
-    case docbounds::kResults:
-      return IDS_HEAVY_RESULTS;
-    case docbounds::kResultTexts:
-      return IDS_HEAVY_RESULT_TEXTS;
-    case docbounds::kAnswerPages:
-      return IDS_HEAVY_ANSWER_PAGES;
-    case docbounds::kCache:
-      return IDS_HEAVY_CACHE;
-    default:
-      return IDS_HEAVY_PROFILE;
-  }
+  return WordsFor(heaviest).save;
 }
 
 }  // namespace
 
 UINT CZubrinDoc::OpenAdviceFor(docbounds::Part heaviest) {
-  return OpenAdvice(heaviest);
+  return WordsFor(heaviest).open;
 }
 
 template <class Doc, class Out>

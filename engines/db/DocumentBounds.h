@@ -1,9 +1,11 @@
 // What a document may hold and what each of its parts takes in memory once read: the one rule
-// that the reader of a document, the weigher of a save and a check all keep to. The reader
-// charges each part as it reads it, the save weighs the same parts by the same figures before it
-// writes them, and a check keeps a result only when its weight fits what is left, so what the
-// program lets in and what it writes out are measured alike. No Windows header: the rule is
-// tested natively too.
+// that the reader of a document, the weigher of a save and a check all keep to. Its limits, the
+// weights of what a document holds, the charge of each part (what it takes and in which part of
+// the weight), and what an open may still take live here: the reader takes each charge as it
+// reads the part, before it takes its characters, the save adds up the same charges for what it
+// writes, and a check keeps a result only when its weight fits what is left, so what the program
+// lets in and what it writes out are measured alike. The words that tell of a bound are the
+// program's. No Windows header: the rule is tested natively too.
 #pragma once
 
 #include <cstdint>
