@@ -467,7 +467,8 @@ void CZubrinDoc::LoadProfile(CArchive& ar, SetReadLimits& limits, UINT count) {
   for (UINT i = 0; i < count; ++i) {
     CString key, value;
     ReadCharged(ar, limits, key, docbounds::SettingText);
-    ReadCharged(ar, limits, value, [](int64_t length) { return docbounds::ProfileText(0, length); });
+    ReadCharged(ar, limits, value,
+                [](int64_t length) { return docbounds::ProfileText(0, length); });
     m_profile.SetAt(static_cast<LPCSTR>(key), static_cast<LPCSTR>(value));
   }
   // The site's own fields count too: the profile is saved whole and must read back. The file's

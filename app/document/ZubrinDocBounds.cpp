@@ -247,7 +247,8 @@ CZubrinDoc::Refusal CZubrinDoc::Refuse(const Totals& totals) const {
     return {IDP_SAVE_TOO_MANY_ENGINES, kMaxCacheEntries, Clamped(totals.cacheEntries)};
   if (totals.siteLength > kMaxSiteUrlLength)
     return {IDP_SAVE_LONG_SITE, kMaxSiteUrlLength, Clamped(totals.siteLength)};
-  if (totals.sets > MaxSearchTerms()) return {IDP_SAVE_TOO_MANY_TERMS, MaxSearchTerms(), totals.sets};
+  if (totals.sets > MaxSearchTerms())
+    return {IDP_SAVE_TOO_MANY_TERMS, MaxSearchTerms(), totals.sets};
   if (totals.longestTerm > kMaxSearchTermLength)
     return {IDP_SAVE_LONG_TERM, kMaxSearchTermLength, Clamped(totals.longestTerm)};
   if (totals.records > MaxEngineEntries())

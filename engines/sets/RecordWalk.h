@@ -5,6 +5,7 @@
 // For the engine sets' own file only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -256,10 +257,11 @@ template <class V>
 bool WalkResults(V& v, CEngineSet::EngineRecord& record) {
   int32_t count = 0;
   if (!v.Count(count)) return false;
-  // The count is within the most a record takes and its results' weight was taken before they
-  // come: their room is made at once rather than grown by copies.
-  record.titles.reserve(static_cast<size_t>(count));
-  record.results.reserve(static_cast<size_t>(count));
+  // Within the most a record takes, whose weight the reader took before the results come, their
+  // room is made at once rather than grown by copies.
+  const size_t room = static_cast<size_t>(std::min(count, SetReadLimits::kMaxResultsPerRecord));
+  record.titles.reserve(room);
+  record.results.reserve(room);
   for (int32_t i = 0; i < count; ++i) {
     record.titles.emplace_back();
     record.results.emplace_back();

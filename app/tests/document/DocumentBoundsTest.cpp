@@ -107,8 +107,9 @@ void TrimToFit(CZubrinDoc& doc) {
 
 // A document saved at one of its bounds with N engines opens again with one engine less, one
 // more and 92 more: it is never refused, it is said to be past what a save keeps when it is,
-// naming what to remove, and once trimmed it saves and opens again without a word. The record
-// bound is lowered for the test (the same rule at a smaller count), and so is the weight.
+// naming what to remove (in words of its own, not those of a save that was not tried), and once
+// trimmed it saves and opens again without a word. The record bound is lowered for the test (the
+// same rule at a smaller count), and so is the weight.
 TEST_F(DocumentBoundsTest, ASavedDocumentOpensAgainWhateverEnginesWereAdded) {
   struct Bound {
     const char* what;
@@ -153,6 +154,9 @@ TEST_F(DocumentBoundsTest, ASavedDocumentOpensAgainWhateverEnginesWereAdded) {
         ASSERT_EQ(g_boxes.size(), 1u) << "said when it opens";
         EXPECT_NE(g_boxes[0].find("bound.zbp was opened, but"), std::string::npos) << g_boxes[0];
         EXPECT_NE(g_boxes[0].find("emove search terms"), std::string::npos) << g_boxes[0];
+        // No save was tried: the box does not speak as a refused save would.
+        EXPECT_EQ(g_boxes[0].find("was not saved"), std::string::npos) << g_boxes[0];
+        EXPECT_EQ(g_boxes[0].find("file on disk"), std::string::npos) << g_boxes[0];
         const std::string refused = folder_.File("refused.zbp");
         g_boxes.clear();
         EXPECT_FALSE(doc.OnSaveDocument(refused.c_str())) << "a save refuses until it fits";
