@@ -79,25 +79,25 @@ void CTermIntake::Know() {
 void CTermIntake::Measure() {
   if (m_measured) return;
   m_measured = true;
-  m_totals = m_doc.SavingTotals();
+  m_totals = m_doc.Measure(false);
 }
 
 // The save's bounds, said as the command meets them.
-CZubrinDoc::Outgrown CTermIntake::Grown(const CEngineSet::Stored& added) {
+CZubrinDoc::Refusal CTermIntake::Refuse(const CEngineSet::Stored& added) {
   Measure();
   CZubrinDoc::Totals grown = m_totals;
   ++grown.sets;
   grown.records += added.records;
   grown.weight += added.weight + m_doc.TermEntriesWeight();
-  CZubrinDoc::Outgrown outgrown = m_doc.PastBounds(grown);
+  CZubrinDoc::Refusal refusal = m_doc.Refuse(grown);
   static const struct {
     UINT save, command;
   } kWords[] = {{IDP_SAVE_TOO_MANY_TERMS, IDS_TERMS_NO_ROOM_TERMS},
                 {IDP_SAVE_TOO_MANY_RECORDS, IDS_TERMS_NO_ROOM_RECORDS},
                 {IDP_SAVE_TOO_LARGE, IDS_TERMS_NO_ROOM_MEMORY}};
   for (const auto& words : kWords)
-    if (outgrown.messageId == words.save) outgrown.messageId = words.command;
-  return outgrown;
+    if (refusal.messageId == words.save) refusal.messageId = words.command;
+  return refusal;
 }
 
 // The set joins the document when the document stays within its bounds with it.
@@ -105,9 +105,9 @@ CEngineSet* CTermIntake::Append(const CString& name) {
   if (RoomMet()) return nullptr;
   auto set = std::make_unique<CEngineSet>(&m_doc.m_database, 1, name);
   const CEngineSet::Stored stored = set->Measure(GetDumpResults());
-  const CZubrinDoc::Outgrown grown = Grown(stored);
-  if (grown.messageId != 0) {
-    m_refusal = grown;
+  const CZubrinDoc::Refusal refusal = Refuse(stored);
+  if (refusal.messageId != 0) {
+    m_refusal = refusal;
     return nullptr;
   }
   ++m_totals.sets;

@@ -57,7 +57,7 @@ class CTermIntake {
 
  private:
   // What the document would be with one more term like `set`: 0 when it may be saved.
-  CZubrinDoc::Outgrown Grown(const CEngineSet::Stored& added);
+  CZubrinDoc::Refusal Refuse(const CEngineSet::Stored& added);
   void Measure();
   CEngineSet* Append(const CString& name);
   void Know();
@@ -73,7 +73,7 @@ class CTermIntake {
   int m_flaws[kFlawCount] = {};
   bool m_unmarkedUtf16 = false;
   // The first bound a term met, and that term (empty: the in-place add).
-  CZubrinDoc::Outgrown m_refusal;
+  CZubrinDoc::Refusal m_refusal;
   CString m_firstRefused;
   bool m_refusedUnnamed = false;
   CString m_renameRefusal;  // why a rename was refused, for the box

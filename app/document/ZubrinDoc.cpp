@@ -17,6 +17,7 @@
 #include "app/run/RunControl.h"
 #include "app/run/RunFlags.h"
 #include "app/settings/SearchProperties.h"
+#include "engines/db/ArchiveText.h"
 #include "engines/db/EngineDataKey.h"
 #include "engines/db/EnginePrototypes.h"
 #include "engines/db/ProfileFields.h"
@@ -259,6 +260,7 @@ BOOL CZubrinDoc::OnNewDocument() {
   m_templateIndex = -1;
   m_templateName.Empty();
   m_readOnly = 0;
+  m_openedPastBounds = false;
   m_siteUrl.Empty();
   m_lastRunUrl.Empty();
   m_matchedSite.Empty();
@@ -310,7 +312,7 @@ BOOL CZubrinDoc::OnOpenDocument(LPCSTR lpszPathName) {
       MarkStartupPhase(startup::kViewsFilled);
       SetModifiedFlag(FALSE);
       // Said over the document it speaks of: the user sees what there is to trim.
-      TellOutgrownOnOpening(lpszPathName);
+      TellRefusalOnOpening(lpszPathName);
       return TRUE;
     }
     // The failure has been told; the user goes on with the document that was open.
@@ -432,13 +434,16 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
       CString name;
       CObject* entry = nullptr;
       m_engineCache.GetNextAssoc(position, name, entry);
-      Charge(ar, limits, docbounds::CacheEntry(name.GetLength()));
+      Charge(ar, limits, docbounds::CacheName(name.GetLength()));
     }
   }
   LoadParts(ar, limits, version);
   m_lastRunUrl = m_siteUrl;
   m_matchedSite = m_siteUrl;
   LoadSets(ar, limits);
+  // The writer ends the file with the last term: bytes after it are no part of a document.
+  BYTE more = 0;
+  if (ar.Read(&more, 1) != 0) RefuseFile(ar, IDP_DOC_DAMAGED, 0);
   // Every view shows the current term: a file that lists none opens with one empty term, as
   // Clear All leaves it, and keeps its site and profile.
   if (!m_currentSet) m_currentSet = m_manager.CreateFirstSet(&m_database);
@@ -446,24 +451,32 @@ void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
   EndProgress();
 }
 
-void CZubrinDoc::Charge(CArchive& ar, SetReadLimits& limits, int64_t bytes) {
-  if (!limits.Take(limits.bytesLeft, bytes, SetReadLimits::kMemory))
-    RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxOpenMB());
+void CZubrinDoc::Charge(CArchive& ar, SetReadLimits& limits, docbounds::Charge charge) {
+  if (!limits.Take(charge)) RefuseSetCount(ar, limits);
+}
+
+void CZubrinDoc::ReadCharged(CArchive& ar, SetReadLimits& limits, CString& text,
+                             docbounds::Charge (*charging)(int64_t)) {
+  if (!archivetext::Read(ar, text, [&](int64_t length) { return limits.Take(charging(length)); }))
+    RefuseSetCount(ar, limits);
 }
 
 void CZubrinDoc::LoadProfile(CArchive& ar, SetReadLimits& limits, UINT count) {
   AddProfileKeys();
+  const INT_PTR fields = m_profile.GetCount();
   for (UINT i = 0; i < count; ++i) {
     CString key, value;
-    ar >> key;
-    Charge(ar, limits, docbounds::Text(key.GetLength()));
-    ar >> value;
-    Charge(ar, limits, docbounds::ProfileEntry(0, value.GetLength()));
+    ReadCharged(ar, limits, key, docbounds::SettingText);
+    ReadCharged(ar, limits, value,
+                [](int64_t length) { return docbounds::ProfileText(0, length); });
     m_profile.SetAt(static_cast<LPCSTR>(key), static_cast<LPCSTR>(value));
-    // The site's own fields count too: the profile is saved whole and must read back.
-    if (m_profile.GetCount() > kMaxProfileEntries)
-      RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, count);
   }
+  // The site's own fields count too: the profile is saved whole and must read back. The file's
+  // count is within the bound, so its entries are read first and told against what is taken
+  // besides the fields every site has.
+  if (m_profile.GetCount() > kMaxProfileEntries)
+    RefuseFile(ar, IDP_DOC_TOO_MANY_OWN_FIELDS, static_cast<UINT>(kMaxProfileEntries - fields),
+               static_cast<UINT>(m_profile.GetCount() - fields));
 }
 
 void CZubrinDoc::LoadEngineCache(CArchive& ar, SetReadLimits& limits) {
@@ -475,10 +488,12 @@ void CZubrinDoc::LoadEngineCache(CArchive& ar, SetReadLimits& limits) {
   for (UINT i = 0; i < count; ++i) {
     CString name;
     UINT excluded = 0, engineTotal = 0, latest = 0;
-    ar >> name >> excluded >> engineTotal >> latest;
+    ReadCharged(ar, limits, name, docbounds::CacheName);
+    ar >> excluded >> engineTotal >> latest;
     CEngineCache* cache = FindEngineCache(name);
-    if (!cache) {
-      Charge(ar, limits, docbounds::CacheEntry(name.GetLength()));
+    if (cache) {
+      limits.Give(docbounds::CacheName(name.GetLength()));  // the entry is there already
+    } else {
       // At the largest table the chains grow instead: rehashing again would gain nothing.
       const UINT larger = CacheTableSize(sized * 4);
       if (static_cast<UINT>(m_engineCache.GetCount()) >= sized * 2 && larger > sized) {
@@ -501,8 +516,10 @@ void CZubrinDoc::LoadSets(CArchive& ar, SetReadLimits& limits) {
   // before the database grew opens again (and is said to be past what a save keeps).
   if (setCount > kMaxSearchTerms) RefuseFile(ar, IDP_DOC_TOO_MANY_TERMS, kMaxSearchTerms, setCount);
   // Every term holds an entry per database engine, whatever its records say.
-  Charge(ar, limits, static_cast<int64_t>(setCount) * m_database.GetCount() *
-                         storedweight::kEntryBytes);
+  Charge(ar, limits, docbounds::TermEntries(setCount, m_database.GetCount()));
+  // The sets that wait look their records' names up in one index of the database's engines.
+  const CEngineSet::NameIndex names =
+      setCount > 1 ? CEngineSet::IndexNames(m_database) : CEngineSet::NameIndex();
   for (UINT i = 0; i < setCount; ++i) {
     // Only the set shown first is needed at once: the others make their clones (one engine each,
     // with its connection state) when the user or a run first turns to them.
@@ -513,9 +530,13 @@ void CZubrinDoc::LoadSets(CArchive& ar, SetReadLimits& limits) {
     set->SetProgressCallback(SetProgressStep, 0);
     struct LimitsInUse {
       CEngineSet* set;
-      ~LimitsInUse() { set->UseReadLimits(nullptr); }  // also when the archive throws
+      ~LimitsInUse() {  // also when the archive throws
+        set->UseReadLimits(nullptr);
+        set->UseNameIndex(nullptr);
+      }
     } inUse{set};
     set->UseReadLimits(&limits);
+    set->UseNameIndex(&names);
     set->Serialize(ar);
     if (limits.breach != SetReadLimits::kWithin) RefuseSetCount(ar, limits);
     if (set->m_name.GetLength() > kMaxSearchTermLength)
@@ -530,8 +551,12 @@ void CZubrinDoc::RefuseSetCount(CArchive& ar, const SetReadLimits& limits) {
       RefuseFile(ar, IDP_DOC_TOO_MANY_RECORDS, MaxEngineEntries(), count);
     case SetReadLimits::kResultsPerRecord:
       RefuseFile(ar, IDP_DOC_TOO_MANY_RESULTS, SetReadLimits::kMaxResultsPerRecord, count);
+    case SetReadLimits::kLongTerm:
+      RefuseFile(ar, IDP_DOC_LONG_TERM, kMaxSearchTermLength);
+    case SetReadLimits::kDamaged:
+      RefuseFile(ar, IDP_DOC_DAMAGED, 0);
     default:
-      RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxOpenMB(), count);
+      RefuseFile(ar, IDP_DOC_TOO_LARGE, MaxOpenMB(), 0, OpenAdviceFor(limits.taken.Heaviest()));
   }
 }
 
@@ -546,11 +571,17 @@ void CZubrinDoc::TellLimit(UINT messageId, UINT limit) const {
   AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
 }
 
-void CZubrinDoc::RefuseFile(CArchive& ar, UINT messageId, UINT limit, UINT count) {
+void CZubrinDoc::RefuseFile(CArchive& ar, UINT messageId, UINT limit, UINT count, UINT adviceId) {
   EndProgress();
   CFile* file = ar.GetFile();
-  AfxMessageBox(LimitText(messageId, file ? file->GetFilePath().GetString() : nullptr, limit, count),
-                MB_OK | MB_ICONSTOP);
+  CString text =
+      LimitText(messageId, file ? file->GetFilePath().GetString() : nullptr, limit, count);
+  if (adviceId) {
+    CString advice;
+    advice.LoadString(adviceId);
+    text += " " + advice;
+  }
+  AfxMessageBox(text, MB_OK | MB_ICONSTOP);
   FailReported();
 }
 

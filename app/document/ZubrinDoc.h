@@ -26,7 +26,7 @@ class CRunControl;
 class IRunViews;
 class CSearchEngine;
 class CSearchResult;
-struct SetReadLimits;
+using SetReadLimits = docbounds::ReadLimits;
 
 // The main frame's progress bar, which the window side connects; unset calls do nothing.
 struct DocumentProgressHooks {
@@ -89,27 +89,35 @@ class CZubrinDoc : public CDocument {
   // kMaxSearchTerms whatever the database.
   static UINT MaxSearchTerms(int engineCount) { return docbounds::MaxSearchTerms(engineCount); }
   UINT MaxSearchTerms() const { return MaxSearchTerms(m_database.GetCount()); }
-  // What of the document as it would be written now its reader would refuse: the message that
-  // says so on saving, with the limit and the document's count (messageId 0: it opens again).
-  // The records, results and texts are measured by the writer's own walk, with results dumped
-  // or not as the setting now says; sets whose clones wait make them.
-  struct Outgrown {
+  // The rule of a save has two operations: measure the document as a save would write it, and
+  // refuse what passes one of its bounds. The limits, weights and charges are the bounds
+  // module's (docbounds); the words are the document's.
+  // The document measured for each bound a save keeps, in the order its reader meets them.
+  struct Totals {
+    int64_t profile = 0;       // site profile entries
+    int64_t cacheEntries = 0;  // engine cache entries once read again
+    int64_t siteLength = 0;
+    UINT sets = 0;
+    int64_t longestTerm = 0;
+    int64_t records = 0;
+    int64_t mostResults = 0;  // the exact measure only
+    int64_t weight = 0;
+    docbounds::Weight parts;  // the exact measure only: the weight by what it is made of
+  };
+  // Exact: by the writer's own walk of every record, with results dumped or not as the setting
+  // now says (sets whose clones wait make them). Otherwise as far as reading told, without making
+  // the clones of terms not shown yet: what their reading took stands for them.
+  Totals Measure(bool exact) const;
+  // What a save refuses of the document so measured: the message that says so, with the limit
+  // and the document's count, and for the weight what is heavy (messageId 0: none; it opens
+  // again).
+  struct Refusal {
     UINT messageId = 0;
     UINT limit = 0;
     UINT count = 0;
     UINT adviceId = 0;  // for the weight: what is heavy and what would help
   };
-  Outgrown FindOutgrown() const;
-  // What a save would write, as far as its bounds on terms, records and weight go, taken without
-  // making the clones of terms not shown yet (what their reading took stands for them).
-  struct Totals {
-    UINT sets = 0;
-    int64_t records = 0;
-    int64_t weight = 0;
-  };
-  Totals SavingTotals() const;
-  // The first of those three bounds the totals pass, in the save's words; none within them.
-  Outgrown PastBounds(const Totals& totals) const;
+  Refusal Refuse(const Totals& totals) const;
   // Tells the user that an edit stopped at a limit: the message with %1 the limit and %2 the
   // number of engines of the database.
   void TellLimit(UINT messageId, UINT limit) const;
@@ -144,6 +152,8 @@ class CZubrinDoc : public CDocument {
   // At the end of a run: matches the results against an address edited during the run; true
   // when it did.
   bool RematchAfterRun();
+  // Whether the document was opened holding more than a save keeps (it was said so).
+  bool OpenedPastBounds() const { return m_openedPastBounds; }
   // Whether a check ever ran in this document (the date of its last run is set).
   bool WasEverChecked() const;
   CString GetSearchTerm() const;
@@ -216,6 +226,7 @@ class CZubrinDoc : public CDocument {
   CString m_templateName;
   CString m_matchedSite;           // not saved: the address the results' match flags are for
   bool m_rematchAfterRun = false;  // not saved: the address was edited during a run
+  bool m_openedPastBounds = false;  // not saved: see OpenedPastBounds
   // Not saved: the time of this document's current or last run, as the run-time pane shows it.
   // Another document (a new one, or one opened) has had no run yet.
   long m_elapsedSeconds = 0;
@@ -266,7 +277,10 @@ class CZubrinDoc : public CDocument {
   void LoadSets(CArchive& ar, SetReadLimits& limits);
   // Takes what a part just read weighs from what opening may still take; refuses the file when
   // it does not fit.
-  void Charge(CArchive& ar, SetReadLimits& limits, int64_t bytes);
+  void Charge(CArchive& ar, SetReadLimits& limits, docbounds::Charge charge);
+  // Reads a text of the file, charged by the length it states before its characters are read.
+  void ReadCharged(CArchive& ar, SetReadLimits& limits, CString& text,
+                   docbounds::Charge (*charging)(int64_t));
   // The parts of the document besides its sets, in the file's order, handed to out: the writer
   // stores them, the weigher measures them, and the reader reads them and charges each as it is
   // read (ZubrinDocBounds.cpp): one order and one weight for all three.
@@ -281,25 +295,27 @@ class CZubrinDoc : public CDocument {
   int64_t CacheEntriesOnReading() const;
   // After an open: tells the user when the document holds more than a save may write (the
   // engine database grew since it was saved), and what to remove.
-  void TellOutgrownOnOpening(LPCSTR path);
-  // Whether the document may have outgrown a save, judged on what its reading took without
-  // making the clones of the sets that wait; false means a save keeps it.
-  bool MayHaveOutgrown() const;
+  void TellRefusalOnOpening(LPCSTR path);
   // A message of a limit: %1 the path (none: "The document"), %2 the limit, %3 the count, %4 the
-  // engines of the database.
-  CString LimitText(UINT messageId, LPCSTR path, UINT limit, UINT count) const;
-  // When the document has outgrown what opening takes, tells the user and answers true.
+  // engines of the database, %5 the reason (a text of its own, taken as it is).
+  CString LimitText(UINT messageId, LPCSTR path, UINT limit, UINT count,
+                    const CString& reason = CString()) const;
+  // When a save would write what opening refuses, tells the user and answers true.
   bool RefuseSave(LPCSTR path);
   // What one more search term takes besides its own records: the entry every database engine
   // has in every term.
   int64_t TermEntriesWeight() const;
   // New terms come in through it, within the bounds above (app/document/TermIntake.h).
   friend class CTermIntake;
-  // The save's message of what has outgrown, with what is heavy and what would help.
-  CString OutgrownText(const Outgrown& outgrown, LPCSTR path) const;
+  // What of the document a save would not write, with what is heavy and what would help: the
+  // reason of a refused save, and of the note on a document opened past a save's bounds.
+  CString RefusalReason(const Refusal& refusal) const;
   void StoreParts(CArchive& ar) const;
   // Tells the user which limit the file passes and fails the open, leaving the file as it is.
-  [[noreturn]] void RefuseFile(CArchive& ar, UINT messageId, UINT limit, UINT count = 0);
+  [[noreturn]] void RefuseFile(CArchive& ar, UINT messageId, UINT limit, UINT count = 0,
+                               UINT adviceId = 0);
+  // What an open refused for the weight says is heavy.
+  static UINT OpenAdviceFor(docbounds::Part heaviest);
   // The same for a set whose reading stopped at a limit of its counts.
   [[noreturn]] void RefuseSetCount(CArchive& ar, const SetReadLimits& limits);
   void AddProfileKeys();

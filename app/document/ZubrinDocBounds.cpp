@@ -1,16 +1,19 @@
 // What a document may hold and weigh, and the rule of every save that follows from it: the
-// program never writes a document that its reader would refuse. The limits and the figures are
-// the bounds module's (engines/db/DocumentBounds.h). The parts of a document besides its sets
-// are handed out by one walk (WalkParts), which the writer drives to store them, the weigher to
-// measure them and the reader to read them, charging each as it is read; the records of the sets
-// have the engine sets' own walk of a record (WalkRecord), which their writer, weigher and reader
-// drive alike. Opening keeps the bounds module's margin above what a
-// save writes, so a file saved before the engine database grew opens again; what is then past
-// a save's bound is said at once, and the save refuses until it fits.
+// program never writes a document that its reader would refuse. The limits, the weights and the
+// charges are the bounds module's (engines/db/DocumentBounds.h); the boxes and their words are
+// the document's. The rule has two operations: Measure the document as a save would write it,
+// and Refuse what passes one of its bounds. The parts of a document besides its sets are handed
+// out by one walk (WalkParts), which the writer drives to store them, the weigher to measure them
+// and the reader to read them, charging each as it is read; the records of the sets have the
+// engine sets' own walk of a record (WalkRecord), which their writer, weigher and reader drive
+// alike. Opening keeps the bounds module's margin above what a save writes, so a file saved
+// before the engine database grew opens again; what is then past a save's bound is said at
+// once, and the save refuses until it fits.
 #include <cstdio>
 #include <cstring>
 
 #include "app/document/ZubrinDoc.h"
+#include "engines/db/ArchiveText.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
@@ -70,42 +73,52 @@ struct PartWeigher {
       CString name;
       CObject* entry = nullptr;
       doc.m_engineCache.GetNextAssoc(position, name, entry);
-      weight.part[docbounds::kEntries] += docbounds::CacheEntry(name.GetLength());
+      Add(docbounds::CacheName(name.GetLength()));
     }
   }
   void Site(const CString& text) { Text(text); }
   void TemplateName(const CString& text) { Text(text); }
-  void Text(const CString& text) {
-    weight.part[docbounds::kProfile] += docbounds::Text(text.GetLength());
-  }
+  void Text(const CString& text) { Add(docbounds::SettingText(text.GetLength())); }
   void Date(const COleDateTime&) {}
   void Word(const int32_t&) {}
   void Retired() {}
   void ProfileCount(const CNVList&) {}
   void ProfileEntries(const CNVList& profile) {
     profile.ForEach([&](const CNVItem& item) {
-      weight.part[docbounds::kProfile] +=
-          docbounds::ProfileEntry(Length(item.m_name), Length(item.m_value));
+      Add(docbounds::ProfileText(Length(item.m_name), Length(item.m_value)));
     });
   }
+  void Add(docbounds::Charge charge) { weight.part[charge.part] += charge.bytes; }
 };
 
+// What is heavy, in a save's words (with what would help) and an open's.
+struct HeavyWords {
+  docbounds::Part part;
+  UINT save, open;
+};
+const HeavyWords kHeavyWords[] = {
+    {docbounds::kEntries, IDS_HEAVY_ENTRIES, IDS_OPEN_HEAVY_ENTRIES},
+    {docbounds::kResults, IDS_HEAVY_RESULTS, IDS_OPEN_HEAVY_RESULTS},
+    {docbounds::kResultTexts, IDS_HEAVY_RESULT_TEXTS, IDS_OPEN_HEAVY_RESULT_TEXTS},
+    {docbounds::kAnswerPages, IDS_HEAVY_ANSWER_PAGES, IDS_OPEN_HEAVY_ANSWER_PAGES},
+    {docbounds::kProfile, IDS_HEAVY_PROFILE, IDS_OPEN_HEAVY_PROFILE},
+    {docbounds::kCache, IDS_HEAVY_CACHE, IDS_OPEN_HEAVY_CACHE},
+};
+const HeavyWords& WordsFor(docbounds::Part heaviest) {
+  for (const HeavyWords& words : kHeavyWords)
+    if (words.part == heaviest) return words;
+  return kHeavyWords[0];
+}
+
 UINT AdviceFor(docbounds::Part heaviest) {
-  switch (heaviest) {
-    case docbounds::kEntries:
-      return IDS_HEAVY_ENTRIES;
-    case docbounds::kResults:
-      return IDS_HEAVY_RESULTS;
-    case docbounds::kResultTexts:
-      return IDS_HEAVY_RESULT_TEXTS;
-    case docbounds::kAnswerPages:
-      return IDS_HEAVY_ANSWER_PAGES;
-    default:
-      return IDS_HEAVY_PROFILE;
-  }
+  return WordsFor(heaviest).save;
 }
 
 }  // namespace
+
+UINT CZubrinDoc::OpenAdviceFor(docbounds::Part heaviest) {
+  return WordsFor(heaviest).open;
+}
 
 template <class Doc, class Out>
 void CZubrinDoc::WalkParts(Doc& doc, Out& out) {
@@ -137,18 +150,18 @@ struct CZubrinDoc::PartReader {
     if (version == 9) doc.LoadEngineCache(ar, limits);
   }
   void Site(CString& text) {
-    ar >> text;
-    if (text.GetLength() > kMaxSiteUrlLength)
-      doc.RefuseFile(ar, IDP_DOC_LONG_SITE, kMaxSiteUrlLength);
-    Charge(text);
+    bool tooLong = false;
+    const bool read = archivetext::Read(ar, text, [&](int64_t length) {
+      tooLong = length > kMaxSiteUrlLength;
+      return !tooLong && limits.Take(docbounds::SettingText(length));
+    });
+    if (tooLong) doc.RefuseFile(ar, IDP_DOC_LONG_SITE, kMaxSiteUrlLength);
+    if (!read) doc.RefuseSetCount(ar, limits);
   }
   void TemplateName(CString& text) {
     if (version >= 8) Text(text);
   }
-  void Text(CString& text) {
-    ar >> text;
-    Charge(text);
-  }
+  void Text(CString& text) { doc.ReadCharged(ar, limits, text, docbounds::SettingText); }
   void Date(COleDateTime& date) { ar >> date; }
   void Word(int32_t& value) { ar >> value; }
   // Versions before 8 held a word here that is read no more.
@@ -162,7 +175,6 @@ struct CZubrinDoc::PartReader {
       doc.RefuseFile(ar, IDP_DOC_TOO_MANY_FIELDS, kMaxProfileEntries, profileCount);
   }
   void ProfileEntries(CNVList&) { doc.LoadProfile(ar, limits, profileCount); }
-  void Charge(const CString& text) { doc.Charge(ar, limits, docbounds::Text(text.GetLength())); }
 };
 
 void CZubrinDoc::LoadParts(CArchive& ar, SetReadLimits& limits, UINT version) {
@@ -191,82 +203,70 @@ docbounds::Weight CZubrinDoc::FixedWeight(UINT setCount) const {
   // per engine of the database, whatever its records say.
   for (CListNode* node = m_database.GetEngines().Head(); node; node = node->Next()) {
     const CLibString& name = CEngineList::EngineOf(node)->m_name;
-    if (!FindEngineCache(name.c_str()))
-      weight.part[docbounds::kEntries] += docbounds::CacheEntry(Length(name));
+    if (!FindEngineCache(name.c_str())) weigher.Add(docbounds::CacheName(Length(name)));
   }
-  weight.part[docbounds::kEntries] +=
-      static_cast<int64_t>(setCount) * m_database.GetCount() * storedweight::kEntryBytes;
+  weigher.Add(docbounds::TermEntries(setCount, m_database.GetCount()));
   return weight;
 }
 
 int64_t CZubrinDoc::WeighDocument() const {
-  int64_t weight = FixedWeight(static_cast<UINT>(m_manager.GetCount())).Total();
-  for (POSITION position = m_manager.GetHeadPosition(); position;)
-    weight += m_manager.GetNext(position)->StoredWeight();
-  return weight;
+  return Measure(false).weight;
 }
 
-CZubrinDoc::Outgrown CZubrinDoc::FindOutgrown() const {
-  // The limits in the order the reader meets them.
-  const UINT profile = static_cast<UINT>(m_profile.GetCount());
-  if (profile > kMaxProfileEntries) return {IDP_SAVE_TOO_MANY_FIELDS, kMaxProfileEntries, profile};
-  const int64_t cache = CacheEntriesOnReading();
-  if (cache > kMaxCacheEntries) return {IDP_SAVE_TOO_MANY_ENGINES, kMaxCacheEntries, Clamped(cache)};
-  if (m_siteUrl.GetLength() > kMaxSiteUrlLength)
-    return {IDP_SAVE_LONG_SITE, kMaxSiteUrlLength, static_cast<UINT>(m_siteUrl.GetLength())};
-  const UINT sets = static_cast<UINT>(m_manager.GetCount());
-  if (sets > MaxSearchTerms()) return {IDP_SAVE_TOO_MANY_TERMS, MaxSearchTerms(), sets};
+CZubrinDoc::Totals CZubrinDoc::Measure(bool exact) const {
+  Totals totals;
+  totals.profile = m_profile.GetCount();
+  totals.cacheEntries = CacheEntriesOnReading();
+  totals.siteLength = m_siteUrl.GetLength();
+  totals.sets = static_cast<UINT>(m_manager.GetCount());
   const bool dump = GetDumpResults();
-  int64_t records = 0, mostResults = 0;
-  docbounds::Weight weight = FixedWeight(sets);
+  if (exact) totals.parts = FixedWeight(totals.sets);
+  else totals.weight = FixedWeight(totals.sets).Total();
   for (POSITION position = m_manager.GetHeadPosition(); position;) {
     const CEngineSet* set = m_manager.GetNext(position);
-    if (set->m_name.GetLength() > kMaxSearchTermLength)
-      return {IDP_SAVE_LONG_TERM, kMaxSearchTermLength, static_cast<UINT>(set->m_name.GetLength())};
+    if (set->m_name.GetLength() > totals.longestTerm) totals.longestTerm = set->m_name.GetLength();
+    if (!exact) {
+      totals.records += set->RecordsOnSaving();
+      totals.weight += set->StoredWeight();
+      continue;
+    }
     const CEngineSet::Stored stored = set->Measure(dump);
-    records += stored.records;
-    weight += stored.parts;
-    if (stored.mostResults > mostResults) mostResults = stored.mostResults;
+    totals.records += stored.records;
+    totals.parts += stored.parts;
+    if (stored.mostResults > totals.mostResults) totals.mostResults = stored.mostResults;
   }
-  if (records > MaxEngineEntries())
-    return {IDP_SAVE_TOO_MANY_RECORDS, MaxEngineEntries(), Clamped(records)};
-  if (mostResults > SetReadLimits::kMaxResultsPerRecord)
-    return {IDP_SAVE_TOO_MANY_RESULTS, SetReadLimits::kMaxResultsPerRecord, Clamped(mostResults)};
-  if (weight.Total() > MaxDocumentBytes())
-    return {IDP_SAVE_TOO_LARGE, MaxDocumentMB(), Clamped(weight.Total() >> 20),
-            AdviceFor(weight.Heaviest())};
-  return {};
-}
-
-CZubrinDoc::Totals CZubrinDoc::SavingTotals() const {
-  Totals totals;
-  totals.sets = static_cast<UINT>(m_manager.GetCount());
-  for (POSITION position = m_manager.GetHeadPosition(); position;)
-    totals.records += m_manager.GetNext(position)->RecordsOnSaving();
-  totals.weight = WeighDocument();
+  if (exact) totals.weight = totals.parts.Total();
   return totals;
 }
 
-CZubrinDoc::Outgrown CZubrinDoc::PastBounds(const Totals& totals) const {
-  if (totals.sets > MaxSearchTerms()) return {IDP_SAVE_TOO_MANY_TERMS, MaxSearchTerms(), totals.sets};
+CZubrinDoc::Refusal CZubrinDoc::Refuse(const Totals& totals) const {
+  // The limits in the order the reader meets them.
+  if (totals.profile > kMaxProfileEntries)
+    return {IDP_SAVE_TOO_MANY_FIELDS, kMaxProfileEntries, Clamped(totals.profile)};
+  if (totals.cacheEntries > kMaxCacheEntries)
+    return {IDP_SAVE_TOO_MANY_ENGINES, kMaxCacheEntries, Clamped(totals.cacheEntries)};
+  if (totals.siteLength > kMaxSiteUrlLength)
+    return {IDP_SAVE_LONG_SITE, kMaxSiteUrlLength, Clamped(totals.siteLength)};
+  if (totals.sets > MaxSearchTerms())
+    return {IDP_SAVE_TOO_MANY_TERMS, MaxSearchTerms(), totals.sets};
+  if (totals.longestTerm > kMaxSearchTermLength)
+    return {IDP_SAVE_LONG_TERM, kMaxSearchTermLength, Clamped(totals.longestTerm)};
   if (totals.records > MaxEngineEntries())
     return {IDP_SAVE_TOO_MANY_RECORDS, MaxEngineEntries(), Clamped(totals.records)};
+  if (totals.mostResults > SetReadLimits::kMaxResultsPerRecord)
+    return {IDP_SAVE_TOO_MANY_RESULTS, SetReadLimits::kMaxResultsPerRecord,
+            Clamped(totals.mostResults)};
   if (totals.weight > MaxDocumentBytes())
-    return {IDP_SAVE_TOO_LARGE, MaxDocumentMB(), Clamped(totals.weight >> 20)};
+    return {IDP_SAVE_TOO_LARGE, MaxDocumentMB(), Clamped(totals.weight >> 20),
+            totals.parts.Total() > 0 ? AdviceFor(totals.parts.Heaviest()) : 0u};
   return {};
 }
 
-bool CZubrinDoc::MayHaveOutgrown() const {
-  // What a change of the engine database moves: the terms a save keeps, the records the sets
-  // write (one per database engine) and the weight. The rest is kept to alike by opening.
-  return CacheEntriesOnReading() > kMaxCacheEntries || PastBounds(SavingTotals()).messageId != 0;
-}
-
-CString CZubrinDoc::OutgrownText(const Outgrown& outgrown, LPCSTR path) const {
-  CString text = LimitText(outgrown.messageId, path, outgrown.limit, outgrown.count);
-  if (outgrown.adviceId) {
+CString CZubrinDoc::RefusalReason(const Refusal& refusal) const {
+  CString text = LimitText(refusal.messageId, nullptr, refusal.limit, refusal.count);
+  if (refusal.adviceId) {
     CString advice;
-    advice.LoadString(outgrown.adviceId);
+    advice.LoadString(refusal.adviceId);
     text += " ";
     text += advice;
   }
@@ -274,37 +274,47 @@ CString CZubrinDoc::OutgrownText(const Outgrown& outgrown, LPCSTR path) const {
 }
 
 bool CZubrinDoc::RefuseSave(LPCSTR path) {
-  const Outgrown outgrown = FindOutgrown();
-  if (outgrown.messageId == 0) return false;
+  const Refusal refusal = Refuse(Measure(true));
+  if (refusal.messageId == 0) return false;
   // A run from the command line has no one to answer: the box's text goes to its log.
-  AfxMessageBox(OutgrownText(outgrown, path), MB_OK | MB_ICONSTOP);
+  AfxMessageBox(LimitText(IDS_SAVE_REFUSED, path, 0, 0, RefusalReason(refusal)),
+                MB_OK | MB_ICONSTOP);
   return true;
 }
 
-void CZubrinDoc::TellOutgrownOnOpening(LPCSTR path) {
-  // Judged first on what the reading took: the exact measure makes every set's clones.
-  if (!MayHaveOutgrown()) return;
-  const Outgrown outgrown = FindOutgrown();
-  if (outgrown.messageId == 0) return;
-  CString text = LimitText(IDS_DOC_OPENED_OUTGROWN, path, 0, 0);
-  text += "\n\n";
-  text += OutgrownText(outgrown, path);
-  // A run from the command line logs it and ends with 1; its save refuses as ever.
+void CZubrinDoc::TellRefusalOnOpening(LPCSTR path) {
+  m_openedPastBounds = false;
+  // Judged first on what the reading took: the exact measure makes every set's clones. What a
+  // change of the engine database moves is the terms a save keeps, the records the sets write
+  // (one per database engine), the weight and the cache; the rest opening keeps to alike.
+  if (Refuse(Measure(false)).messageId == 0) return;
+  const Refusal refusal = Refuse(Measure(true));
+  if (refusal.messageId == 0) return;
+  m_openedPastBounds = true;
+  // What a save would say, without its frame: no save was tried.
+  const CString text = LimitText(IDS_DOC_OPENED_OUTGROWN, path, 0, 0, RefusalReason(refusal));
+  // A run from the command line logs it and ends with 1 before it runs anything.
   AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
-CString CZubrinDoc::LimitText(UINT messageId, LPCSTR path, UINT limit, UINT count) const {
+CString CZubrinDoc::LimitText(UINT messageId, LPCSTR path, UINT limit, UINT count,
+                              const CString& reason) const {
   CString text;
   text.LoadString(messageId);
   char number[16];
-  // Replaced, not formatted: a path may hold a percent sign.
+  // Replaced, not formatted: a path may hold a percent sign. The reason goes in last, as it is.
   snprintf(number, sizeof number, "%u", limit);
   text.Replace("%2", number);
   snprintf(number, sizeof number, "%u", count);
   text.Replace("%3", number);
   snprintf(number, sizeof number, "%d", m_database.GetCount());
   text.Replace("%4", number);
+  const int at = text.Find("%5");
+  const CString before = at < 0 ? text : text.Left(at);
+  const CString after = at < 0 ? CString() : text.Mid(at + 2);
+  text = before;
   text.Replace("%1", path && *path ? path : "The document");
+  if (at >= 0) text += reason + after;
   return text;
 }
 

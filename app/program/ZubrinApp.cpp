@@ -292,6 +292,15 @@ void CZubrinApp::StartRequestedRun() {
     m_pMainWnd->PostMessage(WM_CLOSE);
     return;
   }
+  // Nor over a document past what a save keeps: the run's save would refuse it at the end and
+  // every result would be thrown away. Its log already holds what is past and what to remove.
+  if (doc && Automated() && doc->OpenedPastBounds()) {
+    if (CZubrinDoc::MarkAutomatedEnd())
+      CZubrinAppLog::Fail("The document %s holds more than ZBPro saves; nothing was run.",
+                          FullPath(doc->GetPathName()).GetString());
+    m_pMainWnd->PostMessage(WM_CLOSE);
+    return;
+  }
   if (doc && Automated()) NoteEnginesNotDefined(*doc);
   // The window passes a disabled command by: a check that cannot start is told at once.
   if (doc && !doc->GetRunCommandUi(ID_RUN_CHECK_ALL).enabled)

@@ -201,9 +201,10 @@ inline std::vector<Case> Cases() {
     cases.push_back(c);
   }
   {
+    // Told as what the file holds against what is taken besides the fields every site has.
     Case c{"9,926 site profile entries of other keys"};
     c.profileEntries = 10000 - 74;
-    c.limit = "10000";
+    c.limit = "has 9926 entries besides the fields every site has, more than the 9925";
     cases.push_back(c);
   }
   {

@@ -69,6 +69,42 @@ Weight& Weight::operator+=(const Weight& other) {
   return *this;
 }
 
+bool ReadLimits::Take(Charge charge) {
+  if (charge.bytes <= 0) return true;
+  if (charge.bytes > bytesLeft) {
+    breach = kMemory;
+    count = charge.bytes;
+    taken.part[charge.part] += charge.bytes;  // so that the heaviest part counts what was refused
+    return false;
+  }
+  bytesLeft -= charge.bytes;
+  taken.part[charge.part] += charge.bytes;
+  return true;
+}
+
+void ReadLimits::Give(Charge charge) {
+  if (charge.bytes <= 0) return;
+  bytesLeft += charge.bytes;
+  taken.part[charge.part] -= charge.bytes;
+}
+
+bool ReadLimits::TakeRecords(int64_t records) {
+  if (records < 0) return Damaged(records);
+  if (records > recordsLeft) {
+    breach = kRecords;
+    count = records;
+    return false;
+  }
+  recordsLeft -= records;
+  return true;
+}
+
+bool ReadLimits::Damaged(int64_t stated) {
+  breach = kDamaged;
+  count = stated;
+  return false;
+}
+
 std::string Quoted(const std::string& name, size_t most) {
   if (name.size() <= most) return name;
   // Cut before a byte that continues a UTF-8 character, so the line stays readable text.

@@ -9,8 +9,11 @@
 
 namespace storedweight {
 
-const int64_t kEntryBytes = sizeof(CSearchEngine) + 224;
-const int64_t kResultBytes = sizeof(CSearchResult) + sizeof(CListNode) + 48;
+// The weights the bounds module gives an engine entry and a result cover what their objects
+// take in this build.
+static_assert(sizeof(CSearchEngine) + 224 <= kEntryBytes, "an engine entry weighs what it takes");
+static_assert(sizeof(CSearchResult) + sizeof(CListNode) + 48 <= kResultBytes,
+              "a result weighs what it takes");
 
 namespace {
 

@@ -16,28 +16,14 @@ class CSearchResult;
 
 namespace storedweight {
 
-// An engine entry (the clone, its place in the set, its name, term and site address), a result
-// besides its texts (the record and its list node), and a text besides its characters (a buffer
-// of the heap). The figures are a little above what a process measures, so that what the
-// weighing lets through fits.
-extern const int64_t kEntryBytes;
-extern const int64_t kResultBytes;
+// The weights of what a document holds are the bounds module's (docbounds): an engine entry,
+// a result besides its texts, a text, that many results, a result with its texts.
+using docbounds::kEntryBytes;
+using docbounds::kResultBytes;
 using docbounds::kTextBytes;
-
-// What each part of an engine record takes once read. The reader of a document takes these from
-// what it may still hold as it reads each part, and the weigher adds them up for what the writer
-// writes, all three walking a record's parts the one way (CEngineSet): the one measure of a
-// document.
-// A text of that many characters as stored; an empty one costs nothing.
+using docbounds::Result;
+using docbounds::Results;
 using docbounds::Text;
-// That many results, besides their texts.
-inline int64_t Results(int64_t count) {
-  return count > 0 ? count * kResultBytes : 0;
-}
-// A result with its title and its text of these lengths.
-inline int64_t Result(int64_t titleLength, int64_t textLength) {
-  return Results(1) + Text(titleLength) + Text(textLength);
-}
 // Whether the file keeps a result's text: while results are dumped, only a result that matched
 // the site keeps its address (see RankMatcher.h). The writer asks this for every result it writes.
 bool KeepsText(const CSearchResult& result, bool dump);

@@ -1,5 +1,6 @@
 #include "engines/sets/EngineSet.h"
 
+#include <algorithm>
 #include <atomic>
 #include <string>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "engines/sets/RecordWalk.h"
 #include "framework/app/AfxResource.h"
 #include "framework/app/WinApp.h"
+#include "framework/exceptions/ArchiveException.h"
 #include "framework/files/Archive.h"
 
 IMPLEMENT_SERIAL(CEngineSet, CObject, 1)
@@ -32,17 +34,6 @@ std::atomic<NoEnginesNoticeFn> g_noEnginesNotice{nullptr};
 std::atomic<DocumentSiteFn> g_documentSite{nullptr};
 
 }  // namespace
-
-bool SetReadLimits::Take(int64_t& left, int64_t wanted, Breach what) {
-  if (wanted <= 0) return true;
-  if (wanted > left) {
-    breach = what;
-    count = wanted;
-    return false;
-  }
-  left -= wanted;
-  return true;
-}
 
 void SetDocumentSiteSource(DocumentSiteFn function) {
   g_documentSite = function;
@@ -64,8 +55,10 @@ struct CEngineSet::WaitingRecords {
   bool hasSite = false;
   CLibString site;
   std::vector<EngineRecord> records;
-  // While reading: the database's engine names as the set's clones will carry them.
-  std::map<std::string, CLibString, NoCaseLess> names;
+  // While reading: the database's engine names as the set's clones will carry them (the
+  // document's index for all its sets, or the set's own).
+  const NameIndex* names = nullptr;
+  NameIndex ownNames;
 };
 
 CEngineSet::CEngineSet() = default;
@@ -247,14 +240,28 @@ void CEngineSet::Serialize(CArchive& ar) {
     return;
   }
 
+  // A record the writer never makes stops the reading at its place: a version this reader does
+  // not know, a term longer than a document takes, a count below none or past what is left.
   const int version = ReadInt(ar);
-  if (version != 1 && version != 2) return;
+  if (version != 1 && version != 2) {
+    Damaged(ar, version);
+    return;
+  }
   m_kept.clear();
   Progress(kSetLoadBegin, nullptr, 0);
   m_active = ReadInt(ar);
-  ar >> m_name;
+  const int64_t before = m_limits ? m_limits->bytesLeft : 0;
+  if (!ReadTermName(ar)) return;
   const int count = ReadInt(ar);
-  if (m_limits && !m_limits->Take(m_limits->recordsLeft, count, SetReadLimits::kRecords)) return;
+  if (count < 0) {
+    Damaged(ar, count);
+    return;
+  }
+  if (m_limits && !m_limits->TakeRecords(count)) return;
+  // Room for the records made at once, as many as the database has engines at most: a count the
+  // file states is no reason to take more before they come.
+  if (m_records)
+    m_records->records.reserve(static_cast<size_t>(std::min(count, m_database->GetCount())));
   if (m_records) {
     // What a read would take from elsewhere, as it is now.
     WaitingRecords& waiting = *m_records;
@@ -264,25 +271,66 @@ void CEngineSet::Serialize(CArchive& ar) {
       waiting.site = site();
     }
     waiting.flags.clear();
-    for (CListNode* node = m_database->GetEngines().Head(); node; node = node->Next()) {
-      const CLibString& name = CEngineList::EngineOf(node)->m_name;
-      waiting.flags.push_back(IsEngineEnabled(*m_database, name));
-      waiting.names[name.c_str()] = name;  // a later engine of the name replaces, as in CloneAll
+    for (CListNode* node = m_database->GetEngines().Head(); node; node = node->Next())
+      waiting.flags.push_back(IsEngineEnabled(*m_database, CEngineList::EngineOf(node)->m_name));
+    if (m_names) {
+      waiting.names = m_names;
+    } else {
+      waiting.ownNames = IndexNames(*m_database);
+      waiting.names = &waiting.ownNames;
     }
   }
-  const int64_t before = m_limits ? m_limits->bytesLeft : 0;
   m_readUnknown = 0;
   for (int index = 0; index < count; ++index)
     if (!LoadEngine(ar, version, index)) break;
-  if (m_records) m_records->names.clear();
+  if (m_records) {
+    m_records->names = nullptr;
+    m_records->ownNames.clear();
+  }
   if (m_limits) m_readWeight = before - m_limits->bytesLeft;
   Progress(kSetLoadEnd, nullptr, m_records ? count : GetEngineCount());
+}
+
+CEngineSet::NameIndex CEngineSet::IndexNames(const CEngineList& database) {
+  NameIndex names;
+  for (CListNode* node = database.GetEngines().Head(); node; node = node->Next()) {
+    const CLibString& name = CEngineList::EngineOf(node)->m_name;
+    names[name.c_str()] = name;  // a later engine of the name replaces, as in CloneAll
+  }
+  return names;
+}
+
+void CEngineSet::Damaged(CArchive& ar, int64_t stated) const {
+  if (m_limits) {
+    m_limits->Damaged(stated);
+    return;
+  }
+  CFile* file = ar.GetFile();
+  throw CArchiveException(CArchiveException::badSchema,
+                          file ? file->GetFilePath().GetString() : nullptr);
+}
+
+bool CEngineSet::ReadTermName(CArchive& ar) {
+  if (!m_limits) {
+    ar >> m_name;
+    return true;
+  }
+  SetReadLimits& limits = *m_limits;
+  return archivetext::Read(ar, m_name, [&limits](int64_t length) {
+    if (length > docbounds::kMaxSearchTermLength) {
+      limits.breach = SetReadLimits::kLongTerm;
+      limits.count = length;
+      return false;
+    }
+    return limits.Take(docbounds::TermName(length));
+  });
 }
 
 CEngineSet::Stored CEngineSet::Measure(bool dumpResults) const {
   Ready();
   Stored stored;
   RecordWeigher weigher{stored};
+  weigher.Charge(docbounds::TermName(m_name.GetLength()));
   PutRecords(weigher, dumpResults, false);
   return stored;
 }
@@ -374,7 +422,7 @@ bool CEngineSet::ReadRecord(CArchive& ar, int version, EngineRecord& record) con
 }
 
 bool CEngineSet::HasEngineNamed(const CLibString& name) const {
-  if (m_records) return m_records->names.count(name.c_str()) > 0;
+  if (m_records) return m_records->names->count(name.c_str()) > 0;
   return FindClone(name) != nullptr;
 }
 
@@ -387,8 +435,8 @@ void CEngineSet::RecordToDatabase(const EngineRecord& record, const CSearchEngin
     return;
   }
   if (m_records) {
-    auto named = m_records->names.find(record.name.c_str());
-    if (named != m_records->names.end()) {
+    auto named = m_records->names->find(record.name.c_str());
+    if (named != m_records->names->end()) {
       SetEngineEnabled(*m_database, named->second, record.enabled);
       return;
     }

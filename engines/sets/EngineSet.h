@@ -44,32 +44,24 @@ using EngineSetCallback = void (*)(CSearchEngine* engine, intptr_t user);
 using DocumentSiteFn = CLibString (*)();
 void SetDocumentSiteSource(DocumentSiteFn function);
 
-// What the sets of one document may still hold while they are read. A file states its own
-// counts, and one that is compressed may state millions behind a few bytes: each count is
-// weighed (storedweight, the weights a check keeps to as well) against what is left before
-// anything is read or kept for it, and each text as it is read. A count past a limit stops the
-// reading of the set; the reader of the document then refuses the file.
-struct SetReadLimits {
-  static constexpr int32_t kMaxResultsPerRecord = kMaxEngineResults;
-  static_assert(kMaxResultsPerRecord == docbounds::kMaxResultsPerRecord);
-  enum Breach { kWithin, kRecords, kResultsPerRecord, kMemory };
-  int64_t recordsLeft = 0;  // engine records in all the sets still to come
-  // The memory left for what the records add: records of engines the database lacks (an entry
-  // each), results and texts.
-  int64_t bytesLeft = 0;
-  Breach breach = kWithin;
-  int64_t count = 0;  // the count that passed a limit
-  // Takes count items of a budget; false (and the breach noted) when they do not fit.
-  bool Take(int64_t& left, int64_t wanted, Breach what);
-};
+// What the sets of one document may still take while they are read (docbounds::ReadLimits): a
+// count, a text or a structure that does not fit stops the reading of the set at its place, and
+// the reader of the document then refuses the file.
+using SetReadLimits = docbounds::ReadLimits;
+static_assert(SetReadLimits::kMaxResultsPerRecord == kMaxEngineResults);
 
 class CEngineSet : public CObject {
   DECLARE_SERIAL(CEngineSet)
  public:
   // Engine names compare without regard to case; the set's order is this order.
+  // A name is looked up as it is, without a copy of it as a key.
   struct NoCaseLess {
-    bool operator()(const std::string& a, const std::string& b) const {
-      return _stricmp(a.c_str(), b.c_str()) < 0;
+    using is_transparent = void;
+    static const char* Text(const std::string& name) { return name.c_str(); }
+    static const char* Text(const char* name) { return name; }
+    template <class A, class B>
+    bool operator()(const A& a, const B& b) const {
+      return _stricmp(Text(a), Text(b)) < 0;
     }
   };
   using EngineMap = std::map<std::string, CSearchEngine*, NoCaseLess>;
@@ -125,6 +117,12 @@ class CEngineSet : public CObject {
   void SetProgressCallback(EngineSetProgressFn callback, intptr_t user);
   // The limits a read of this set takes its counts from (not owned; null: none but the file's).
   void UseReadLimits(SetReadLimits* limits) { m_limits = limits; }
+  // The database's engine names as clones carry them, by name without regard to case: what a
+  // read of a set whose clones wait looks its records' names up in. A document indexes them
+  // once for all its sets (not owned; null: the set indexes them itself).
+  using NameIndex = std::map<std::string, CLibString, NoCaseLess>;
+  static NameIndex IndexNames(const CEngineList& database);
+  void UseNameIndex(const NameIndex* names) { m_names = names; }
   // What the set writes, as a document's reader takes it: the engine records (records of engines
   // the database lacks count too), the most results one record holds, and the weight
   // (storedweight) besides the entry every database engine has in every set: responses,
@@ -208,7 +206,13 @@ class CEngineSet : public CObject {
   // A fresh clone for old, or null (old stays) when its prototype is gone.
   CSearchEngine* Reclone(CSearchEngine* old, const CLibString& siteUrls, int32_t keep);
   bool LoadEngine(CArchive& ar, int version, int index);
+  // What no writer makes, at its place: noted in the limits, or the archive's error without them.
+  void Damaged(CArchive& ar, int64_t stated) const;
+  // The term, its length taken from the limits before its characters are read; false when it
+  // does not fit.
+  bool ReadTermName(CArchive& ar);
   SetReadLimits* m_limits = nullptr;
+  const NameIndex* m_names = nullptr;
   int64_t m_readWeight = 0;  // what the reading of a set whose clones wait took of the limits
   int64_t m_readUnknown = 0;  // its records of engines the database lacks
 

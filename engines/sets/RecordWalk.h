@@ -5,15 +5,18 @@
 // For the engine sets' own file only.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
 
+#include "engines/db/ArchiveText.h"
 #include "engines/db/DocumentBounds.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/db/StoredWeight.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
+#include "framework/exceptions/ArchiveException.h"
 #include "framework/files/Archive.h"
 
 // One engine's record of a stored set, as read.
@@ -58,31 +61,6 @@ inline CLibString ReadText(CArchive& ar) {
   return LibText(text);
 }
 
-// What each part of an engine record takes in memory once read, told by what it is made of so
-// that a refusal can say what is heavy (the answer pages of submissions are not the addresses of
-// results that Dump Results drops). The weigher of a save adds these up and the reader of a file
-// takes them from what it may still hold: Self::Charge does either. A text weighs by its length,
-// the results by their count, a record of an engine the database lacks by an entry of its own;
-// names and numbers take nothing beyond the entry they belong to.
-template <class Self>
-struct RecordCharges {
-  bool ChargeName(bool known) {
-    return known || Me().Charge(docbounds::kEntries, storedweight::kEntryBytes);
-  }
-  bool ChargeText(int64_t length) {
-    return Me().Charge(docbounds::kResultTexts, docbounds::Text(length));
-  }
-  bool ChargeAnswer(int64_t length) {
-    return Me().Charge(docbounds::kAnswerPages, docbounds::Text(length));
-  }
-  bool ChargeCount(int64_t count) {
-    return Me().Charge(docbounds::kResults, storedweight::Results(count));
-  }
-
- private:
-  Self& Me() { return static_cast<Self&>(*this); }
-};
-
 // Writes each part it is handed.
 struct RecordWriter {
   CArchive& ar;
@@ -104,81 +82,96 @@ struct RecordWriter {
   }
 };
 
-// Adds up what each part it is handed would take once read. By lengths alone: it copies no text.
-struct RecordWeigher : RecordCharges<RecordWeigher> {
+// Adds up the charges (docbounds) of each part it is handed, as the reader takes them. By
+// lengths alone: it copies no text.
+struct RecordWeigher {
   explicit RecordWeigher(CEngineSet::Stored& into) : stored(into) {}
   CEngineSet::Stored& stored;
-  bool Charge(docbounds::Part part, int64_t bytes) {
-    stored.parts.part[part] += bytes;
-    stored.weight += bytes;
+  bool Charge(docbounds::Charge charge) {
+    stored.parts.part[charge.part] += charge.bytes;
+    stored.weight += charge.bytes;
     return true;
   }
   template <class T>
-  bool Name(const T&, bool known) {
+  bool Name(const T& name, bool known) {
     ++stored.records;
-    return ChargeName(known);
+    return known || Charge(docbounds::UnknownRecord(name.GetLength()));
   }
   template <class Int>
   void Word(const Int&) {}
   void Byte(BYTE) {}
   template <class T>
-  bool Text(const T& text) { return ChargeText(text.GetLength()); }
+  bool Text(const T& text) { return Charge(docbounds::ResultText(text.GetLength())); }
   template <class T>
-  bool Answer(const T& text) { return ChargeAnswer(text.GetLength()); }
+  bool Answer(const T& text) { return Charge(docbounds::AnswerPage(text.GetLength())); }
   bool Count(int32_t count) {
     if (count > stored.mostResults) stored.mostResults = count;
-    return ChargeCount(count);
+    return Charge(docbounds::ResultRecords(count));
   }
 };
 
-// Reads each part it is handed and takes its weight from the limits (none: only the file's own
-// counts hold). Known tells whether the database has an engine of a name just read. A part
-// past a limit stops the walk (false), the breach noted in the limits.
+// Reads each part it is handed, taking its charge from the limits before it takes the part
+// (none: only the file's own counts hold). Known tells whether the database has an engine of a
+// name just read. A part past a limit, or one that no writer makes, stops the walk (false) with
+// the breach noted in the limits; without limits such a part throws the archive's error.
 template <class Known>
-struct RecordReader : RecordCharges<RecordReader<Known>> {
+struct RecordReader {
   RecordReader(CArchive& archive, SetReadLimits* readLimits, Known isKnown)
       : ar(archive), limits(readLimits), known(std::move(isKnown)) {}
   CArchive& ar;
   SetReadLimits* limits;
   Known known;
   bool unknown = false;  // the record read is of an engine the database lacks
+  CString scratch;
 
-  bool Charge(docbounds::Part, int64_t bytes) {
-    return !limits || limits->Take(limits->bytesLeft, bytes, SetReadLimits::kMemory);
+  bool Take(docbounds::Charge charge) { return !limits || limits->Take(charge); }
+  bool Damaged(int64_t stated) {
+    if (limits) return limits->Damaged(stated);
+    CFile* file = ar.GetFile();
+    throw CArchiveException(CArchiveException::badSchema,
+                            file ? file->GetFilePath().GetString() : nullptr);
   }
+  // A text, charged by the length the file states before its characters are read.
+  template <class Charging>
+  bool Read(CString& text, Charging charging) {
+    return archivetext::Read(ar, text, [&](int64_t length) { return Take(charging(length)); });
+  }
+  // The name is charged as a text as it is read. Once the reader knows whose it is, the record
+  // takes what it keeps instead: a record of an engine the database lacks its entry and name
+  // (docbounds::UnknownRecord), a database engine's nothing beyond the entry every term has.
   bool Name(CLibString& name, bool) {
-    name = ReadText(ar);
+    if (!Read(scratch, docbounds::EngineName)) return false;
+    name = scratch.GetString();
     unknown = !known(name);
-    return this->ChargeName(!unknown);
+    if (!limits) return true;
+    limits->Give(docbounds::EngineName(scratch.GetLength()));
+    return !unknown || limits->Take(docbounds::UnknownRecord(scratch.GetLength()));
   }
   template <class Int>
   void Word(Int& value) { value = static_cast<Int>(ReadInt(ar)); }
   void Byte(BYTE& value) { ar >> value; }
-  bool Text(CString& text) {
-    ar >> text;
-    return this->ChargeText(text.GetLength());
-  }
+  bool Text(CString& text) { return Read(text, docbounds::ResultText); }
+  // The engine's own texts are read through one buffer the reader keeps, so that each takes
+  // one allocation of its own.
   bool Text(CLibString& text) {
-    CString read;
-    if (!Text(read)) return false;
-    text = LibText(read);
+    if (!Text(scratch)) return false;
+    text = scratch.GetString();
     return true;
   }
   bool Answer(CLibString& text) {
-    CString read;
-    ar >> read;
-    if (!this->ChargeAnswer(read.GetLength())) return false;
-    text = LibText(read);
+    if (!Read(scratch, docbounds::AnswerPage)) return false;
+    text = scratch.GetString();
     return true;
   }
   bool Count(int32_t& count) {
     count = ReadInt(ar);
+    if (count < 0) return Damaged(count);
     if (limits && count > SetReadLimits::kMaxResultsPerRecord) {
       limits->breach = SetReadLimits::kResultsPerRecord;
       limits->count = count;
       return false;
     }
-    return this->ChargeCount(count);
+    return Take(docbounds::ResultRecords(count));
   }
 };
 
@@ -264,7 +257,11 @@ template <class V>
 bool WalkResults(V& v, CEngineSet::EngineRecord& record) {
   int32_t count = 0;
   if (!v.Count(count)) return false;
-  // One at a time: a count the file states is no reason to take memory before its results come.
+  // Within the most a record takes, whose weight the reader took before the results come, their
+  // room is made at once rather than grown by copies.
+  const size_t room = static_cast<size_t>(std::min(count, SetReadLimits::kMaxResultsPerRecord));
+  record.titles.reserve(room);
+  record.results.reserve(room);
   for (int32_t i = 0; i < count; ++i) {
     record.titles.emplace_back();
     record.results.emplace_back();

@@ -2,7 +2,8 @@
 // and of what a run tells when the document had no room for all it found.
 #pragma once
 
-// Not saved: %1 the path, %2 the limit, %3 the document's count, %4 the engines of the database
+// What a save would not write (said after "was not saved:", or after a document opened past it):
+// %2 the limit, %3 the document's count, %4 the engines of the database
 #define IDP_SAVE_TOO_LARGE 47610          // the memory of the whole document (%2 in MB)
 #define IDP_SAVE_TOO_MANY_TERMS 47611     // search terms
 #define IDP_SAVE_TOO_MANY_RECORDS 47612   // engine records in all the search terms
@@ -11,6 +12,9 @@
 #define IDP_SAVE_LONG_SITE 47615          // the longest site address
 #define IDP_SAVE_TOO_MANY_ENGINES 47616   // engines named in the engine cache
 #define IDP_SAVE_TOO_MANY_FIELDS 47617    // site profile entries
+
+// A save refused: %1 the path, %5 the reason (one of the above, with what would help)
+#define IDS_SAVE_REFUSED 47620
 
 // A run from the command line that left results out: %1 the MB of the bound, %2 the searches
 // (one engine for one search term each) and submissions that kept only part

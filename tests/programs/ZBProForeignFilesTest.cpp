@@ -607,14 +607,20 @@ TEST_F(ZBProForeignFilesTest, ADocumentNearItsBoundIsCheckedSavedAndOpensAgain) 
     DeleteFileA(File("near.log").c_str());
     ASSERT_TRUE(write(document, bound - c.room));
     const std::string before = Read(document);
+    const size_t queriesBefore = fake_.RequestsTo("alpha").size();
     Outcome outcome = Run(document, "/auto");
     EXPECT_TRUE(outcome.ended) << ::testing::PrintToString(outcome);
     EXPECT_FALSE(outcome.sawBox);
     std::string log = Log(document);
     if (c.refused) {
+      // Past a save's bound the run stops right after the open: nothing is checked that its
+      // save would throw away.
       EXPECT_EQ(outcome.exitCode, 1u);
       EXPECT_NE(log.find(c.refused), std::string::npos) << log;
       EXPECT_NE(log.find("near.zbp was opened, but"), std::string::npos) << log;
+      EXPECT_EQ(log.find("was not saved"), std::string::npos) << "no save was tried: " << log;
+      EXPECT_NE(log.find("holds more than ZBPro saves; nothing was run"), std::string::npos) << log;
+      EXPECT_EQ(fake_.RequestsTo("alpha").size(), queriesBefore) << "no engine was asked";
       EXPECT_TRUE(Read(document) == before) << "the refused document is left as it was";
       continue;
     }

@@ -305,6 +305,16 @@ TEST_F(ZBProRunTest, SummaryAgreesWithTheCsvOnEveryTermAlsoAfterReopening) {
   }
 }
 
+// An uncompressed document (its blocks are read raw) of version 9 with an empty cache, site,
+// texts and profile, and one search term of set version 3.
+std::string LyingTerm() {
+  auto word = [](uint32_t value) { return std::string(reinterpret_cast<const char*>(&value), 4); };
+  std::string bytes = word(9) + word(0) + word(0) + std::string(1, '\0');  // cache, site
+  bytes += std::string(12, '\0') + std::string(7, '\0');  // last run, template, six texts
+  for (int i = 0; i < 7; ++i) bytes += word(0);  // profile count, the rules, a word
+  return bytes + word(1) + word(3) + word(1) + std::string(1, '\0') + word(0);
+}
+
 // A document the run cannot start from: each ends the process at once with a non-zero code and
 // the reason in the log beside the document, and shows no box.
 TEST_F(ZBProRunTest, AutoWithAnUnusableDocumentFailsWithoutABox) {
@@ -319,6 +329,8 @@ TEST_F(ZBProRunTest, AutoWithAnUnusableDocumentFailsWithoutABox) {
       {"not a document at all", "damaged.zbp", true, "this is not a ZBPro document, just text"},
       // Its first word names a version after ours: the question about an update goes unasked.
       {"written by a newer version", "newer.zbp", true, std::string("\x0c\0\0\0\x03\0\0\0", 8)},
+      // A document of no cache, texts or profile whose one term states a version no writer makes.
+      {"a term of an unknown version", "lying.zbp", true, LyingTerm()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <new>
 #include <string>
@@ -96,7 +97,7 @@ void AddTerms(CZubrinDoc& doc, UINT terms) {
 
 // Removes the last terms until a save keeps the document, as the user would.
 void TrimToFit(CZubrinDoc& doc) {
-  while (doc.FindOutgrown().messageId != 0 && doc.m_manager.GetCount() > 1) {
+  while (doc.Refuse(doc.Measure(true)).messageId != 0 && doc.m_manager.GetCount() > 1) {
     CEngineSet* last = nullptr;
     for (POSITION position = doc.m_manager.GetHeadPosition(); position;)
       last = doc.m_manager.GetNext(position);
@@ -106,8 +107,9 @@ void TrimToFit(CZubrinDoc& doc) {
 
 // A document saved at one of its bounds with N engines opens again with one engine less, one
 // more and 92 more: it is never refused, it is said to be past what a save keeps when it is,
-// naming what to remove, and once trimmed it saves and opens again without a word. The record
-// bound is lowered for the test (the same rule at a smaller count), and so is the weight.
+// naming what to remove (in words of its own, not those of a save that was not tried), and once
+// trimmed it saves and opens again without a word. The record bound is lowered for the test (the
+// same rule at a smaller count), and so is the weight.
 TEST_F(DocumentBoundsTest, ASavedDocumentOpensAgainWhateverEnginesWereAdded) {
   struct Bound {
     const char* what;
@@ -137,7 +139,7 @@ TEST_F(DocumentBoundsTest, ASavedDocumentOpensAgainWhateverEnginesWereAdded) {
             AddResults(doc, "Engine 1", 50, 8000, doc.m_manager.GetNext(position));
           CZubrinDoc::SetMaxDocumentBytesForTests(doc.WeighDocument());
         }
-        ASSERT_EQ(doc.FindOutgrown().messageId, 0u) << "saved at its bound, not past it";
+        ASSERT_EQ(doc.Refuse(doc.Measure(true)).messageId, 0u) << "saved at its bound, not past it";
         ASSERT_TRUE(doc.OnSaveDocument(path.c_str())) << Boxes();
       }
       UseEngines(bound.engines + added);
@@ -147,11 +149,14 @@ TEST_F(DocumentBoundsTest, ASavedDocumentOpensAgainWhateverEnginesWereAdded) {
       EXPECT_EQ(doc.m_manager.GetCount(), static_cast<int>(bound.terms)) << "nothing lost";
       if (added < 0) {
         EXPECT_TRUE(g_boxes.empty()) << Boxes();
-        EXPECT_EQ(doc.FindOutgrown().messageId, 0u);
+        EXPECT_EQ(doc.Refuse(doc.Measure(true)).messageId, 0u);
       } else {
         ASSERT_EQ(g_boxes.size(), 1u) << "said when it opens";
         EXPECT_NE(g_boxes[0].find("bound.zbp was opened, but"), std::string::npos) << g_boxes[0];
         EXPECT_NE(g_boxes[0].find("emove search terms"), std::string::npos) << g_boxes[0];
+        // No save was tried: the box does not speak as a refused save would.
+        EXPECT_EQ(g_boxes[0].find("was not saved"), std::string::npos) << g_boxes[0];
+        EXPECT_EQ(g_boxes[0].find("file on disk"), std::string::npos) << g_boxes[0];
         const std::string refused = folder_.File("refused.zbp");
         g_boxes.clear();
         EXPECT_FALSE(doc.OnSaveDocument(refused.c_str())) << "a save refuses until it fits";
@@ -170,42 +175,59 @@ TEST_F(DocumentBoundsTest, ASavedDocumentOpensAgainWhateverEnginesWereAdded) {
   }
 }
 
-// Every part a file brings is weighed as it is read, its texts too: a small compressed file of
-// a few huge profile values, engine names or settings is refused with the usual words, naming
-// the bound opening keeps (half as much again as a save's), and the file is left as it was. The
-// same parts within the bound open, save and open again at the same weight.
+// Every part a file brings is weighed as it is read, its texts too, each by the length the file
+// states before it is taken: a small compressed file of a few huge profile values, engine names
+// (of the cache, or of records of engines the database lacks) or settings is refused with the
+// usual words, naming the bound opening keeps (half as much again as a save's) and what is heavy,
+// and the file is left as it was. The same parts within the bound open, save and open again at
+// the same weight.
 TEST_F(DocumentBoundsTest, EveryTextAFileBringsIsWeighed) {
   CZubrinDoc::SetMaxDocumentBytesForTests(4 << 20);  // opening takes 6 MB
   const std::string mb(1 << 20, 'v');
+  // Each record names an engine the database lacks, by a name of 1 MB.
+  auto unknownNames = [&](largedoc::Case& c, int records) {
+    c.records = records;
+    c.record = [&](CArchive& ar, int i) {
+      largedoc::EngineRecord(ar, CString((std::to_string(i) + mb).c_str()), 0);
+    };
+  };
   struct Row {
     const char* what;
     std::function<void(largedoc::Case&)> make;
-    bool refused;
+    const char* heavy;  // what the refusal says is heavy; null: it opens
   } rows[] = {
       {"ten profile values of 1 MB",
        [&](largedoc::Case& c) {
          c.profileEntries = 10;
          c.profileValue = mb;
        },
-       true},
+       "its site profile and settings"},
       {"ten engine names of 1 MB in the engine cache",
        [&](largedoc::Case& c) {
          c.cacheEntries = 10;
          c.cacheName = mb;
        },
-       true},
+       "the names of the search engines it keeps figures for"},
       {"a report mail text of 7 MB",
-       [&](largedoc::Case& c) { c.emailBody = std::string(7 << 20, 'm'); }, true},
-      {"three profile values of 1 MB", [&](largedoc::Case& c) {
+       [&](largedoc::Case& c) { c.emailBody = std::string(7 << 20, 'm'); },
+       "its site profile and settings"},
+      {"ten records of engines the database lacks, named in 1 MB each",
+       [&](largedoc::Case& c) { unknownNames(c, 10); },
+       "the engine records its search terms hold"},
+      {"three profile values of 1 MB",
+       [&](largedoc::Case& c) {
          c.profileEntries = 3;
          c.profileValue = mb;
        },
-       false},
-      {"three engine names of 1 MB", [&](largedoc::Case& c) {
+       nullptr},
+      {"three engine names of 1 MB",
+       [&](largedoc::Case& c) {
          c.cacheEntries = 3;
          c.cacheName = mb;
        },
-       false},
+       nullptr},
+      {"three records of engines the database lacks, named in 1 MB each",
+       [&](largedoc::Case& c) { unknownNames(c, 3); }, nullptr},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -219,11 +241,12 @@ TEST_F(DocumentBoundsTest, EveryTextAFileBringsIsWeighed) {
     CZubrinDoc doc;
     ASSERT_TRUE(doc.OnNewDocument());
     const BOOL opened = doc.OnOpenDocument(path.c_str());
-    if (row.refused) {
+    if (row.heavy) {
       EXPECT_FALSE(opened);
       ASSERT_EQ(g_boxes.size(), 1u);
       EXPECT_NE(g_boxes[0].find("heavy.zbp cannot be opened"), std::string::npos) << g_boxes[0];
       EXPECT_NE(g_boxes[0].find("would take more than 6 MB"), std::string::npos) << g_boxes[0];
+      EXPECT_NE(g_boxes[0].find(row.heavy), std::string::npos) << g_boxes[0];
       EXPECT_TRUE(ReadBytes(path) == bytes) << "the refused file is left as it was";
       continue;
     }
@@ -236,6 +259,127 @@ TEST_F(DocumentBoundsTest, EveryTextAFileBringsIsWeighed) {
     CZubrinDoc again;
     ASSERT_TRUE(again.OnOpenDocument(copy.c_str())) << Boxes();
     EXPECT_EQ(again.WeighDocument(), weight) << "the save weighs what the reader takes";
+  }
+}
+
+// A count or a version that no writer of the program makes: the file is refused at its place
+// with the usual words and left as it was, and the document that was open stays; never read on
+// from the wrong bytes and saved over with what was misread. The same counts at their bounds,
+// and a term of the older record version, read whole. Three terms of three records each, the
+// first of them changed in one field.
+TEST_F(DocumentBoundsTest, ALyingCountOrVersionIsRefusedOrReadWhole) {
+  const int kAsWritten = 0x7EEEEEEE;
+  struct Row {
+    const char* what;
+    int termVersion = 2;
+    int engineCount = kAsWritten;  // stated by the first term; its three records follow
+    int results = 3;               // stated and written by its first record
+    UINT entries = 0;              // the record bound lowered for the row (0: the program's)
+    const char* refusal = nullptr;  // null: read whole
+    int written = 3;                // records the first term holds
+  };
+  const char* const kDamaged = "the file is damaged or is not a ZBPro document";
+  Row rows[] = {
+      {"an engine count of -1", 2, -1, 3, 0, kDamaged},
+      {"an engine count of -2^31", 2, INT32_MIN, 3, 0, kDamaged},
+      {"an engine count of 0, then the records as bytes of no term", 2, 0, 3, 0, kDamaged},
+      {"an engine count of 0 and no records", 2, 0, 3, 0, nullptr, 0},
+      {"engine records at their bound (9 of 9)", 2, kAsWritten, 3, 9, nullptr},
+      {"engine records one past their bound (9 of 8)", 2, kAsWritten, 3, 8,
+       "hold more than 8 engine records"},
+      {"a result count of -1", 2, kAsWritten, -1, 0, kDamaged},
+      {"a result count of -2^31", 2, kAsWritten, INT32_MIN, 0, kDamaged},
+      {"a result count of 0", 2, kAsWritten, 0, 0, nullptr},
+      {"results at their bound (10,000)", 2, kAsWritten, 10000, 0, nullptr},
+      {"results one past their bound (10,001)", 2, kAsWritten, 10001, 0,
+       "has 10001 results for a search term, more than the 10000"},
+      {"a term of version 0", 0, kAsWritten, 3, 0, kDamaged},
+      {"a term of version 3", 3, kAsWritten, 3, 0, kDamaged},
+      {"a term of the older version 1", 1, kAsWritten, 3, 0, nullptr},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    CZubrinDoc::SetMaxEngineEntriesForTests(row.entries);
+    largedoc::Case c{row.what};
+    c.sets = 3;
+    c.set = [&row](CArchive& ar, UINT set) {
+      const bool first = set == 0;
+      const int version = first ? row.termVersion : 2;
+      ar << version << 1 << largedoc::NumberedTerm(set)
+         << (first && row.engineCount != kAsWritten ? row.engineCount : 3);
+      for (int i = 0; i < (first ? row.written : 3); ++i) {
+        const CString name(("Engine " + std::to_string(i + 1)).c_str());
+        const int results = first && i == 0 ? row.results : 3;
+        ar << name << 1;
+        if (version == 1)
+          ar << CString("http://www.zb-testsite.com/");
+        else
+          ar << -1 << 0;
+        ar << 0 << 0 << 0 << 0 << static_cast<BYTE>(0) << CString() << results;
+        for (int r = 0; r < results; ++r)
+          ar << CString() << r << 0 << r << CString("http://r.example/") << 0;
+      }
+    };
+    const std::string path = folder_.File("lying.zbp");
+    ASSERT_TRUE(largedoc::Write(path, c));
+    const std::string bytes = ReadBytes(path);
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    doc.m_siteUrl = "http://kept.example/";
+    g_boxes.clear();
+    const BOOL opened = doc.OnOpenDocument(path.c_str());
+    if (row.refusal) {
+      EXPECT_FALSE(opened);
+      ASSERT_EQ(g_boxes.size(), 1u);
+      EXPECT_NE(g_boxes[0].find("lying.zbp cannot be opened"), std::string::npos) << g_boxes[0];
+      EXPECT_NE(g_boxes[0].find(row.refusal), std::string::npos) << g_boxes[0];
+      EXPECT_EQ(doc.m_siteUrl, CString("http://kept.example/")) << "the open document stays";
+      EXPECT_TRUE(ReadBytes(path) == bytes) << "the refused file is left as it was";
+      continue;
+    }
+    ASSERT_TRUE(opened) << Boxes();
+    EXPECT_TRUE(g_boxes.empty()) << Boxes();
+    ASSERT_EQ(doc.m_manager.GetCount(), 3);
+    int set = 0;
+    for (POSITION position = doc.m_manager.GetHeadPosition(); position; ++set) {
+      const CEngineSet* read = doc.m_manager.GetNext(position);
+      EXPECT_EQ(read->GetName(), largedoc::NumberedTerm(set));
+      for (int i = 1; i <= 3; ++i) {
+        const CSearchEngine* engine = read->FindEngine(("Engine " + std::to_string(i)).c_str());
+        ASSERT_NE(engine, nullptr);
+        const int results = set > 0 ? 3 : row.written == 0 ? 0 : i == 1 ? row.results : 3;
+        EXPECT_EQ(engine->GetResultCount(), results);
+      }
+    }
+  }
+  CZubrinDoc::SetMaxEngineEntriesForTests(0);
+}
+
+// Bytes after the last term are no part of a document: the file is refused as damaged, while the
+// same file without them opens.
+TEST_F(DocumentBoundsTest, BytesAfterTheLastTermAreRefused) {
+  const std::string path = folder_.File("tail.zbp");
+  {
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    AddTerms(doc, 2);
+    ASSERT_TRUE(doc.OnSaveDocument(path.c_str())) << Boxes();
+  }
+  const std::string saved = ReadBytes(path);
+  for (const std::string tail : {std::string(), std::string(1, '\0'), std::string("tail")}) {
+    SCOPED_TRACE(tail.size());
+    WriteBytes(path, saved + tail);
+    g_boxes.clear();
+    CZubrinDoc doc;
+    ASSERT_TRUE(doc.OnNewDocument());
+    EXPECT_EQ(doc.OnOpenDocument(path.c_str()), tail.empty());
+    if (tail.empty()) {
+      EXPECT_TRUE(g_boxes.empty()) << Boxes();
+      continue;
+    }
+    ASSERT_EQ(g_boxes.size(), 1u);
+    EXPECT_NE(g_boxes[0].find("tail.zbp cannot be opened: the file is damaged"), std::string::npos)
+        << g_boxes[0];
   }
 }
 

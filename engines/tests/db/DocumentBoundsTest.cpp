@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 namespace {
@@ -36,6 +37,54 @@ TEST(DocumentBoundsTest, TheHeaviestPartIsNamed) {
   EXPECT_EQ(weight.Total(), 60);
   weight += weight;
   EXPECT_EQ(weight.Total(), 120);
+}
+
+// What opening may still take: each charge is taken while it fits; the first that does not, a
+// record count past what is left, or one below none stops the reading, noting which and the count
+// the file stated, and what was refused counts toward the part a refusal calls heavy. A name
+// taken and given back (a database engine's) leaves the limits as they were.
+TEST(DocumentBoundsTest, OpeningTakesEachChargeWhileItFitsAndNotesTheFirstThatDoesNot) {
+  using docbounds::ReadLimits;
+  struct Row {
+    const char* what;
+    std::function<bool(ReadLimits&)> take;
+    bool taken;
+    ReadLimits::Breach breach;
+    int64_t count;
+    docbounds::Part heaviest;
+  } rows[] = {
+      {"a text within", [](ReadLimits& l) { return l.Take(docbounds::ResultText(968)); }, true,
+       ReadLimits::kWithin, 0, docbounds::kResultTexts},
+      {"a text a byte past", [](ReadLimits& l) { return l.Take(docbounds::SettingText(969)); },
+       false, ReadLimits::kMemory, 1001, docbounds::kProfile},
+      {"a name taken and given back",
+       [](ReadLimits& l) {
+         l.Take(docbounds::EngineName(900));
+         l.Give(docbounds::EngineName(900));
+         return l.bytesLeft == 1000 && l.taken.Total() == 0;
+       },
+       true, ReadLimits::kWithin, 0, docbounds::kEntries},
+      {"records within", [](ReadLimits& l) { return l.TakeRecords(10); }, true,
+       ReadLimits::kWithin, 0, docbounds::kEntries},
+      {"records past", [](ReadLimits& l) { return l.TakeRecords(11); }, false,
+       ReadLimits::kRecords, 11, docbounds::kEntries},
+      {"records below none", [](ReadLimits& l) { return l.TakeRecords(-1); }, false,
+       ReadLimits::kDamaged, -1, docbounds::kEntries},
+  };
+  for (const Row& row : rows) {
+    ReadLimits limits;
+    limits.recordsLeft = 10;
+    limits.bytesLeft = 1000;
+    EXPECT_EQ(row.take(limits), row.taken) << row.what;
+    EXPECT_EQ(limits.breach, row.breach) << row.what;
+    EXPECT_EQ(limits.count, row.count) << row.what;
+    EXPECT_EQ(limits.taken.Heaviest(), row.heaviest) << row.what;
+  }
+  // A record of an engine the database lacks: its entry, which holds a short name, and the rest
+  // of a long one.
+  EXPECT_EQ(docbounds::UnknownRecord(8).bytes, docbounds::kEntryBytes);
+  EXPECT_EQ(docbounds::UnknownRecord(1 << 20).bytes,
+            docbounds::kEntryBytes + docbounds::Text(1 << 20) - docbounds::kNameInEntry);
 }
 
 // A name is quoted whole up to the length, else cut there with "..." and never inside a UTF-8

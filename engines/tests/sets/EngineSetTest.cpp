@@ -70,8 +70,10 @@ std::string Le32(int32_t value) {
   return s;
 }
 
+// A text in the archive's form: a byte of its length, or 0xFF and 16 bits of it.
 std::string Text(const std::string& text) {
-  return std::string(1, char(text.size())) + text;
+  if (text.size() < 0xFF) return std::string(1, char(text.size())) + text;
+  return std::string(1, '\xFF') + char(text.size() & 0xFF) + char(text.size() >> 8) + text;
 }
 
 struct Step {
@@ -487,22 +489,29 @@ TEST_F(EngineSetTest, ProgressStepsAndUnknownVersions) {
   };
   EXPECT_EQ(Steps(), expected);
 
-  // A record of another version is not read past its version word.
-  std::string file = folder_.File("v3.bin");
-  {
-    CFile out(file.c_str(), CFile::modeCreate | CFile::modeWrite);
-    CArchive ar(&out, CArchive::store);
-    ar << 3 << 0x1234;
-    ar.Close();
+  // A record of another version, or one that states fewer engines than none, is no record any
+  // writer makes: the archive's error at its place, nothing read past the word and no step told.
+  struct Row {
+    const char* what;
+    std::string bytes;
+  } rows[] = {
+      {"version 3", Le32(3)},
+      {"version 0", Le32(0)},
+      {"an engine count of -1", Le32(2) + Le32(1) + Text("term") + Le32(-1)},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.what);
+    std::string file = folder_.File("odd.bin");
+    WriteFile(file, row.bytes + Le32(0x1234));
+    Steps().clear();
+    CFile in(file.c_str(), CFile::modeRead);
+    CArchive ar(&in, CArchive::load);
+    EXPECT_THROW(loaded.Serialize(ar), CArchiveException);
+    int next = 0;
+    ar >> next;
+    EXPECT_EQ(next, 0x1234);
+    EXPECT_LE(Steps().size(), 1u) << "at most the start of the reading";
   }
-  Steps().clear();
-  CFile in(file.c_str(), CFile::modeRead);
-  CArchive ar(&in, CArchive::load);
-  loaded.Serialize(ar);
-  int next = 0;
-  ar >> next;
-  EXPECT_EQ(next, 0x1234);
-  EXPECT_TRUE(Steps().empty());
 }
 
 TEST_F(EngineSetTest, ATruncatedRecordThrowsTheArchiveError) {
@@ -548,17 +557,22 @@ std::string OlderSetBytes(const std::string& urlToFind) {
          Le32(0) + Le32(0) + Le32(0) + Le32(0) + std::string(1, '\0') + Text("") + Le32(0);
 }
 
-// Every count a set record states is weighed before anything is read for it, and every text as
-// it is read: a count past the most a record takes, or past what the document may still hold
-// (records, or memory for results, texts and records of engines the database lacks), stops the
-// reading at once (nothing read for it, no end of file met) and says which limit and count;
-// counts within the limits are read whole. Both kinds of set, clones made at once or waiting.
+// Every count a set record states is weighed before anything is read for it, and every text by
+// the length it states before its characters are read: a count past the most a record takes, or
+// past what the document may still hold (records, or memory for the term, results, texts and
+// records of engines the database lacks), a term longer than a document takes, or a count no
+// writer makes (below none) stops the reading at once (nothing read for it, no end of file met)
+// and says which limit and count; counts within the limits are read whole. Both kinds of set,
+// clones made at once or waiting.
 TEST_F(EngineSetTest, CountsPastTheReadLimitsStopTheReadingBeforeItTakesThem) {
   const int32_t most = SetReadLimits::kMaxResultsPerRecord;
   const int64_t result = storedweight::kResultBytes;
   const int64_t text =
       static_cast<int64_t>(strlen("http://r.example/")) + storedweight::kTextBytes;
-  const int64_t entry = storedweight::kEntryBytes;
+  // A record of an engine the database lacks takes an entry, which holds a name as short as this.
+  const int64_t omega = storedweight::kEntryBytes;
+  // The term's name "term" comes first in every case.
+  const int64_t term = storedweight::Text(4);
   const int64_t plenty = int64_t{1} << 40;
   struct Case {
     const char* what;
@@ -569,7 +583,8 @@ TEST_F(EngineSetTest, CountsPastTheReadLimitsStopTheReadingBeforeItTakesThem) {
     size_t results;  // read into the set when within the limits
     size_t kept;     // records of engines the database lacks
   } cases[] = {
-      {"within", SetBytes(1, {{3, 3}}), 10, 3 * (result + text), SetReadLimits::kWithin, 0, 3, 0},
+      {"within", SetBytes(1, {{3, 3}}), 10, term + 3 * (result + text), SetReadLimits::kWithin, 0,
+       3, 0},
       {"the most results of a record", SetBytes(1, {{most, most}}), 10, plenty,
        SetReadLimits::kWithin, 0, static_cast<size_t>(most), 0},
       {"2^31-1 records", SetBytes(0x7FFFFFFF, {}), 500000, plenty, SetReadLimits::kRecords,
@@ -581,20 +596,27 @@ TEST_F(EngineSetTest, CountsPastTheReadLimitsStopTheReadingBeforeItTakesThem) {
       {"one result more than a record takes", SetBytes(1, {{most + 1, 0}}), 10, plenty,
        SetReadLimits::kResultsPerRecord, most + 1, 0, 0},
       {"results past the memory the document has left", SetBytes(2, {{3, 3}, {8, 0}}), 10,
-       3 * (result + text) + 8 * result - 1, SetReadLimits::kMemory, 8 * result, 3, 0},
+       term + 3 * (result + text) + 8 * result - 1, SetReadLimits::kMemory, 8 * result, 3, 0},
       {"a text past the memory the document has left", SetBytes(1, {{3, 3}}), 10,
-       3 * (result + text) - 1, SetReadLimits::kMemory, text, 0, 0},
-      {"a record of an engine the database lacks", SetBytes(1, {{0, 0}}, "Omega"), 10, entry,
-       SetReadLimits::kWithin, 0, 0, 1},
+       term + 3 * (result + text) - 1, SetReadLimits::kMemory, text, 0, 0},
+      {"the term's name past the memory left", SetBytes(1, {{0, 0}}), 10, term - 1,
+       SetReadLimits::kMemory, term, 0, 0},
+      {"a record of an engine the database lacks", SetBytes(1, {{0, 0}}, "Omega"), 10,
+       term + omega, SetReadLimits::kWithin, 0, 0, 1},
       {"a record of an engine the database lacks, past the memory left",
-       SetBytes(1, {{0, 0}}, "Omega"), 10, entry - 1, SetReadLimits::kMemory, entry, 0, 0},
-      {"negative counts read nothing", SetBytes(1, {{-5, 0}}) + Le32(0), 10, 0,
-       SetReadLimits::kWithin, 0, 0, 0},
+       SetBytes(1, {{0, 0}}, "Omega"), 10, term + omega - 1, SetReadLimits::kMemory,
+       storedweight::kEntryBytes, 0, 0},
+      {"a negative result count is no count a writer makes", SetBytes(1, {{-5, 0}}) + Le32(0), 10,
+       plenty, SetReadLimits::kDamaged, -5, 0, 0},
+      {"a negative record count", SetBytes(-1, {}), 10, plenty, SetReadLimits::kDamaged, -1, 0,
+       0},
+      {"a term longer than a document takes", Le32(2) + Le32(1) + Text(std::string(1025, 't')),
+       10, plenty, SetReadLimits::kLongTerm, 1025, 0, 0},
       // The older record's address is a text the engine keeps: it is weighed like any other.
       {"an older record's address to find", OlderSetBytes(std::string(200, 'u')), 10,
-       200 + storedweight::kTextBytes, SetReadLimits::kWithin, 0, 0, 0},
+       term + 200 + storedweight::kTextBytes, SetReadLimits::kWithin, 0, 0, 0},
       {"an older record's address to find, past the memory left",
-       OlderSetBytes(std::string(200, 'u')), 10, 200 + storedweight::kTextBytes - 1,
+       OlderSetBytes(std::string(200, 'u')), 10, term + 200 + storedweight::kTextBytes - 1,
        SetReadLimits::kMemory, 200 + storedweight::kTextBytes, 0, 0},
   };
   for (bool waiting : {false, true}) {
