@@ -166,8 +166,8 @@ const CEngineSet* CTermIntake::NamedElsewhere(const CEngineSet* set, const CStri
   return nullptr;
 }
 
-// A name changes nothing a save weighs but its length, which the reader bounds; the term keeps
-// its own name when the new one is too long or is another term's.
+// A name changes nothing a save weighs but its own length; the term keeps its own name when the
+// new one is too long, is another term's, or would take the document past what a save writes.
 bool CTermIntake::Rename(CEngineSet* set, const CString& typed) {
   const CString name = Trimmed(typed);
   if (name.GetLength() > CZubrinDoc::kMaxSearchTermLength) {
@@ -178,6 +178,20 @@ bool CTermIntake::Rename(CEngineSet* set, const CString& typed) {
   if (const CEngineSet* other = NamedElsewhere(set, name)) {
     m_renameRefusal = FilledOnce(IDS_TERM_RENAME_DUPLICATE, Shown(other->m_name), Shown(set->m_name));
     return false;
+  }
+  const int64_t more = docbounds::TermName(name.GetLength()).bytes -
+                       docbounds::TermName(set->m_name.GetLength()).bytes;
+  if (more > 0) {
+    Measure();
+    CZubrinDoc::Totals grown = m_totals;
+    grown.weight += more;
+    const CZubrinDoc::Refusal refusal = m_doc.Refuse(grown);
+    if (refusal.messageId != 0) {
+      m_renameRefusal = FilledOnce(IDS_TERM_RENAME_NO_ROOM, Shown(set->m_name),
+                                   m_doc.RefusalReason(refusal));
+      return false;
+    }
+    m_totals.weight += more;
   }
   set->m_name = name;
   return true;

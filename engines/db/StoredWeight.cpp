@@ -2,10 +2,24 @@
 
 #include <cstring>
 
+#include "engines/db/DumpResults.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/db/SearchResult.h"
-#include "engines/sets/RankMatcher.h"
 #include "foundation/core/LinkedList.h"
+
+namespace {
+
+// Set from the program's settings before any check; read by the workers of a check.
+std::atomic<bool> g_dumpResults{true};
+
+}  // namespace
+
+void SetDumpResults(bool on) {
+  g_dumpResults = on;
+}
+bool GetDumpResults() {
+  return g_dumpResults;
+}
 
 namespace storedweight {
 

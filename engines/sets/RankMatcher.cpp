@@ -15,7 +15,6 @@ namespace {
 
 std::atomic<int> g_restrict{kMatchWholeResult};
 std::atomic<bool> g_exactMatch{false};
-std::atomic<bool> g_dumpResults{true};
 
 // The tokens of the last URL list. Every worker of a run matches with the same list, so the
 // list is cut once; a caller keeps its own reference, so a thread that swaps in the tokens of
@@ -247,12 +246,6 @@ void SetExactMatch(bool on) {
 }
 bool GetExactMatch() {
   return g_exactMatch;
-}
-void SetDumpResults(bool on) {
-  g_dumpResults = on;
-}
-bool GetDumpResults() {
-  return g_dumpResults;
 }
 
 std::shared_ptr<const UrlTokens> SplitUrlTokens(const CLibString& siteUrls) {

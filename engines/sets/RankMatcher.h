@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "engines/db/DumpResults.h"
 #include "engines/db/SearchResult.h"
 #include "foundation/core/LibString.h"
 
@@ -30,8 +31,6 @@ void SetMatchRestrict(int mode);
 int GetMatchRestrict();
 void SetExactMatch(bool on);
 bool GetExactMatch();
-void SetDumpResults(bool on);
-bool GetDumpResults();
 
 using UrlTokens = std::vector<CLibString>;
 

@@ -21,6 +21,7 @@
 #define IDS_TERMS_ODD_BYTE_SKIPPED 9256 // a UTF-16 file's odd last byte was left out
 #define IDS_TERM_RENAME_DUPLICATE 9257 // (the other term, name kept) another term has the name
 #define IDS_TERM_RENAME_TOO_LONG 9258  // (length, most characters) the name typed is too long
+#define IDS_TERM_RENAME_NO_ROOM 9259   // (name kept, reason) the longer name passes a save's bound
 #define IDS_TERMS_EXPORT_REPLACE 7022 // (path) Yes/No: the file exists, replace it?
 #define IDR_TERMS_POPUP 374          // the list's context menu (first submenu)
 

@@ -357,31 +357,40 @@ TEST_F(TermRenameTest, ARenameIsTrimmedAndNeverNamesTwoTermsAlike) {
     int row;
     std::string typed;
     Names expected;
-    bool refused;
+    const char* says;       // in the box of a refused rename; null: accepted
+    int64_t roomBytes = 0;  // room left under the memory bound a save keeps; 0: no bound
   };
   const Names unchanged = {"alpha:1", "beta:2", "gamma:3"};
   const Case cases[] = {
-      {"another term's name in capitals", 0, "Beta", unchanged, true},
-      {"another term's name with blanks at its ends", 2, "  beta ", unchanged, true},
-      {"its own name in capitals", 1, "BETA", {"alpha:1", "BETA:2", "gamma:3"}, false},
+      {"another term's name in capitals", 0, "Beta", unchanged, "\"beta"},
+      {"another term's name with blanks at its ends", 2, "  beta ", unchanged, "\"beta"},
+      {"its own name in capitals", 1, "BETA", {"alpha:1", "BETA:2", "gamma:3"}, nullptr},
       {"blanks before a new name", 0, "  handmade pottery", {"handmade pottery:1", "beta:2", "gamma:3"},
-       false},
+       nullptr},
+      // A longer name weighs more: it may not take the document past what a save writes.
+      {"a longer name past the memory bound", 0, "handmade pottery of the coast", unchanged,
+       "MB of memory", 8},
+      {"a longer name within the memory bound", 0, "handmade pottery of the coast",
+       {"handmade pottery of the coast:1", "beta:2", "gamma:3"}, nullptr, 4096},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
+    const bool refused = c.says != nullptr;
     ResetTerms();
+    CZubrinDoc::SetMaxDocumentBytesForTests(c.roomBytes ? Doc()->WeighDocument() + c.roomBytes : 0);
     OpenRename(c.row, c.typed);
     if (HasFatalFailure()) return;
     zbtest::PressKey(VK_RETURN);
-    Pump([&] { return RenameEdit() == nullptr && (!c.refused || !g_boxes.empty()); }, 3000);
+    Pump([&] { return RenameEdit() == nullptr && (!refused || !g_boxes.empty()); }, 3000);
     PumpFor(200);
+    CZubrinDoc::SetMaxDocumentBytesForTests(0);
     EXPECT_EQ(DocTerms(), c.expected);
     EXPECT_EQ(RowTexts(), NamesOf(c.expected));
-    EXPECT_EQ(Doc()->IsModified() != FALSE, !c.refused);
-    ASSERT_EQ(g_boxes.size(), c.refused ? 1u : 0u);
-    if (c.refused) {
+    EXPECT_EQ(Doc()->IsModified() != FALSE, !refused);
+    ASSERT_EQ(g_boxes.size(), refused ? 1u : 0u);
+    if (refused) {
       EXPECT_NE(g_boxes[0].find("was not renamed"), std::string::npos) << g_boxes[0];
-      EXPECT_NE(g_boxes[0].find("\"beta"), std::string::npos) << g_boxes[0];
+      EXPECT_NE(g_boxes[0].find(c.says), std::string::npos) << g_boxes[0];
     }
   }
 }
