@@ -137,8 +137,9 @@ class CMainFrame : public CTkFrameWnd {
   void OnFocusSite();
   void OnUpdateTermCommand(CCmdUI* pCmdUI);
   // Ends a search term's rename that is open, keeping what was typed: whatever comes next
-  // (a move, a new document, a run, a save) finds the term renamed and its row in place.
-  void CommitTermRename();
+  // (a move, a new document, a run, a save) finds the term renamed and its row in place. The
+  // search form's field takes its typed name too, unless the command is one of its edit commands.
+  void CommitTermRename(UINT command = 0);
   // Term and engine commands go to their pane; TRUE when nID is one of them.
   BOOL RouteToPane(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo,
                    BOOL* pHandled);

@@ -8,6 +8,7 @@
 #include "framework/wnd/MessageMap.h"
 #include "resources/resource.h"
 #include "ui/Panes.h"
+#include "ui/views/SearchForm.h"
 #include "ui/views/SearchTermView.h"
 
 namespace {
@@ -27,6 +28,10 @@ const UINT kTermCommands[] = {ID_TERM_ADD,    ID_TERM_EXPORT,  ID_TERM_PASTE,   
                               ID_TERM_MOVE_DOWN,   ID_TERM_CLEAR};
 const UINT kTermViewUi[] = {ID_TERM_PASTE, ID_TERM_DELETE, ID_TERM_MOVE_UP, ID_TERM_MOVE_DOWN,
                             ID_TERM_CLEAR};
+bool IsFieldEditCommand(UINT id) {
+  return id == ID_EDIT_COPY || id == ID_EDIT_CUT || id == ID_EDIT_PASTE || id == ID_EDIT_SELECT_ALL;
+}
+
 bool IsTermCommand(UINT id) {
   for (UINT term : kTermCommands)
     if (term == id) return true;
@@ -107,19 +112,25 @@ void CMainFrame::OnUpdateTermCommand(CCmdUI* pCmdUI) {
   pCmdUI->Enable(!running && CZubrinDoc::s_busy == 0);
 }
 
-void CMainFrame::CommitTermRename() {
+void CMainFrame::CommitTermRename(UINT command) {
   CWnd* terms = GetSearchTermPane();
   if (terms && terms->m_hWnd && terms->IsKindOf(RUNTIME_CLASS(CSearchTermView)))
     static_cast<CSearchTermView*>(terms)->CommitRename();
+  // The edit commands work on the text in the search form's field: its rename goes on.
+  if (IsFieldEditCommand(command)) return;
+  CWnd* form = GetSearchFormPane();
+  if (form && form->m_hWnd && form->IsKindOf(RUNTIME_CLASS(CSearchForm)))
+    static_cast<CSearchForm*>(form)->EndTermEdit();
 }
 
-// The list's rename ends when the keyboard leaves it, but a menu, a shortcut key or a toolbar
-// button takes no keyboard: their commands end it here, before the command changes or reads the
-// terms. (A control's own notices, such as the rename's edit sends, are no commands.)
+// A rename, in the list or in the search form's field, ends when the keyboard leaves it, but a
+// menu, a shortcut key or a toolbar button takes no keyboard: their commands end it here, before
+// the command changes or reads the terms. (A control's own notices, such as the rename's edit
+// sends, are no commands.)
 BOOL CMainFrame::OnCommand(WPARAM wParam, LPARAM lParam) {
   const UINT id = LOWORD(wParam);
   const bool command = lParam == 0 || HIWORD(wParam) == BN_CLICKED;
-  if (command && id != 0) CommitTermRename();
+  if (command && id != 0) CommitTermRename(id);
   return CTkFrameWnd::OnCommand(wParam, lParam);
 }
 

@@ -329,7 +329,9 @@ BOOL CZubrinDoc::OnSaveDocument(LPCSTR lpszPathName) {
   BusyScope busy;
   // Every save comes here (Save, Save As, the save on closing, that of a run from the command
   // line): nothing is written that opening would refuse. The user is told what to remove, and
-  // the document stays as it is, its changes and their mark included.
+  // the document stays as it is, its changes and their mark included. A term still being typed
+  // is taken (or refused) first, as its edit ending would.
+  UpdateAllViews(nullptr, HINT_DOC_EDITS_END);
   if (RefuseSave(lpszPathName)) return FALSE;
   BOOL result = CDocument::OnSaveDocument(lpszPathName);
   UpdateAllViews(nullptr, HINT_DOC_SAVE);

@@ -45,6 +45,8 @@ enum : UINT {
   HINT_DOC_NEW = 110,
   HINT_DOC_OPEN = 111,
   HINT_DOC_SAVE = 112,
+  // Sent before a save or a run reads the document: an edit still open in a window ends now.
+  HINT_DOC_EDITS_END = 113,
   HINT_DOC_OPENING = 140,
 };
 

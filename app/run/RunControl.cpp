@@ -150,6 +150,8 @@ bool CRunControl::WaitForRunThread(DWORD milliseconds) {
 
 bool CRunControl::Start(Kind kind) {
   if (IsRunning() || m_checkingUpdate || !CurrentSet()) return false;
+  // A term still being typed is taken (or refused) before the checks below read it.
+  m_doc.UpdateAllViews(nullptr, HINT_DOC_EDITS_END);
   // Checked or submitted with a damaged definition, an engine records drops that never happened
   // into the document's history: nothing starts until the file is mended.
   if (RefuseRunOnUnusableDatabase(m_doc.m_database)) return false;

@@ -244,9 +244,16 @@ void CSearchForm::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
       LayoutFields();
       Invalidate();
       break;
+    case HINT_DOC_OPENING:
+      m_pEditSet = nullptr;  // the terms it was renaming are gone
+      break;
     case HINT_DOC_NEW:
     case HINT_DOC_OPEN:
+      m_pEditSet = nullptr;
       ShowDocumentFields();
+      break;
+    case HINT_DOC_EDITS_END:
+      EndTermEdit();
       break;
     case HINT_RUN_SET_UP:
     case HINT_RUN_START:
@@ -263,6 +270,9 @@ void CSearchForm::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
       break;
     case HINT_CURRENT_SET:
     case HINT_TERMS_CHANGED:
+      // The term that was being renamed is no longer the one the field shows.
+      if (m_pEditSet && GetDocument() && m_pEditSet != GetDocument()->m_currentSet)
+        FinishTermEdit(false);
       ShowCurrentTerm();
       break;
     case HINT_TERM_RENAMED:

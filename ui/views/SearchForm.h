@@ -10,8 +10,13 @@
 #include "framework/docview/FormView.h"
 #include "toolkit/widgets/TkBrowseEdit.h"
 
+class CEngineSet;
 class CZubrinDoc;
 class CSockHttpClient;
+
+// Posted by the form to itself: a rename typed into the search-term field was refused, and the
+// box says so once the focus has settled.
+constexpr UINT WM_FORM_TERM_TELL = WM_APP + 0x147;
 class GifImage;
 
 class CSearchForm : public CFormView {
@@ -45,6 +50,12 @@ class CSearchForm : public CFormView {
   // the count of such banners in a row afresh.
   static void SetBannerDefaultDisplay(UINT ms);
 
+  // Ends a rename typed into the search-term field, as the field's losing the focus does: the
+  // name goes through the intake of new terms, and a refusal is told now. Whatever reads or
+  // changes the terms while the field may still have the keyboard (a command, a save, a run)
+  // calls it first.
+  void EndTermEdit();
+
  protected:
   // ---- settings, layout and drawing (SearchForm.cpp) ----
   void ApplySettings();
@@ -64,6 +75,12 @@ class CSearchForm : public CFormView {
   // ---- fields, edit and focus commands, keys (SearchFormCommands.cpp) ----
   void OnSiteChange();
   void OnTermChange();
+  // ---- the rename typed into the search-term field (SearchFormTerm.cpp) ----
+  void FinishTermEdit(bool tellNow);
+  void ShowRenamed(CEngineSet* set);
+  void TellTermRefusal();
+  void OnTermKillFocus();
+  LRESULT OnTellTermRefusal(WPARAM, LPARAM);
   void OnSiteFull();
   void OnTermFull();
   HWND FocusedField() const;
@@ -113,6 +130,11 @@ class CSearchForm : public CFormView {
   CString m_strLabels[2];
   CTkBrowseEdit m_wndSearchTerm;  // the search-term field, with its drop-down button
   BOOL m_bUpdating = FALSE;  // the form writes the fields: their change notices are its own
+  // The term the search-term field renames while the user types, and its name before: the
+  // typed name is taken (or the old one given back) once the edit is done.
+  CEngineSet* m_pEditSet = nullptr;
+  CString m_strNameBefore;
+  CString m_strTermRefusal;  // why the last rename was refused, until it is told
   BOOL m_bRunActive = FALSE;
   // The banner. While it shows a picture the fields are hidden.
   CString m_strBannerMode;  // "cl" of the request; empty: no banners this run

@@ -24,6 +24,8 @@ BEGIN_MESSAGE_MAP(CSearchForm, CFormView)
   ON_WM_CTLCOLOR()
   ON_EN_CHANGE(IDC_FORM_SITE_URL, OnSiteChange)
   ON_EN_CHANGE(IDC_FORM_SEARCH_TERM, OnTermChange)
+  ON_EN_KILLFOCUS(IDC_FORM_SEARCH_TERM, OnTermKillFocus)
+  ON_MESSAGE(WM_FORM_TERM_TELL, OnTellTermRefusal)
   ON_EN_MAXTEXT(IDC_FORM_SITE_URL, OnSiteFull)
   ON_EN_MAXTEXT(IDC_FORM_SEARCH_TERM, OnTermFull)
   ON_COMMAND(ID_EDIT_COPY, OnEditCopy)
@@ -56,15 +58,6 @@ void CSearchForm::OnSiteChange() {
   // The ranks are the new address's places among the results, as they are when the document is
   // opened again.
   if (g_pSearchEngineView && !doc->m_running) g_pSearchEngineView->RefreshRankCells();
-}
-
-void CSearchForm::OnTermChange() {
-  CZubrinDoc* doc = GetDocument();
-  if (m_bUpdating || !doc || !doc->m_currentSet) return;
-  GetDlgItemText(IDC_FORM_SEARCH_TERM, m_strSearchTerm);
-  doc->m_currentSet->m_name = m_strSearchTerm;
-  doc->SetModifiedFlag(TRUE);
-  BroadcastUpdate(HINT_TERM_RENAMED, reinterpret_cast<LPARAM>(static_cast<CObject*>(this)));
 }
 
 // A field took no more than its most characters: the user learns why the rest is missing.
