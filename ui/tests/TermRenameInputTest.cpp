@@ -308,6 +308,15 @@ TEST_F(TermRenameTest, EveryCommandMeanwhileTakesTheRenameFirst) {
          PumpFor(300);
        },
        {"renamed:1", "beta:2", "gamma:3"}, 1, "renamed"},
+      {"A save that no command started", 1, IDYES,
+       [&] {
+         const std::string saved = folder_.File("saved.zbp");
+         Doc()->OnSaveDocument(saved.c_str());
+         // The rename is taken by the save itself, before the file is written.
+         EXPECT_EQ(RenameEdit(), nullptr);
+         EXPECT_STREQ(Doc()->m_currentSet->m_name.GetString(), "renamed");
+       },
+       {"alpha:1", "renamed:2", "gamma:3"}, 0, "renamed"},
       {"Escape", 0, IDYES, press(VK_ESCAPE), {"alpha:1", "beta:2", "gamma:3"}, 0, "alpha"},
   };
   for (const Case& c : cases) {

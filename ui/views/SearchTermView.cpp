@@ -347,6 +347,10 @@ void CSearchTermView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint) {
     case HINT_TERM_RENAMED:
       if (!fromMe) ShowCurrentSetName();
       break;
+    case HINT_DOC_EDITS_END:
+      // A save or a run takes the name being typed, whatever started it.
+      CommitRename();
+      break;
     default:
       break;
   }
