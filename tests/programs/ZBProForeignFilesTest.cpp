@@ -362,8 +362,11 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     if (text == "[Alpha Search]") withoutChecks += coder.EncodeLine("enabled=1") + "\n\n";
     begin = end == std::string::npos ? readable.size() : end + 1;
   }
-  ASSERT_NE(encoded[999], '\n');
-  ASSERT_NE(encoded[1000], '\n');
+  // Cut in the middle of the line around its 1,000th byte (where the line ends fall depends on
+  // the fake engine's port, which the file names).
+  size_t cutLine = encoded.rfind('\n', 1000) + 1;
+  while (encoded.find('\n', cutLine) - cutLine < 2) cutLine = encoded.find('\n', cutLine) + 1;
+  const size_t cutAt = cutLine + (encoded.find('\n', cutLine) - cutLine) / 2;
   std::string crOnly = engines;
   std::replace(crOnly.begin(), crOnly.end(), '\n', '\r');
   std::string tooMany = engines + "\n";
@@ -374,7 +377,7 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     std::string content;
     std::string logged;
   } cases[] = {
-      {"encoded, cut inside a line", encoded.substr(0, 1000), "is cut short in line"},
+      {"encoded, cut inside a line", encoded.substr(0, cutAt), "is cut short in line"},
       {"empty", "", "missing or holds no search engines"},
       {"an encoded line with a byte changed to '!'", changed, keyLine},
       {"an encoded line with a letter changed", flipped(line + 4), keyLine},
