@@ -24,9 +24,11 @@ UINT ProblemId(CEngineList::Damage damage) {
     case CEngineList::kCarriageReturns: return IDS_ENGINES_FILE_CR_ONLY;
     case CEngineList::kLongLine: return IDS_ENGINES_FILE_LONG_LINE;
     case CEngineList::kHeaderInSection: return IDS_ENGINES_FILE_HEADER_IN_SECTION;
-    case CEngineList::kEncodedOutsideSection: return IDS_ENGINES_FILE_OUTSIDE_SECTION;
     case CEngineList::kSectionCheck: return IDS_ENGINES_FILE_SECTION_CHECK;
     case CEngineList::kSectionUnchecked: return IDS_ENGINES_FILE_SECTION_UNCHECKED;
+    case CEngineList::kEndMissing: return IDS_ENGINES_FILE_END_MISSING;
+    case CEngineList::kFileCheck: return IDS_ENGINES_FILE_FILE_CHECK;
+    case CEngineList::kAfterEnd: return IDS_ENGINES_FILE_AFTER_END;
     default: return IDS_ENGINES_FILE_EMPTY;
   }
 }

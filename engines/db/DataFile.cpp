@@ -182,9 +182,11 @@ namespace {
 CDataFile::Verdict VerdictOf(CFileStructure::Fault fault) {
   switch (fault) {
     case CFileStructure::kHeaderInSection: return CDataFile::kHeaderInSection;
-    case CFileStructure::kEncodedOutsideSection: return CDataFile::kEncodedOutsideSection;
     case CFileStructure::kSectionCheck: return CDataFile::kSectionCheck;
     case CFileStructure::kSectionUnchecked: return CDataFile::kSectionUnchecked;
+    case CFileStructure::kEndMissing: return CDataFile::kEndMissing;
+    case CFileStructure::kFileCheck: return CDataFile::kFileCheck;
+    case CFileStructure::kAfterEnd: return CDataFile::kAfterEnd;
     default: return CDataFile::kSound;
   }
 }

@@ -31,9 +31,11 @@ class CDataFile {
     kCarriageReturns,  // the lines end with carriage returns alone: the file is one line
     kLongLine,         // a line longer than kLongestLine: the reading stopped there
     kHeaderInSection,  // a section header inside a section: an empty line lost
-    kEncodedOutsideSection,  // an encoded key line outside any section: an empty line made
     kSectionCheck,      // a section's encoded lines do not match its check line
-    kSectionUnchecked   // a section without the check line the file's other sections have
+    kSectionUnchecked,  // a section without the check line the file's other sections have
+    kEndMissing,        // a file with check lines ends without its closing comment: cut
+    kFileCheck,         // the closing comment's figures do not match the lines before it
+    kAfterEnd           // an encoded line after the closing comment
   };
 
   // The longest line (bytes without its line end) that an engine or category file holds, with

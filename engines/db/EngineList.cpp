@@ -79,12 +79,16 @@ CEngineList::Damage DamageOf(CDataFile::Verdict verdict) {
       return CEngineList::kLongLine;
     case CDataFile::kHeaderInSection:
       return CEngineList::kHeaderInSection;
-    case CDataFile::kEncodedOutsideSection:
-      return CEngineList::kEncodedOutsideSection;
     case CDataFile::kSectionCheck:
       return CEngineList::kSectionCheck;
     case CDataFile::kSectionUnchecked:
       return CEngineList::kSectionUnchecked;
+    case CDataFile::kEndMissing:
+      return CEngineList::kEndMissing;
+    case CDataFile::kFileCheck:
+      return CEngineList::kFileCheck;
+    case CDataFile::kAfterEnd:
+      return CEngineList::kAfterEnd;
     default:
       return CEngineList::kSound;
   }

@@ -72,9 +72,11 @@ class CEngineList {
     kCarriageReturns,
     kLongLine,
     kHeaderInSection,
-    kEncodedOutsideSection,
     kSectionCheck,
-    kSectionUnchecked
+    kSectionUnchecked,
+    kEndMissing,
+    kFileCheck,
+    kAfterEnd
   };
   Damage GetDamage() const { return m_damage; }
   // The first line found damaged (1-based), for every damage told at a line.

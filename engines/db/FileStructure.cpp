@@ -9,6 +9,8 @@
 namespace {
 
 const char kCheckWord[] = "#check ";
+const char kEndWords[] = "#end of the file";
+const char kAfterItsEmptyLine[] = ", after the empty line written with it";
 
 // Decimal digits of a number as the encoder writes it: no sign, no leading zero.
 bool ReadCount(const char*& at, long& count) {
@@ -31,6 +33,11 @@ bool ReadSum(const char* at, uint32_t& sum) {
   return *at == '\0';
 }
 
+// A count, a blank and a sum, as the encoder writes them, and nothing after.
+bool ReadFigures(const char* at, long& count, uint32_t& sum) {
+  return ReadCount(at, count) && *at++ == ' ' && ReadSum(at, sum);
+}
+
 }  // namespace
 
 void CSectionCheck::Add(const std::string& encodedLine) {
@@ -49,8 +56,24 @@ bool CSectionCheck::Parse(const char* text, long& count, uint32_t& sum) {
   const size_t word = sizeof kCheckWord - 1;
   if (strncmp(text, kCheckWord, word) != 0) return false;
   const char* at = text + word;
-  if (!ReadCount(at, count) || *at++ != ' ') return false;
-  return ReadSum(at, sum);
+  return ReadFigures(at, count, sum);
+}
+
+std::string CFileEnd::Text(bool afterItsEmptyLine, const CSectionCheck& lines) {
+  char figures[64];
+  snprintf(figures, sizeof figures, " %ld %08" PRIx32, lines.GetCount(), lines.GetSum());
+  return std::string(kEndWords) + (afterItsEmptyLine ? kAfterItsEmptyLine : "") + figures;
+}
+
+bool CFileEnd::Parse(const char* text, bool& afterItsEmptyLine, bool& figures, long& count,
+                     uint32_t& sum) {
+  const size_t words = sizeof kEndWords - 1, after = sizeof kAfterItsEmptyLine - 1;
+  if (strncmp(text, kEndWords, words) != 0) return false;
+  const char* at = text + words;
+  afterItsEmptyLine = strncmp(at, kAfterItsEmptyLine, after) == 0;
+  if (afterItsEmptyLine) at += after;
+  figures = *at != '\0';
+  return !figures || (*at == ' ' && ReadFigures(at + 1, count, sum));
 }
 
 void CFileStructure::Tell(Fault fault, long line) {
@@ -61,6 +84,7 @@ void CFileStructure::Tell(Fault fault, long line) {
 
 void CFileStructure::Line(const std::string& raw, const char* text, bool decoded, long number) {
   if (m_fault != kNone) return;  // the first place is the one told
+  m_lastLine = number;
   if (*text == '\0') {
     if (m_inSection) EndSection();
     return;
@@ -70,28 +94,58 @@ void CFileStructure::Line(const std::string& raw, const char* text, bool decoded
   const char* shown = text;
   while (*shown == '\r' || *shown == ' ') ++shown;
   if (*shown == '[' && m_inSection) return Tell(kHeaderInSection, number);
+  if (decoded && Closing(raw, text, number)) return;
   if (*text == '[') {
-    m_inSection = m_afterHeader = true;
+    m_inSection = true;
     m_header = number;
     m_checkLine = 0;
     m_seen = CSectionCheck();
     if (decoded) m_seen.Add(raw);
     return;
   }
+  // Lines outside a section are skipped by every reader, encoded ones too: what an empty line
+  // made inside a section leaves outside it is told by that section's check. A check line
+  // outside any section is one whose header was lost or changed past reading (or an empty line
+  // made right after it): its section's lines now stand outside any section, told here at once.
   if (!m_inSection) {
-    // Lines outside a section are skipped by every reader; an encoded comment there is one the
-    // encoder was asked to write so, any other encoded line belongs to a section.
-    if (decoded && *text != '#') Tell(kEncodedOutsideSection, number);
+    long count = 0;
+    uint32_t sum = 0;
+    if (decoded && CSectionCheck::Parse(text, count, sum)) Tell(kSectionCheck, number);
     return;
   }
-  const bool first = m_afterHeader;
-  m_afterHeader = false;
-  if (first && decoded && CSectionCheck::Parse(text, m_statedCount, m_statedSum)) {
+  if (!decoded) return;
+  // The check is the section's first check line, wherever lines put in by hand moved it.
+  if (m_checkLine == 0 && CSectionCheck::Parse(text, m_statedCount, m_statedSum)) {
     m_checkLine = number;
     m_anyChecked = true;
     return;
   }
-  if (decoded) m_seen.Add(raw);
+  m_seen.Add(raw);
+}
+
+// Counts an encoded line towards the closing comment, or takes it as that comment; true when
+// the line is done with.
+bool CFileStructure::Closing(const std::string& raw, const char* text, long number) {
+  if (m_endLine > 0) {
+    Tell(kAfterEnd, number);
+    return true;
+  }
+  bool afterItsEmptyLine = false, figures = false;
+  long count = 0;
+  uint32_t sum = 0;
+  if (!CFileEnd::Parse(text, afterItsEmptyLine, figures, count, sum)) {
+    m_all.Add(raw);
+    return false;
+  }
+  m_endLine = number;
+  // A section that lost its check line changes the figures too; its header says more.
+  if (m_anyChecked && m_firstUnchecked > 0) Tell(kSectionUnchecked, m_firstUnchecked);
+  if (figures && (count != m_all.GetCount() || sum != m_all.GetSum()))
+    Tell(kFileCheck, number);
+  // Pulled into a checked section (the empty line before it lost, or made a plain line), it
+  // fails that section's check; in a plain section added by hand it is a comment like another.
+  if (m_inSection && m_checkLine > 0) m_seen.Add(raw);
+  return true;
 }
 
 void CFileStructure::EndSection() {
@@ -107,4 +161,6 @@ void CFileStructure::EndSection() {
 void CFileStructure::End() {
   if (m_inSection) EndSection();
   if (m_anyChecked && m_firstUnchecked > 0) Tell(kSectionUnchecked, m_firstUnchecked);
+  // Plain lines after the closing comment are a person's own, read as any plain line.
+  if ((m_anyChecked || m_endLine > 0) && m_endLine == 0) Tell(kEndMissing, m_lastLine);
 }

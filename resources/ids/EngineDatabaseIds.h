@@ -11,9 +11,11 @@
 #define IDS_ENGINES_FILE_CR_ONLY 9355       // lines ended by carriage returns alone
 #define IDS_ENGINES_FILE_LONG_LINE 9358     // a line longer than any such file holds
 #define IDS_ENGINES_FILE_HEADER_IN_SECTION 9359  // a section begins inside a section
-#define IDS_ENGINES_FILE_OUTSIDE_SECTION 9360    // an encoded key line outside any section
 #define IDS_ENGINES_FILE_SECTION_CHECK 9361      // a section's lines do not match its check
 #define IDS_ENGINES_FILE_SECTION_UNCHECKED 9362  // a section lost its check line
+#define IDS_ENGINES_FILE_END_MISSING 9364  // a checked file lost its closing line: cut
+#define IDS_ENGINES_FILE_FILE_CHECK 9365   // the closing line's figures do not match
+#define IDS_ENGINES_FILE_AFTER_END 9366    // an encoded line after the closing line
 // What follows each of them: what the program does until then, and what the user can do
 #define IDS_ENGINES_FILE_REMEDY 9356
 // Before the problem, when a check or a submission was asked for

@@ -352,16 +352,6 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     for (char ch : text) out += std::string{ch, '\0'};
     return out;
   };
-  // The engines encoded line by line, without the encoder's check lines, and an empty line made
-  // before Alpha Search's second key line.
-  std::string withoutChecks;
-  for (size_t begin = 0; begin < readable.size();) {
-    const size_t end = readable.find('\n', begin);
-    const std::string text = readable.substr(begin, end - begin);
-    withoutChecks += (text.empty() || text[0] == '#' ? text : coder.EncodeLine(text)) + "\n";
-    if (text == "[Alpha Search]") withoutChecks += coder.EncodeLine("enabled=1") + "\n\n";
-    begin = end == std::string::npos ? readable.size() : end + 1;
-  }
   // Cut in the middle of the line around its 1,000th byte (where the line ends fall depends on
   // the fake engine's port, which the file names).
   size_t cutLine = encoded.rfind('\n', 1000) + 1;
@@ -391,8 +381,11 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
        "has no empty line before it"},
       {"an empty line made inside Alpha Search", std::string(encoded).insert(line, "\n"),
        "are not the lines written there"},
-      {"the same in a file without check lines", withoutChecks,
-       "stands outside any engine"},
+      {"cut at the end of Alpha Search", encoded.substr(0, encoded.find("\n\n", line) + 2),
+       "without the closing line that its encoder writes last"},
+      {"Alpha Search lost",
+       std::string(encoded).erase(header, encoded.find("\n\n", line) + 2 - header),
+       "an engine was lost, added or moved"},
       {"two bytes of an encoded key line changed", with(line + 4, '!').replace(line + 7, 1, "-"),
        "are not the lines written there"},
       {"UTF-16", utf16(engines), "is UTF-16 (Unicode) text"},
@@ -419,7 +412,8 @@ TEST_F(ZBProForeignFilesTest, ADamagedOrEmptyEngineDatabaseRunsAndSavesNothing) 
     // In the words of the window's start-up box, what was not done first.
     for (const char* says : {"Nothing was run and the document was not saved. The engine "
                              "definitions file ",
-                             "or run an update (Tools, Check for Updates)."})
+                             "An update (Tools, Check for Updates) replaces the file only when "
+                             "the update server offers a newer one"})
       EXPECT_NE(log.find(says), std::string::npos) << says << " not in\n" << log;
     EXPECT_TRUE(Read(document) == before) << "nothing saved";
     EXPECT_FALSE(Exists(File("history.csv")));
@@ -436,12 +430,14 @@ TEST_F(ZBProForeignFilesTest, KeysAfterASectionsEmptyLineBelongToNoSection) {
   const size_t alpha = readable.find("[Alpha Search]\nenabled=1\n");
   ASSERT_NE(alpha, std::string::npos);
   readable.replace(alpha, 25, "[Alpha Search]\nenabled=0\n");
-  // The keys after the empty line stay plain: encoded, they would be an empty line made inside
-  // the section, which is damage.
-  std::string encoded = zbtest::ScrambleEngineData(readable, BuildEngineDataKey().c_str());
+  // The keys after the empty line, written by the encoder as every other line: encoded, with
+  // the file's check lines and closing comment.
+  const size_t end = readable.find("\n\n", alpha) + 2;
+  readable.insert(end, "enabled=1\nstartmarker1=<li>\n\n");
+  const std::string encoded = zbtest::ScrambleEngineData(readable, BuildEngineDataKey().c_str());
+  ASSERT_FALSE(encoded.empty()) << "the encoder writes the file";
   const CDataFileCoder coder(BuildEngineDataKey().c_str());
-  const size_t end = encoded.find("\n\n", encoded.find(coder.EncodeLine("[Alpha Search]"))) + 2;
-  encoded.insert(end, "enabled=1\nstartmarker1=<li>\n\n");
+  ASSERT_NE(encoded.find(coder.EncodeLine("startmarker1=<li>") + "\n\n"), std::string::npos);
   Write(File("engines.dat"), encoded);
 
   zbtest::FakeScenario onePage;

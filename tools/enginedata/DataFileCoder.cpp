@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "engines/db/FileStructure.h"
-
 #include "foundation/core/Base64.h"
 #include "foundation/core/Coder.h"
 #include "foundation/core/ScrambleCoder.h"
@@ -62,13 +61,33 @@ std::string JoinLines(const std::vector<std::string>& lines, bool finalNewline) 
   return text;
 }
 
-const char kEndComment[] = "#end of the file";
-const char kEndCommentAfterEmptyLine[] = "#end of the file, after the empty line written with it";
-
 // The first character after the blanks the reader trims, or 0 for a blank line.
 char FirstCharacter(const std::string& line) {
   const size_t first = line.find_first_not_of(' ');
   return first == std::string::npos ? '\0' : line[first];
+}
+
+// A line's text as the reader sees it: blanks trimmed at both ends.
+std::string Trimmed(const std::string& line) {
+  const size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
+
+// A check line's text, which the encoder writes itself.
+bool IsCheck(const std::string& text) {
+  long count = 0;
+  uint32_t sum = 0;
+  return CSectionCheck::Parse(Trimmed(text).c_str(), count, sum);
+}
+
+bool IsFileEnd(const std::string& text, bool* afterItsEmptyLine = nullptr) {
+  bool after = false, figures = false;
+  long count = 0;
+  uint32_t sum = 0;
+  if (!CFileEnd::Parse(Trimmed(text).c_str(), after, figures, count, sum)) return false;
+  if (afterItsEmptyLine) *afterItsEmptyLine = after;
+  return true;
 }
 
 // A section's lines as written, its check put after its header once the section is complete.
@@ -86,20 +105,17 @@ class SectionWriter {
     m_out.push_back(written);
     if (encoded) m_check.Add(written);
   }
-  // True when the section ended holds encoded lines (and got its check line).
-  bool End() {
-    m_lastChecked = m_lastChecked && m_headerAt == kNone;
-    if (m_headerAt == kNone) return m_lastChecked;
-    m_lastChecked = m_check.GetCount() > 0;
-    if (m_lastChecked)
+  void End() {
+    if (m_headerAt == kNone) return;
+    if (m_check.GetCount() > 0) {
       m_out.insert(m_out.begin() + static_cast<long>(m_headerAt) + 1,
                    m_coder.EncodeLine(m_check.Text()));
+      m_anyChecked = true;
+    }
     m_headerAt = kNone;
-    return m_lastChecked;
   }
   bool InSection() const { return m_headerAt != kNone; }
-  // A line outside any section: the file does not end with the last section.
-  void Outside() { m_lastChecked = false; }
+  bool AnyChecked() const { return m_anyChecked; }
 
  private:
   static constexpr size_t kNone = static_cast<size_t>(-1);
@@ -107,7 +123,7 @@ class SectionWriter {
   std::vector<std::string>& m_out;
   size_t m_headerAt = kNone;
   CSectionCheck m_check;
-  bool m_lastChecked = false;  // the last section ended held encoded lines, nothing since
+  bool m_anyChecked = false;
 };
 
 }  // namespace
@@ -123,42 +139,46 @@ bool CDataFileCoder::EncodeFile(const std::string& readable, const KeepPlain& ke
     const long number = static_cast<long>(i) + 1;
     const char first = FirstCharacter(lines[i]);
     const bool encode = first != '\0' && !keepPlain(lines[i], number);
+    // A header inside a section is read as damage, and a line of the encoder's own (a check or
+    // the closing comment) would be read as one where it stands.
+    if ((first == '[' && section.InSection()) ||
+        (encode && (IsFileEnd(lines[i]) || IsCheck(lines[i])))) {
+      badLine = number;
+      return false;
+    }
     const std::string written = encode ? EncodeLine(lines[i]) : lines[i];
     if (first == '\0') {
       section.End();
       out.push_back(written);
     } else if (first == '[') {
-      if (section.InSection()) {
-        badLine = number;
-        return false;
-      }
       section.Header(written, encode);
     } else if (section.InSection()) {
       section.Line(written, encode);
     } else {
-      if (encode && first != '#') {
-        badLine = number;
-        return false;
-      }
-      section.Outside();
+      // Outside any section: skipped by the reader, encoded or not.
       out.push_back(written);
     }
   }
-  CloseLastSection(lines, section.End(), out);
+  section.End();
+  if (section.AnyChecked()) Close(lines, out);
   encoded = JoinLines(out, finalNewline);
   return true;
 }
 
-// A file whose last section holds encoded lines ends with an encoded comment after an empty line:
-// a byte put in or changed where the file ends would otherwise make a plain line of that section
-// that its check does not count, while now it pulls the comment into the section, which the
-// check counts.
-void CDataFileCoder::CloseLastSection(const std::vector<std::string>& readable, bool checked,
-                                      std::vector<std::string>& out) const {
-  if (!checked) return;
+// A file with check lines ends with an encoded comment after an empty line, stating the count
+// and CRC of every encoded line before it: a file cut at a line end has lost it, and a section
+// lost, added or moved no longer matches it. After the last section's empty line it stands
+// outside any section; a byte put in or changed in that empty line pulls it into the section,
+// whose check then fails.
+void CDataFileCoder::Close(const std::vector<std::string>& readable,
+                           std::vector<std::string>& out) const {
   const bool endsEmpty = !readable.empty() && FirstCharacter(readable.back()) == '\0';
   if (!endsEmpty) out.push_back(std::string());
-  out.push_back(EncodeLine(endsEmpty ? kEndComment : kEndCommentAfterEmptyLine));
+  CSectionCheck all;
+  std::string plain;
+  for (const std::string& line : out)
+    if (DecodeLine(line, plain)) all.Add(line);
+  out.push_back(EncodeLine(CFileEnd::Text(!endsEmpty, all)));
 }
 
 std::string CDataFileCoder::EncodeWithPlainComments(const std::string& readable) const {
@@ -172,25 +192,29 @@ std::string CDataFileCoder::DecodeFile(const std::string& encoded, long* encoded
   bool finalNewline = false;
   std::vector<std::string> lines = SplitLines(encoded, finalNewline);
   std::vector<std::string> out;
-  bool afterHeader = false;
+  bool inSection = false, checked = false, ended = false;
   for (const std::string& line : lines) {
     std::string plain;
     const bool decoded = DecodeLine(line, plain);
+    const char first = FirstCharacter(plain);
     long count = 0;
     uint32_t sum = 0;
-    if (!(afterHeader && decoded && CSectionCheck::Parse(plain.c_str(), count, sum))) {
-      out.push_back(plain);
-      if (decoded && encodedLines) ++*encodedLines;
+    bool afterItsEmptyLine = false;
+    if (first == '\0') inSection = false;
+    if (first == '[') inSection = true, checked = false;
+    // The encoder's own lines: a section's first check line, and the closing comment with the
+    // empty line it wrote before it.
+    if (decoded && inSection && !checked && CSectionCheck::Parse(plain.c_str(), count, sum)) {
+      checked = true;
+      continue;
     }
-    afterHeader = FirstCharacter(plain) == '[';
-  }
-  // The comment that closes the last section, and the empty line written with it.
-  std::string last;
-  if (!lines.empty() && DecodeLine(lines.back(), last) &&
-      (last == kEndComment || last == kEndCommentAfterEmptyLine)) {
-    out.pop_back();
-    if (encodedLines) --*encodedLines;
-    if (last == kEndCommentAfterEmptyLine && !out.empty()) out.pop_back();
+    if (decoded && !ended && IsFileEnd(plain, &afterItsEmptyLine)) {
+      ended = true;
+      if (afterItsEmptyLine && !out.empty() && out.back().empty()) out.pop_back();
+      continue;
+    }
+    out.push_back(plain);
+    if (decoded && encodedLines) ++*encodedLines;
   }
   return JoinLines(out, finalNewline);
 }

@@ -22,11 +22,12 @@ class CDataFileCoder {
   using KeepPlain = std::function<bool(const std::string& line, long number)>;
   // A readable engines.dat or categories.dat encoded line by line (empty lines and the lines
   // keepPlain names stay as they are; "\r\n" is read as a line end; the last line keeps its line
-  // end or lack of one), with the check of each section that holds encoded lines written as its
-  // first line, encoded (CSectionCheck); when the file ends in such a section, an empty line and
-  // an encoded comment close it. False, with `badLine` set, for a file the reader would
-  // refuse: a section header inside a section, or an encoded line outside any section that is no
-  // comment.
+  // end or lack of one), with the check of each section that holds encoded lines written after
+  // its header, encoded (CSectionCheck); a file with check lines ends with an empty line and the
+  // encoded closing comment (CFileEnd). Lines outside sections are encoded like any other (the
+  // reader skips them). False, with `badLine` set, for a file the reader would refuse: a
+  // section header inside a section, or a line that reads as one of the encoder's own (a check
+  // line or the closing comment).
   bool EncodeFile(const std::string& readable, const KeepPlain& keepPlain, std::string& encoded,
                   long& badLine) const;
   // The file as the tests' fixtures and the demo are written: every line encoded but comments
@@ -39,8 +40,7 @@ class CDataFileCoder {
   const std::string& Key() const { return m_key; }
 
  private:
-  void CloseLastSection(const std::vector<std::string>& readable, bool checked,
-                        std::vector<std::string>& out) const;
+  void Close(const std::vector<std::string>& readable, std::vector<std::string>& out) const;
 
   std::string m_key;
 };

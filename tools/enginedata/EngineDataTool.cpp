@@ -21,9 +21,10 @@ const char kUsage[] =
     "Encodes a readable engines.dat or categories.dat into the scrambled form the program reads\n"
     "(each line scrambled with the key, then Base64), decodes it back, or checks that a scrambled\n"
     "file decodes to a readable one. Empty lines always stay empty. Each section that holds\n"
-    "scrambled lines gets a scrambled check line (\"#check COUNT CRC\") after its header, which\n"
-    "the program verifies, and a file whose last section holds scrambled lines ends with a\n"
-    "scrambled comment after an empty line; decode leaves these lines out, check verifies them.\n"
+    "scrambled lines gets a scrambled check line (\"#check COUNT CRC\") after its header, and\n"
+    "such a file ends with a scrambled closing comment after an empty line (\"#end of the file\n"
+    "COUNT CRC\", over every scrambled line before it); the program verifies both, decode\n"
+    "leaves them out, check verifies them.\n"
     "\n"
     "  --key TEXT           key of the data-file coder (default: the program's own key)\n"
     "  --plain-comments     leave comment lines (first character \"#\") plain\n"
@@ -238,8 +239,8 @@ int Encode(const Options& options, std::istream& in, std::ostream& out, std::ost
     err << "enginedata: line " << badLine
         << (Trim(lines.items[badLine - 1])[0] == '['
                 ? " begins a section inside the section before it; put an empty line before it\n"
-                : " stands outside any section and is no comment; begin it with \"#\" or put it "
-                  "in a section\n");
+                : " reads as a check line or the closing comment, which the encoder writes "
+                  "itself; reword it\n");
     return 1;
   }
   return WriteOutput(options.files.size() > 1 ? options.files[1] : "", encoded, out, err) ? 0 : 2;

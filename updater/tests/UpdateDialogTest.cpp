@@ -535,10 +535,10 @@ INSTANTIATE_TEST_SUITE_P(
         ListCase{"OfTheLargestSize", ListCase::kWhole, 1u << 20, true, nullptr},
         // Refused from its announced length before a byte of it is written...
         ListCase{"LargerThanAMegabyte", ListCase::kLarge, (1u << 20) + 1, true,
-                 "more than 1024 KB"},
+                 "announced or sent a list of more than 1024 KB"},
         // ...or stopped once that many bytes came.
         ListCase{"LargerThanAMegabyteUnannounced", ListCase::kLarge, (1u << 20) + 1, false,
-                 "more than 1024 KB"},
+                 "announced or sent a list of more than 1024 KB"},
         ListCase{"DroppedPartWay", ListCase::kDropped, 0, true, "only 2000 of its 4000 bytes"},
         ListCase{"ServerGoesQuietPartWay", ListCase::kQuiet, 0, false,
                  "stopped sending it after 2000 bytes"},

@@ -69,7 +69,7 @@ TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDoInTheWindo
   SetEngineDataFolder(folder.Path().c_str());
   const std::string readable = "[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n";
   // Lines: 1 [Alpha], 2 its check, 3 enabled, 4 empty, 5 [Beta], 6 its check, 7 enabled,
-  // 8 empty, 9 the comment that closes the last section.
+  // 8 empty, 9 the comment that closes the file.
   const std::string encoded = zbtest::ScrambleEngineData(readable, kKey);
   const CDataFileCoder coder(kKey);
   std::string twoBytes = encoded;
@@ -94,10 +94,12 @@ TEST(EngineDatabaseCheckTest, TheProblemNamesTheFileTheLineAndWhatToDoInTheWindo
        "cut short in line 9."},
       {"the empty line between two engines lost", "[Alpha]\nenabled=1\n[Beta]\nenabled=1\n",
        "the engine that begins in line 3 has no empty line before it"},
-      {"an empty line made inside an engine of a file without check lines",
-       coder.EncodeLine("[Alpha]") + "\n" + coder.EncodeLine("enabled=1") + "\n\n" +
-           coder.EncodeLine("icon=2") + "\n",
-       "the encoded line 4 stands outside any engine"},
+      {"cut at the end of an engine", encoded.substr(0, LineStart(encoded, 5)),
+       "it ends at line 4 without the closing line that its encoder writes last"},
+      {"an engine lost", encoded.substr(LineStart(encoded, 5)),
+       "the encoded lines before its closing line 5 are not the lines written there"},
+      {"an encoded line after the closing line", encoded + coder.EncodeLine("[Gamma]") + "\n",
+       "the encoded line 10 stands after the file's closing line"},
       {"an encoded line swapped for another",
        WithLine(encoded, 7, coder.EncodeLine("enabled=0")),
        "the lines of the engine checked in line 6 are not the lines written there"},

@@ -35,6 +35,7 @@ using datafiletest::Blocks;
 using datafiletest::DemoEnginesFile;
 using datafiletest::Load;
 using datafiletest::Loaded;
+using datafiletest::LoadPart;
 
 const std::string kKey = BuildEngineDataKey().c_str();
 
@@ -71,7 +72,7 @@ void Print(const char* what, const Figures& f) {
 class ChangeSweep {
  public:
   explicit ChangeSweep(const std::string& file) : m_file(file), m_blocks(Blocks(file)) {
-    for (size_t i = 0; i < m_blocks.size(); ++i) m_loaded.push_back(Load(Window(i), kKey.c_str()));
+    for (size_t i = 0; i < m_blocks.size(); ++i) m_loaded.push_back(LoadPart(Window(i), kKey.c_str()));
     CDataFileCoder coder(kKey);
     m_lines.push_back({});  // lines count from 1
     for (const std::string& raw : datafiletest::Lines(file)) {
@@ -129,7 +130,7 @@ class ChangeSweep {
     const size_t windowBegin = WindowBegin(block);
     std::string window = Window(block);
     window.replace(begin - windowBegin, end - begin, touched);
-    const Loaded loaded = Load(window, kKey.c_str());
+    const Loaded loaded = LoadPart(window, kKey.c_str());
     if (loaded.verdict == CDataFile::kSound) {
       if (loaded.SameDefinitions(m_loaded[block])) {
         ++figures.same;
@@ -145,7 +146,8 @@ class ChangeSweep {
     const long told = loaded.line + firstLine - 1;
     const long line = LineOf(at);
     const long check = datafiletest::CheckLineOf(m_file, line, kKey.c_str());
-    if (told == line || told == line + 1 || (check > 0 && (told == check || told == check - 1)) ||
+    if (told == line || told == line + 1 ||
+        (check > 0 && (told == check || told == check - 1 || told == check + moved)) ||
         told == WhereTheStructureBreaks(loaded.verdict, line) + moved) {
       ++figures.refused;
       return;
@@ -158,13 +160,11 @@ class ChangeSweep {
   }
 
   // A header made of a comment, or lost, shows where the structure it leaves breaks: at the next
-  // header (now inside a section) or at the next encoded key line (now outside any).
+  // header, now inside a section.
   long WhereTheStructureBreaks(CDataFile::Verdict verdict, long line) const {
     for (long i = line + 1; i < static_cast<long>(m_lines.size()); ++i) {
       const std::string& text = m_lines[i].text;
       if (verdict == CDataFile::kHeaderInSection && text.rfind('[', 0) == 0) return i;
-      if (verdict == CDataFile::kEncodedOutsideSection && m_lines[i].decoded && text[0] != '#')
-        return i;
     }
     return 0;
   }

@@ -31,6 +31,7 @@ using datafiletest::Blocks;
 using datafiletest::DemoEnginesFile;
 using datafiletest::Load;
 using datafiletest::Loaded;
+using datafiletest::LoadPart;
 
 // The values a changed byte is set to at every place besides the random ones: a line's end, a
 // zero byte, a blank, what begins a comment or a header, what makes a key line, a high byte.
@@ -50,7 +51,7 @@ class OneByteChanges {
   // places given, loads and compares with the text as it is.
   void Run(const std::string& text, size_t length, long fileLine,
            const std::vector<size_t>& everyValueAt = {}) {
-    const Loaded whole = Load(text, m_key.c_str());
+    const Loaded whole = LoadPart(text, m_key.c_str());
     ASSERT_EQ(whole.verdict, CDataFile::kSound);
     m_firstLine = fileLine;
     long line = fileLine;
@@ -96,7 +97,7 @@ class OneByteChanges {
              size_t offset) {
     std::string changed = text;
     changed[at] = static_cast<char>(value);
-    const Loaded loaded = Load(changed, m_key.c_str());
+    const Loaded loaded = LoadPart(changed, m_key.c_str());
     ++changes;
     // A line feed put in a line's first four bytes leaves before it an empty line or a piece of
     // 1 to 3 letters, plain text as no encoded line is so short: the changed text is the next

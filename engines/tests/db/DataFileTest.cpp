@@ -185,11 +185,11 @@ TEST(DataFileTest, AChangedEncodedLineIsDamageAtItsLine) {
 
 // A structure no writer of these files makes is damage at its line, in a plain file as in an
 // encoded one: a section header inside a section (the empty line before it lost, or its line
-// feed made a carriage return: the next engine would be read into the one before), and an
-// encoded key line outside any section (an empty line made inside one: the keys after it would
-// be lost). What the files hold stays valid: an empty line ends a section even before the next
-// header, a section needs no "enabled", comments and plain lines stand anywhere, encoded
-// comments outside sections too, and category lists are sections like the engines.
+// feed made a carriage return: the next engine would be read into the one before). What the
+// files hold stays valid: an empty line ends a section even before the next header, and what
+// follows it up to the next header belongs to no section, encoded or not; a section needs no
+// "enabled", comments and plain lines stand anywhere, and category lists are sections like the
+// engines.
 TEST(DataFileTest, AStructureNoWriterMakesIsDamageAtItsLine) {
   const std::string plain = "# engines\n[Alpha]\nenabled=1\nsearch=a\n\n[Beta]\nenabled=1\n";
   const std::string encoded = EncodedFile("# engines\n", "", "\n");
@@ -206,6 +206,10 @@ TEST(DataFileTest, AStructureNoWriterMakesIsDamageAtItsLine) {
        Enc("# made by the tool") + "\n" + encoded, CDataFile::kSound, 0},
       {"encoded, plain words after a section's empty line", EncodedFile("", "", "\n\nnotes by hand\n"),
        CDataFile::kSound, 0},
+      {"encoded without check lines, an empty line put inside a section",
+       Insert(encoded, enabled, '\n'), CDataFile::kSound, 0},
+      {"encoded without check lines, a key line after the section's empty line",
+       EncodedFile("", "", "\n\n" + Enc("icon=3") + "\n"), CDataFile::kSound, 0},
       {"plain, the empty line between sections lost", Erase(plain, plain.find("\n\n")),
        CDataFile::kHeaderInSection, 5},
       {"plain, that line feed made a carriage return", With(plain, plain.find("\n\n") + 1, '\r'),
@@ -214,19 +218,50 @@ TEST(DataFileTest, AStructureNoWriterMakesIsDamageAtItsLine) {
        CDataFile::kHeaderInSection, 4},
       {"encoded, the empty line between sections lost", Erase(encoded, emptyLine),
        CDataFile::kHeaderInSection, 5},
-      {"encoded, an empty line made inside a section", Insert(encoded, enabled, '\n'),
-       CDataFile::kEncodedOutsideSection, 4},
-      {"encoded, a key line after the section's empty line", EncodedFile("", "", "\n\n" + Enc("icon=3") + "\n"),
-       CDataFile::kEncodedOutsideSection, 9},
   };
   ExpectVerdicts(cases);
 }
 
-// The encoder writes each section's check line (the count and a CRC-32 of its encoded lines):
-// a change no single line shows (an encoded line swapped for another, made plain by two changed
-// bytes, lost or added) fails it, told at that check line, and a section that lost its check
-// line while the file's others have theirs is told at its header. Lines a person puts in by
-// hand, plain, do not count, and a file without check lines reads as before.
+// An empty line ends a section, and the lines after it up to the next header belong to none: a
+// switched-off engine followed, after an empty line, by a key that would switch it on stays off,
+// whether the file is plain, encoded line by line, or written by the encoder with its check
+// lines. In a file with check lines, an empty line put inside a section later fails that
+// section's check.
+TEST(DataFileTest, AnEmptyLineEndsASectionAndWhatFollowsBelongsToNone) {
+  const std::string readable =
+      "[Quiet Engine]\nenabled=0\n\nenabled=1\nicon=7\n\n[Loud]\nenabled=1\n";
+  std::string lineByLine;
+  for (const std::string& line : datafiletest::Lines(readable))
+    lineByLine += (line.empty() ? "" : Enc(line)) + "\n";
+  const std::string checked = CDataFileCoder(kKey).EncodeWithPlainComments(readable);
+  ASSERT_FALSE(checked.empty()) << "the encoder writes every text the reader reads";
+  for (const auto& [what, text] : {std::pair<const char*, std::string>{"plain", readable},
+                                   {"encoded line by line", lineByLine},
+                                   {"written by the encoder", checked}}) {
+    SCOPED_TRACE(what);
+    const Loaded loaded = Load(text, kKey.c_str());
+    EXPECT_EQ(loaded.verdict, CDataFile::kSound) << loaded.line;
+    EXPECT_EQ(loaded.engines, std::vector<std::string>{"Loud"});
+    EXPECT_EQ(loaded.keys.at("Quiet Engine.enabled"), "0");
+    EXPECT_EQ(loaded.keys.count("Quiet Engine.icon"), 0u);
+  }
+  // Lines of the encoder's file: 1 [Quiet Engine], 2 its check, 3 enabled=0, 4 empty, ...
+  const std::vector<std::string> lines = datafiletest::Lines(checked);
+  std::string split;
+  for (size_t i = 0; i < lines.size(); ++i) split += lines[i] + (i == 1 ? "\n\n" : "\n");
+  const Loaded loaded = Load(split, kKey.c_str());
+  EXPECT_EQ(loaded.verdict, CDataFile::kSectionCheck);
+  EXPECT_EQ(loaded.line, 2);
+}
+
+// The encoder writes each section's check line (the count and a CRC-32 of its encoded lines)
+// and, last, a closing comment with the count and CRC-32 of every encoded line before it. A
+// change no single line shows (an encoded line swapped for another, made plain by two changed
+// bytes, lost or added) fails its section's check, told at that check line; a section that lost
+// its check line while the file's others have theirs is told at its header; a file cut at a line
+// end has lost its closing comment, told at its last line; a section lost, added or moved fails
+// the closing comment's figures, told there. Lines a person puts in by hand, plain, count
+// nowhere, wherever they stand, and a file without check lines reads as before.
 TEST(DataFileTest, ASectionsCheckLineTellsAChangeItsLinesDoNotShow) {
   const CDataFileCoder coder(kKey);
   const std::string readable =
@@ -235,7 +270,7 @@ TEST(DataFileTest, ASectionsCheckLineTellsAChangeItsLinesDoNotShow) {
   const std::string file = coder.EncodeWithPlainComments(readable);
   ASSERT_FALSE(file.empty());
   // Lines: 1 comment, 2 [Alpha], 3 its check, 4 enabled, 5 search, 6 icon, 7 empty, 8 [Beta],
-  // 9 its check, 10 enabled, 11 icon, 12 empty, 13 the comment that closes the last section.
+  // 9 its check, 10 enabled, 11 icon, 12 empty, 13 the closing comment.
   const std::vector<std::string> lines = datafiletest::Lines(file);
   ASSERT_EQ(lines.size(), 13u);
   auto replaced = [&](size_t line, const std::string& text) {
@@ -256,13 +291,30 @@ TEST(DataFileTest, ASectionsCheckLineTellsAChangeItsLinesDoNotShow) {
       if (i + 1 != line) out += lines[i] + "\n";
     return out;
   };
+  // Lines first to last (1-based), in this order.
+  auto pick = [&](std::initializer_list<std::pair<size_t, size_t>> ranges) {
+    std::string out;
+    for (const auto& [first, last] : ranges)
+      for (size_t i = first; i <= last; ++i) out += lines[i - 1] + "\n";
+    return out;
+  };
   std::string crlf;
   for (const std::string& line : lines) crlf += line + "\r\n";
+  const std::string earlierEnd = coder.EncodeLine("#end of the file, after the empty line written with it");
   const VerdictCase cases[] = {
       {"as written", file, CDataFile::kSound, 0},
       {"with Windows line ends", crlf, CDataFile::kSound, 0},
       {"a plain key put in by hand", replaced(6, lines[5] + "\nnote=by hand"), CDataFile::kSound, 0},
       {"a plain comment put in by hand", replaced(6, lines[5] + "\n# by hand"), CDataFile::kSound, 0},
+      {"a plain key put in right after a header", replaced(2, lines[1] + "\nmaxresults=10"),
+       CDataFile::kSound, 0},
+      {"plain lines put in between a header and its check",
+       replaced(8, lines[7] + "\n# by hand\nab\nmy_word"), CDataFile::kSound, 0},
+      {"a plain section added by hand after the closing comment",
+       file + "\n[Mine]\nenabled=1\n", CDataFile::kSound, 0},
+      {"a plain line after the closing comment", file + "x\n", CDataFile::kSound, 0},
+      {"the closing comment as the first encoder wrote it, without figures",
+       replaced(13, earlierEnd), CDataFile::kSound, 0},
       {"no check lines at all", EncodedFile("", "", "\n"), CDataFile::kSound, 0},
       {"a key line swapped for another encoded line", replaced(6, coder.EncodeLine("icon=9")),
        CDataFile::kSectionCheck, 3},
@@ -272,16 +324,47 @@ TEST(DataFileTest, ASectionsCheckLineTellsAChangeItsLinesDoNotShow) {
       {"an encoded key line lost", without(5), CDataFile::kSectionCheck, 3},
       {"an encoded key line added", replaced(6, lines[5] + "\n" + coder.EncodeLine("extra=1")),
        CDataFile::kSectionCheck, 3},
+      {"two bytes of a header changed: its lines stand outside any section", twoBytes(8),
+       CDataFile::kSectionCheck, 9},
+      {"an empty line made right after a header", replaced(8, lines[7] + "\n"),
+       CDataFile::kSectionCheck, 10},
       {"two bytes of a check line changed", twoBytes(9), CDataFile::kSectionUnchecked, 8},
       {"a check line lost", without(9), CDataFile::kSectionUnchecked, 8},
       {"a plain byte put in where the last section ends", replaced(12, "x"),
        CDataFile::kSectionCheck, 9},
       {"the empty line before the closing comment lost", without(12), CDataFile::kSectionCheck, 9},
-      {"a plain line after the closing comment", file + "x\n", CDataFile::kSound, 0},
       {"cut at the line end after a section's second line", file.substr(0, file.find(lines[4])),
        CDataFile::kSectionCheck, 3},
+      {"cut at the end of a section", pick({{1, 7}}), CDataFile::kEndMissing, 7},
+      {"cut inside the comments before the first section", pick({{1, 1}}), CDataFile::kSound, 0},
+      {"cut before the closing comment", pick({{1, 12}}), CDataFile::kEndMissing, 12},
+      {"the first section lost", pick({{1, 1}, {8, 13}}), CDataFile::kFileCheck, 7},
+      {"the last section lost", pick({{1, 7}, {13, 13}}), CDataFile::kFileCheck, 8},
+      {"the sections swapped", pick({{1, 1}, {8, 12}, {2, 7}, {13, 13}}), CDataFile::kFileCheck, 13},
+      {"a section given twice", pick({{1, 7}, {2, 13}}), CDataFile::kFileCheck, 19},
+      {"an encoded line put in outside any section", replaced(7, "\n" + coder.EncodeLine("# note")),
+       CDataFile::kFileCheck, 14},
+      {"an encoded line after the closing comment", file + coder.EncodeLine("[Gamma]") + "\n",
+       CDataFile::kAfterEnd, 14},
+      {"the closing comment given twice", file + lines[12] + "\n", CDataFile::kAfterEnd, 14},
   };
   ExpectVerdicts(cases);
+}
+
+// The encoder writes what the reader reads, and reads its own closing comment back: a file
+// written twice in a row (decoded and encoded again) is the same file.
+TEST(DataFileTest, TheEncodersFileDecodesToItsReadableTextAndAgain) {
+  const CDataFileCoder coder(kKey);
+  for (const std::string& readable :
+       {std::string("# top\n[Alpha]\nenabled=1\n\nicon=2\n\n[Beta]\nenabled=1\n"),
+        std::string("[Alpha]\nenabled=1\n\n"), datafiletest::ReadFixture("engines.src.dat"),
+        datafiletest::ReadFixture("categories.src.dat")}) {
+    const std::string file = coder.EncodeWithPlainComments(readable);
+    ASSERT_FALSE(file.empty());
+    EXPECT_EQ(Load(file, kKey.c_str()).verdict, CDataFile::kSound);
+    EXPECT_EQ(coder.DecodeFile(file), readable);
+    EXPECT_EQ(coder.EncodeWithPlainComments(coder.DecodeFile(file)), file);
+  }
 }
 
 // The check of an encoded line is 16 bits: about one plain key line in a thousand passes it once

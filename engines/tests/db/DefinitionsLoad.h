@@ -45,6 +45,31 @@ inline Loaded Load(const std::string& text, const char* key) {
 }
 
 // The lines of a text, each without its line feed.
+std::vector<std::string> Lines(const std::string& text);
+
+// A part of an encoded file (the blocks around a change), loaded as the whole file would be: with
+// the closing comment without figures that the first checked files end with, in place of the
+// file's own (whose figures count the whole file) or after the part.
+inline Loaded LoadPart(const std::string& part, const char* key) {
+  CDataFileCoder coder(key);
+  const std::string closing = coder.EncodeLine("#end of the file");
+  std::string text;
+  bool closed = false;
+  for (const std::string& line : Lines(part)) {
+    std::string plain;
+    bool after = false, figures = false;
+    long count = 0;
+    uint32_t sum = 0;
+    const bool own = !closed && coder.DecodeLine(line, plain) &&
+                     CFileEnd::Parse(plain.c_str(), after, figures, count, sum);
+    closed = closed || own;
+    text += (own ? closing : line) + "\n";
+  }
+  if (!part.empty() && part.back() != '\n') text.pop_back();
+  return Load(closed ? text : part + closing + "\n", key);
+}
+
+// The lines of a text, each without its line feed.
 inline std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
   size_t start = 0;
@@ -83,7 +108,7 @@ inline long CheckLineOf(const std::string& text, long line, const char* key) {
       if (number > line) return check;
       header = number;
       check = 0;
-    } else if (header > 0 && number == header + 1 && decoded &&
+    } else if (header > 0 && check == 0 && decoded &&
                CSectionCheck::Parse(plain.c_str(), count, sum)) {
       check = number;
     }

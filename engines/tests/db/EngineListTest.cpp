@@ -191,11 +191,12 @@ TEST_F(EngineListTest, AFileCutShortOrChangedIsDamaged) {
 // in or taken out (4 or more Base64 letters not as the encoder writes them, or one byte besides
 // the letters where a letter in its place, or the line without it, decodes to a line of the
 // files) is damage at that line, a header's as well as a key line's; any other line is plain
-// text, read as it stands. A header right after a key line (the empty line before it lost) and
-// encoded keys after a section's empty line (an empty line made inside it) are damage at their
-// line: read on, the first would merge two engines and the second lose keys.
-// A file cut exactly at a line end cannot be told from a shorter file: the format has no count
-// of engines and no end mark, so it loads as it is.
+// text, read as it stands. A header right after a key line (the empty line before it lost) is
+// damage at its line: read on, it would merge two engines. Encoded keys after a section's empty
+// line stand in no section and are skipped, as in any file.
+// A file without check lines cut exactly at a line end cannot be told from a shorter file: it
+// has no count of engines and no closing comment, so it loads as it is (the encoder's files
+// have both).
 TEST_F(EngineListTest, AChangedEncodedLineIsDamageAtItsLine) {
   std::vector<std::string> lines = {"# engines of the test"};
   for (const char* name : {"Alpha", "Beta", "Gamma"}) {
@@ -252,8 +253,7 @@ TEST_F(EngineListTest, AChangedEncodedLineIsDamageAtItsLine) {
       {"a header with a letter changed",
        changed(betaHeader, 2, lines[betaHeader][2] == 'A' ? 'B' : 'A'), CEngineList::kChangedLine,
        betaHeader + 1, 1},
-      {"encoded keys after a section's empty line", afterEmptyLine,
-       CEngineList::kEncodedOutsideSection, 7, 0},
+      {"encoded keys after a section's empty line", afterEmptyLine, CEngineList::kSound, 0, 2},
       {"the empty line before a header lost", withoutLine(betaHeader - 1),
        CEngineList::kHeaderInSection, betaHeader, 0},
       {"a bare word outside any section", join(lines) + "somewords\n", CEngineList::kChangedLine,

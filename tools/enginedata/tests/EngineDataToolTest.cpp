@@ -54,13 +54,16 @@ std::vector<std::string> WrittenLines(const std::string& text, int* checks = nul
     }
     before = plain;
   }
-  // The comment that closes a last section with encoded lines, and the empty line before it
-  // when the encoder wrote that too.
+  // The closing comment, and the empty line before it when the encoder wrote that too.
   std::string last;
+  bool afterItsEmptyLine = false, figures = false;
+  long count = 0;
+  uint32_t sum = 0;
   if (!lines.empty() && coder.DecodeLine(lines.back(), last) &&
-      last.rfind("#end of the file", 0) == 0) {
+      CFileEnd::Parse(last.c_str(), afterItsEmptyLine, figures, count, sum)) {
+    EXPECT_TRUE(figures);
     lines.pop_back();
-    if (last != "#end of the file" && !lines.empty() && lines.back().empty()) lines.pop_back();
+    if (afterItsEmptyLine && !lines.empty() && lines.back().empty()) lines.pop_back();
   }
   return lines;
 }
@@ -267,8 +270,8 @@ TEST(EngineDataTool, RefusesAPlainLineThatWouldNotReadAsPlain) {
 }
 
 // A structure the program refuses is not written: a section begun inside another (its empty
-// line missing), and a scrambled line outside any section that is no comment. Comments there,
-// scrambled or not, and plain lines are what files hold.
+// line missing), and a line that would read as the encoder's own closing comment. Lines outside
+// any section, scrambled or not, are what files may hold: the program skips them.
 TEST(EngineDataTool, RefusesAStructureTheProgramWouldRefuse) {
   struct Case {
     const char* why;
@@ -278,8 +281,13 @@ TEST(EngineDataTool, RefusesAStructureTheProgramWouldRefuse) {
   } cases[] = {
       {"a header right after a section", {}, "[A]\nenabled=1\n[B]\nenabled=1\n",
        "line 3 begins a section"},
-      {"a key line after a section's empty line", {}, "[A]\nenabled=1\n\nicon=2\n",
-       "line 4 stands outside any section"},
+      {"a key line after a section's empty line", {}, "[A]\nenabled=1\n\nicon=2\n", nullptr},
+      {"a comment that reads as the closing comment", {}, "[A]\nenabled=1\n\n#end of the file\n",
+       "line 4 reads as a check line or the closing comment"},
+      {"a comment that reads as a check line", {}, "[A]\nenabled=1\n#check 1 00000000\n",
+       "line 3 reads as a check line"},
+      {"that comment left plain", {"--plain-comments"}, "[A]\nenabled=1\n\n#end of the file\n",
+       nullptr},
       {"that key line left plain", {"--plain-lines", "4"}, "[A]\nenabled=1\n\nicon=2\n", nullptr},
       {"scrambled comments around sections", {}, "# made\n[A]\nenabled=1\n\n# more\n", nullptr},
   };
