@@ -17,6 +17,7 @@
 #include "ui/dialogs/InstantUpdateMessage.h"
 #include "ui/dialogs/SaveTemplate.h"
 #include "ui/dialogs/fields/MissingInfo.h"
+#include "ui/sheets/project/ProjectShared.h"
 
 namespace {
 
@@ -90,7 +91,9 @@ bool CMainRunViews::ShowMissingInfo(const CNVList& missing) {
   }
   CString fields;
   missing.ForEach([&](const CNVItem& item) {
-    fields += item.m_name.c_str();
+    fields += projectui::FindField(item.m_name.c_str())
+                  ? CString(item.m_name.c_str())
+                  : CMissingInfo::NotInProjectText(item.m_name.c_str());
     fields += "\n";
   });
   CString format, text;

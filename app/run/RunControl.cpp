@@ -176,7 +176,8 @@ bool CRunControl::Start(Kind kind) {
                                ? IDS_RUN_SUBMIT_CAPTION
                                : IDS_RUN_CHECK_CAPTION);
   PrepareRun(kind);
-  return StartRunThread(new RunPlan{kind, selected, this, withhold});
+  return StartRunThread(
+      new RunPlan{kind, selected, this, withhold ? nullptr : SubmittedSet(kind)});
 }
 
 bool CRunControl::Submits(Kind kind, int32_t submitAuto) {
@@ -199,9 +200,25 @@ bool CRunControl::MissingValuesConfirmed(Kind kind, const std::vector<CString>& 
   return CollectMissingValues(kind, selected) == 0;
 }
 
+CEngineSet* CRunControl::SubmittedSet(Kind kind) const {
+  if (!Submits(kind, SubmitAuto())) return nullptr;
+  CEngineSet* const first = CurrentSet();
+  if (kind != Kind::CheckAll || !first) return first;
+  CEngineSet* last = nullptr;
+  CEngineSet* set = first;
+  do {
+    if (set->m_active) last = set;
+    set = m_doc.m_manager.GetNextSet(set);
+  } while (set && set != first);
+  return last;
+}
+
+// The fields are those of the engines the submission goes to: with the check of every set they
+// are the last active set's, whose ticks may differ from the current set's.
 int CRunControl::CollectMissingValues(Kind kind, const std::vector<CString>& selected) {
   m_doc.m_missing.RemoveAll();
-  CEngineSet* set = CurrentSet();
+  CEngineSet* set = SubmittedSet(kind);
+  if (!set) return 0;
   if (kind == Kind::SubmitSelected) {
     for (const CString& name : selected)
       if (CSearchEngine* engine = set->FindEngine(static_cast<LPCSTR>(name)))

@@ -38,7 +38,7 @@ void CRunControl::Walk(const RunPlan& plan) {
   int limit = runrules::InitialThreadLimit(m_settings.maxThreads, m_settings.connectionManagement);
   switch (plan.kind) {
     case Kind::CheckAll:
-      WalkAllSets(plan.withholdSubmission);
+      WalkAllSets(plan.submitTo);
       return;
     case Kind::CheckCurrent: {
       int32_t saved = SubmitAuto();
@@ -63,10 +63,9 @@ void CRunControl::Walk(const RunPlan& plan) {
   }
 }
 
-void CRunControl::WalkAllSets(bool withholdSubmission) {
+void CRunControl::WalkAllSets(CEngineSet* submitTo) {
   CEngineManager& manager = m_doc.m_manager;
   CEngineSet* const first = CurrentSet();
-  int remaining = manager.CountActive();
   const int32_t saved = SubmitAuto();
   SetSubmitAuto(0);
   int limit = runrules::InitialThreadLimit(m_settings.maxThreads, m_settings.connectionManagement);
@@ -75,8 +74,9 @@ void CRunControl::WalkAllSets(bool withholdSubmission) {
     if (set->m_active) {
       BroadcastUpdate(HINT_RUN_SET_UP, 0);
       BroadcastUpdate(HINT_TERMS_CHANGED, 0);
-      // Submission with the check applies to the last active set only.
-      if (--remaining == 0) SetSubmitAuto(withholdSubmission ? 0 : saved);
+      // Submission with the check applies to the last active set only: the one the start
+      // chose and whose fields it looked at.
+      if (set == submitTo) SetSubmitAuto(saved);
       WorkerMode mode = SubmitAuto() == 1 ? WorkerMode::QuerySubmit : WorkerMode::Query;
       if (!WalkSet(set, mode, limit)) break;
     }

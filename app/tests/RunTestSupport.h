@@ -6,6 +6,7 @@
 #include <atomic>
 #include <functional>
 #include <mutex>
+#include <string>
 #include <vector>
 
 #include "app/run/RunViews.h"
@@ -30,6 +31,8 @@ class FakeRunViews : public IRunViews {
   }
   bool ShowMissingInfo(const CNVList& missing) override {
     missingShown = missing.GetCount();
+    missingNames.clear();
+    missing.ForEach([this](const CNVItem& item) { missingNames.push_back(item.m_name.c_str()); });
     if (whileMissingShown) whileMissingShown();
     return missingOk;
   }
@@ -50,6 +53,7 @@ class FakeRunViews : public IRunViews {
   std::atomic<int> ends{0};
   std::vector<UINT> asked;
   int missingShown = -1;
+  std::vector<std::string> missingNames;  // the fields the box was shown, in its order
   std::vector<CString> refreshed;
   std::mutex mutex;
   std::vector<RunFailure> failures;

@@ -110,7 +110,8 @@ class ZBProRunTest : public ::testing::Test {
   // A document of the site with these terms and only these engines taking part; its reports go
   // to the program folder.
   void MakeDocument(const std::string& path, const std::vector<std::string>& terms,
-                    const std::vector<std::string>& engines, bool active = true) {
+                    const std::vector<std::string>& engines, bool active = true,
+                    const std::function<void(CZubrinDoc&)>& adjust = nullptr) {
     auto doc = std::make_unique<CZubrinDoc>();
     ASSERT_TRUE(doc->OnNewDocument());
     doc->m_siteUrl = kSite;
@@ -125,6 +126,7 @@ class ZBProRunTest : public ::testing::Test {
     for (const auto& entry : doc->m_currentSet->GetEngines())
       doc->SetEngineEnabledInAllSets(entry.second->m_name, 0);
     for (const std::string& name : engines) doc->SetEngineEnabledInAllSets(name.c_str(), 1);
+    if (adjust) adjust(*doc);
     ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
   }
 
@@ -344,6 +346,68 @@ TEST_F(ZBProRunTest, AutoWithAnUnusableDocumentFailsWithoutABox) {
     EXPECT_EQ(program.ExitCode(), 1u);
     std::string log = Read(document.substr(0, document.rfind('.')) + ".log");
     EXPECT_NE(log.find(c.name), std::string::npos) << "the log does not name the document: " << log;
+  }
+}
+
+// With Submit Automatically on, an unattended run submits in the last term it checks, and the
+// fields it looks at are those of that term's engines, whose ticks here differ from the current
+// term's. An empty one keeps the submission back: the check runs and is saved, the log names
+// the field and the run ends with 1. A field only the current term's engines need keeps
+// nothing back.
+TEST_F(ZBProRunTest, AutoSubmissionLooksAtTheFieldsOfTheTermItSubmitsIn) {
+  // The site is not listed, nor anything that could pass for it: a submission is due.
+  zbtest::FakeScenario absent;
+  absent.rank = 0;
+  absent.totalResults = 8;  // one page
+  for (int i = 0; i < 8; ++i)
+    absent.lookalikes.push_back("http://www.unrelated" + std::to_string(i) + ".example/");
+  fake_.SetScenario(absent);
+  struct Case {
+    const char* what;
+    const char* first;  // the one engine each term ticks
+    const char* last;
+    const char* email;
+    bool withheld;  // for the empty field
+    bool submitted;
+  };
+  const Case cases[] = {
+      {"the last term's engine needs the empty field", "Beta Seek", "Alpha Search", "", true,
+       false},
+      {"the last term's engine has its fields", "Beta Seek", "Alpha Search",
+       "owner@zb-testsite.com", false, true},
+      {"only the current term's engine needs the empty field", "Alpha Search", "Beta Seek", "",
+       false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fake_.ClearRecords();
+    std::string document = File("shop.zbp");
+    DeleteFileA(File("shop.log").c_str());
+    DeleteFileA(File("shop.csv").c_str());
+    MakeDocument(document, {"blue widgets", "red gadgets"}, {}, true, [&](CZubrinDoc& doc) {
+      doc.m_submitAuto = 1;
+      doc.m_profile.SetAt("URL_WITH_PREFIX", kSite);
+      doc.m_profile.SetAt("EMAIL", c.email);
+      CEngineSet* first = doc.m_currentSet;
+      first->FindEngine(c.first)->m_enabled = 1;
+      doc.m_manager.GetNextSet(first)->FindEngine(c.last)->m_enabled = 1;
+    });
+    ProcessDriver program;
+    bool sawBox = false;
+    RunToEnd(program, "/auto /csv " + Quoted(document), sawBox);
+    EXPECT_FALSE(sawBox) << "an unattended run showed a box";
+    const std::string log = Read(File("shop.log"));
+    EXPECT_EQ(program.ExitCode(), c.withheld ? 1u : 0u) << log;
+    if (c.withheld)
+      EXPECT_NE(log.find("EMAIL"), std::string::npos) << "the log does not name the field: " << log;
+    else
+      EXPECT_FALSE(Exists(File("shop.log"))) << log;
+    // The check ran and was written whether or not it submitted.
+    EXPECT_FALSE(CsvLine(Read(File("shop.csv")), c.last, "red gadgets").empty());
+    int added = 0;
+    for (const zbtest::FakeSubmission& submission : fake_.Submissions())
+      added += submission.engine == "alpha" && submission.step == "add";
+    EXPECT_EQ(added, c.submitted ? 1 : 0);
   }
 }
 

@@ -1,10 +1,15 @@
 // The box of empty submission fields ended by the user's own keys (the system's input queue):
 // Return is its default button, Fill In, and whatever key or button ends it, a submission starts
-// only once every field its engines need holds a value.
+// only once every field its engines need holds a value. The fields it names, for each key or menu
+// that starts a submission, are those of the search term submitted in.
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <commctrl.h>
+
+#include <algorithm>
 #include <atomic>
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -32,7 +37,7 @@ struct SheetAnswer {
 SheetAnswer g_sheet = {"", "", IDCANCEL};
 int g_sheetsShown = 0;
 
-INT_PTR AnswerSheet(CZubrinDoc* doc, CWnd*) {
+INT_PTR AnswerSheet(CZubrinDoc* doc, CWnd*, const CNVList&) {
   ++g_sheetsShown;
   doc->m_profile.SetAt("FNAME", g_sheet.name);
   doc->m_profile.SetAt("URL_WITH_PREFIX", g_sheet.site);
@@ -71,13 +76,16 @@ HWND FocusOf(HWND window) {
 class MissingInfoKeysTest : public uitest::ProgramWindowTest {
  protected:
   void SetUp() override {
+    // A mail submission needs the mail server, the sender, and here the name and the site.
+    Open("[Mail Direct]\nenabled=1\nsubmit=mailto:Owner@Site.test\n"
+         "submitmailtobody=#FNAME# #URL_WITH_PREFIX#\n\n",
+         {"pottery"});
+  }
+  void Open(const std::string& engines, const std::vector<const char*>& terms) {
     GetSearchProperties().m_nBannersOn = 0;
     GetSearchProperties().m_nKeywordAlert = 0;
     SetEngineMessageBox(QuietEngineBox);
-    // A mail submission needs the mail server, the sender, and here the name and the site.
-    OpenWith("[Mail Direct]\nenabled=1\nsubmit=mailto:Owner@Site.test\n"
-             "submitmailtobody=#FNAME# #URL_WITH_PREFIX#\n\n",
-             {"pottery"});
+    OpenWith(engines, terms);
     if (HasFatalFailure()) return;
     CRunControl::SetPendingUpdateCheck(nullptr);
     CRunControl::SetWorkerBody(RecordSubmission);
@@ -180,6 +188,123 @@ TEST_F(MissingInfoKeysTest, ASubmissionStartsOnlyOnceEveryFieldHoldsAValue) {
                                        << g_submitted[0].site;
     }
     EXPECT_EQ(ActiveBox(), nullptr);
+  }
+}
+
+// The box names the fields of the engines the submission goes to, whichever way the user starts
+// it: the current term's engines for Submit to All Engines, the selected rows' for Submit to
+// Selected Engines, and for Check All with Submit Automatically on those of the last active term,
+// which here ticks other engines than the current one. A field that the project's pages do not
+// hold (the document came from elsewhere) is named with the words that say it cannot be filled.
+class SubmittedTermFieldsTest : public MissingInfoKeysTest {
+ protected:
+  void SetUp() override {
+    Open("[Alpha Search]\nenabled=1\nsubmit=http://127.0.0.1:9/add?e=#EMAIL#&t=#TITLE#\n\n"
+         "[Beta Seek]\nenabled=1\nsubmit=http://127.0.0.1:9/add?c=#COMPANY#&e=#EMAIL#\n\n"
+         "[Delta Web]\nenabled=1\n\n"
+         "[Omega]\nenabled=1\nsubmit=http://127.0.0.1:9/add?o=#OMEGA_CODE#\n\n",
+         {"pottery", "ceramics"});
+    if (HasFatalFailure()) return;
+    // The current term ticks Alpha Search, the last one Beta Seek and Omega.
+    CZubrinDoc* doc = Doc();
+    CEngineSet* last = doc->m_manager.GetNextSet(doc->m_currentSet);
+    for (CEngineSet* set : {doc->m_currentSet, last})
+      for (const auto& entry : set->GetEngines()) {
+        const std::string name = entry.second->m_name.c_str();
+        entry.second->m_enabled =
+            set == last ? name == "Beta Seek" || name == "Omega" : name == "Alpha Search";
+      }
+    doc->UpdateAllViews(nullptr, 110);
+  }
+  // The engine list's row of that engine, -1 when none.
+  int RowOf(const char* engine) {
+    LVFINDINFOA find = {};
+    find.flags = LVFI_STRING;
+    find.psz = engine;
+    return static_cast<int>(::SendMessageA(Engines(), LVM_FINDITEMA, static_cast<WPARAM>(-1),
+                                           reinterpret_cast<LPARAM>(&find)));
+  }
+};
+
+TEST_F(SubmittedTermFieldsTest, TheBoxNamesTheFieldsOfTheTermSubmitted) {
+  const std::string outside = "OMEGA_CODE (cannot be filled in on the project's properties)";
+  struct Case {
+    const char* how;
+    bool submitAutomatically;
+    const char* selectRow;  // clicked in the engine list first, or null
+    std::function<void()> keys;
+    std::vector<std::string> listed;
+  };
+  auto menuItem = [](char letter) {
+    return [letter] {
+      zbtest::PressKey('S', false, false, true);  // &Search
+      for (int i = 0; i < 300 && !zbtest::ShownPopupMenu(); ++i) ::Sleep(10);
+      zbtest::PressKey(static_cast<WORD>(letter));
+    };
+  };
+  const Case cases[] = {
+      {"F5, Check All with Submit Automatically", true, nullptr, [] { zbtest::PressKey(VK_F5); },
+       {"Company", "E-mail address", outside}},
+      {"Search, Submit to All Engines", false, nullptr, menuItem('A'),
+       {"E-mail address", "Site title"}},
+      {"Search, Submit to Selected Engines, a row the term does not tick", false, "Beta Seek",
+       menuItem('E'), {"Company", "E-mail address"}},
+      {"Search, Submit to Selected Engines, a field outside the table", false, "Omega",
+       menuItem('E'), {outside}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.how);
+    CZubrinDoc* doc = Doc();
+    for (const char* key : {"EMAIL", "TITLE", "COMPANY", "OMEGA_CODE"}) doc->m_profile.SetAt(key, "");
+    doc->m_submitAuto = c.submitAutomatically ? 1 : 0;
+    doc->m_currentSet = doc->m_manager.GetFirstSet();
+    doc->UpdateAllViews(nullptr, 110);
+    Activate();
+    if (c.selectRow) {
+      const int row = RowOf(c.selectRow);
+      ASSERT_GE(row, 0) << c.selectRow << " is not in the engine list";
+      RECT label = {LVIR_LABEL, 0, 0, 0};
+      ::SendMessageA(Engines(), LVM_GETITEMRECT, row, reinterpret_cast<LPARAM>(&label));
+      POINT at = {(label.left + label.right) / 2, (label.top + label.bottom) / 2};
+      ::ClientToScreen(Engines(), &at);
+      zbtest::MouseClickAt(at);
+      ASSERT_TRUE(Pump([&] {
+        return ::SendMessageA(Engines(), LVM_GETITEMSTATE, row, LVIS_SELECTED) != 0 &&
+               ::SendMessageA(Engines(), LVM_GETSELECTEDCOUNT, 0, 0) == 1;
+      })) << "the click did not select the row alone";
+    }
+    g_sheetsShown = 0;
+    g_submitted.clear();
+    std::atomic<bool> done{false}, seen{false};
+    std::vector<std::string> listed;
+    std::thread hand([&] {
+      c.keys();
+      HWND box = nullptr;
+      for (int i = 0; i < 500 && !(box = ActiveBox()); ++i) ::Sleep(10);
+      seen = box != nullptr;
+      if (box) {
+        // The list is read through messages, which the box's own loop answers.
+        HWND list = ::GetDlgItem(box, IDC_MISSING_LIST);
+        const int count = static_cast<int>(::SendMessageA(list, LB_GETCOUNT, 0, 0));
+        for (int i = 0; i < count; ++i) {
+          char text[512] = {};
+          if (::SendMessageA(list, LB_GETTEXTLEN, i, 0) < static_cast<LRESULT>(sizeof text))
+            ::SendMessageA(list, LB_GETTEXT, i, reinterpret_cast<LPARAM>(text));
+          listed.push_back(text);
+        }
+        zbtest::PressKey(VK_ESCAPE);
+      }
+      done = true;
+    });
+    Pump([&] { return done.load(); }, 15000);
+    hand.join();
+    Pump([&] { return !doc->m_running && doc->GetRunControl().WaitForRunThread(0) && !ActiveBox(); },
+         5000);
+    ASSERT_TRUE(seen) << "the box never became the active window";
+    EXPECT_EQ(listed, c.listed);
+    EXPECT_EQ(g_sheetsShown, 0);
+    EXPECT_TRUE(g_submitted.empty()) << "Escape let " << g_submitted[0].engine << " submit";
+    EXPECT_FALSE(doc->m_running) << "the run started although the box was left with Escape";
   }
 }
 

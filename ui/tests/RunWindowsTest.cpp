@@ -131,7 +131,11 @@ TEST(RunWindowsTest, MissingFieldsAreNamedAndTheSubmissionDoesNotStart) {
   AfxSetMessageBoxHandler(nullptr);
   SetCommandLineInfo(nullptr);
   ASSERT_EQ(g_boxes.size(), 1u);
-  EXPECT_NE(g_boxes[0].find("CONTACT_NAME\nEMAIL\n"), std::string::npos) << g_boxes[0];
+  // A field the project's pages do not hold is named with the words that say so.
+  EXPECT_NE(g_boxes[0].find("CONTACT_NAME (cannot be filled in on the project's properties)\n"
+                            "EMAIL\n"),
+            std::string::npos)
+      << g_boxes[0];
 }
 
 }  // namespace

@@ -341,17 +341,39 @@ TEST_F(RunControlTest, SelectedEnginesRunInViewOrder) {
 // starts it and however the box of empty fields ends: a box that ends with OK while a field is
 // still empty submits nothing, one in which the user filled them all in lets the submission
 // start. A run from the command line is told the fields (the box's text goes to its log) and
-// checks without submitting; a check that submits nothing never asks.
+// checks without submitting; a check that submits nothing never asks. The fields asked for are
+// those of the engines the submission goes to: the current term's, the selected rows', and for a
+// check of every term the last active term's, which ticks other engines than the current one; a
+// field the field table does not hold (a document from elsewhere has it) is asked for as well.
 TEST_F(RunControlTest, EverySubmissionWaitsForTheFieldsItsEnginesNeed) {
   ReopenWith("[Alpha]\nenabled=1\nsubmit=http://127.0.0.1:9/add?e=#EMAIL#&t=#TITLE#\n\n"
-             "[Delta]\nenabled=1\n\n");
-  MakeSets({{"one", 1}});
+             "[Beta]\nenabled=1\nsubmit=http://127.0.0.1:9/add?c=#COMPANY#&e=#EMAIL#\n\n"
+             "[Delta]\nenabled=1\n\n"
+             "[Kappa]\nenabled=1\nsubmit=http://127.0.0.1:9/add?p=#PHONE#\n\n"
+             "[Omega]\nenabled=1\nsubmit=http://127.0.0.1:9/add?o=#OMEGA_CODE#\n\n");
+  MakeSets({{"one", 1}, {"two", 1}, {"three", 0}});
+  // The current term ticks Alpha, the last active one Beta, the inactive one after it Kappa.
+  const std::pair<const char*, Names> ticks[] = {
+      {"one", {"Alpha", "Delta"}}, {"two", {"Beta", "Delta"}}, {"three", {"Kappa"}}};
+  CEngineSet* first = doc->m_manager.GetFirstSet();
+  for (CEngineSet* set = first;;) {
+    for (const auto& [term, engines] : ticks) {
+      if (set->GetName() != term) continue;
+      for (const auto& entry : set->GetEngines())
+        entry.second->m_enabled = std::count(engines.begin(), engines.end(),
+                                             std::string(entry.second->m_name.c_str())) > 0;
+    }
+    set = doc->m_manager.GetNextSet(set);
+    if (set == first) break;
+  }
   log.workMs = 1;
   struct Way {
     const char* name;
     std::function<void()> start;
-    bool submits;
-    bool checks;  // runs its check even when it may not submit
+    Names fields;      // asked for; none: the way never asks
+    const char* term;  // of the submitting workers
+    bool checks;       // runs its check even when it may not submit
+    const char* current = "one";
   };
   auto checkAll = [&](bool automated) {
     return [&, automated] {
@@ -360,59 +382,78 @@ TEST_F(RunControlTest, EverySubmissionWaitsForTheFieldsItsEnginesNeed) {
       doc->OnCheckAll();
     };
   };
+  auto submitSelected = [&](const char* engine) {
+    return [&, engine] {
+      views.selected = {engine};
+      doc->OnSubmitSelected();
+    };
+  };
   const Way ways[] = {
-      {"Submit to the current set", [&] { doc->OnSubmitCurrent(); }, true, false},
-      {"Submit to the selected engines",
-       [&] {
-         views.selected = {"Alpha"};
-         doc->OnSubmitSelected();
-       },
-       true, false},
-      {"Check all with submission", checkAll(false), true, false},
-      {"Check all with submission, from the command line", checkAll(true), true, true},
-      {"Check the current set", [&] { doc->OnCheckCurrent(); }, false, true},
+      {"Submit to the current set", [&] { doc->OnSubmitCurrent(); }, {"EMAIL", "TITLE"}, "one",
+       false},
+      {"Submit to a selected engine the term does not tick", submitSelected("Beta"),
+       {"COMPANY", "EMAIL"}, "one", false},
+      {"Submit to an engine that needs a field outside the table", submitSelected("Omega"),
+       {"OMEGA_CODE"}, "one", false},
+      {"Check all with submission", checkAll(false), {"COMPANY", "EMAIL"}, "two", false},
+      {"Check all with submission, from the command line", checkAll(true), {"COMPANY", "EMAIL"},
+       "two", true},
+      // From the second term the walk goes round the list: the first term is the last it checks.
+      {"Check all with submission from the second term", checkAll(false), {"EMAIL", "TITLE"},
+       "one", false, "two"},
+      {"Check the current set", [&] { doc->OnCheckCurrent(); }, {}, "", true},
   };
   struct Ending {
     const char* name;
     bool ok;
-    const char* email;
-    const char* title;
-    bool submits;
+    size_t fill;  // how many of the fields listed the user fills in
   };
+  const size_t kAll = 99;
   const Ending endings[] = {
-      {"cancelled", false, "", "", false},
-      {"OK with the fields still empty", true, "", "", false},
-      {"OK with one field filled", true, "owner@site.test", "", false},
-      {"cancelled after every field was filled", false, "owner@site.test", "Site", false},
-      {"OK with every field filled", true, "owner@site.test", "Site", true},
+      {"cancelled", false, 0},
+      {"OK with the fields still empty", true, 0},
+      {"OK with one field filled", true, 1},
+      {"cancelled after every field was filled", false, kAll},
+      {"OK with every field filled", true, kAll},
   };
   for (const Way& way : ways) {
     for (const Ending& ending : endings) {
       SCOPED_TRACE(std::string(way.name) + ", " + ending.name);
-      doc->m_profile.SetAt("EMAIL", "");
-      doc->m_profile.SetAt("TITLE", "");
+      for (const char* key : {"EMAIL", "TITLE", "COMPANY", "PHONE", "OMEGA_CODE"})
+        doc->m_profile.SetAt(key, "");
+      doc->m_currentSet = first;
+      while (doc->m_currentSet->GetName() != way.current)
+        doc->m_currentSet = doc->m_manager.GetNextSet(doc->m_currentSet);
       doc->m_submitAuto = 0;
       log.entries.clear();
       views.missingShown = -1;
+      views.missingNames.clear();
       views.begins = 0;
       views.missingOk = ending.ok;
       views.whileMissingShown = [&] {
-        doc->m_profile.SetAt("EMAIL", ending.email);
-        doc->m_profile.SetAt("TITLE", ending.title);
+        for (size_t i = 0; i < ending.fill && i < views.missingNames.size(); ++i)
+          doc->m_profile.SetAt(views.missingNames[i].c_str(), "filled");
       };
       way.start();
       ASSERT_TRUE(AwaitEnd());
       SetCommandLineInfo(nullptr);
-      EXPECT_EQ(views.missingShown, way.submits ? 2 : -1);
-      const bool submits = way.submits && ending.submits;
+      const bool asks = !way.fields.empty();
+      Names named = views.missingNames;
+      std::sort(named.begin(), named.end());
+      EXPECT_EQ(named, way.fields);
+      EXPECT_EQ(views.missingShown, asks ? static_cast<int>(way.fields.size()) : -1);
+      const bool submits = asks && ending.ok && ending.fill >= way.fields.size();
       const bool runs = submits || way.checks;
       EXPECT_EQ(views.begins, runs ? 1 : 0);
       EXPECT_EQ(log.entries.empty(), !runs);
       int submitted = 0;
-      for (const WorkerMode mode : Modes())
-        submitted += mode == WorkerMode::Submit || mode == WorkerMode::QuerySubmit;
+      for (const WorkLog::Entry& entry : log.entries) {
+        if (entry.mode == WorkerMode::Query) continue;
+        ++submitted;
+        EXPECT_EQ(entry.term, way.term) << entry.engine << " submitted in another term";
+      }
       EXPECT_EQ(submitted > 0, submits);
-      EXPECT_EQ(doc->m_submitAuto, way.submits && std::string(way.name).find("Check all") == 0 ? 1 : 0)
+      EXPECT_EQ(doc->m_submitAuto, asks && std::string(way.name).find("Check all") == 0 ? 1 : 0)
           << "the setting is as it was";
     }
   }

@@ -10,9 +10,12 @@
 
 namespace {
 
-INT_PTR RunSheetOnFields(CZubrinDoc* doc, CWnd* parent) {
+INT_PTR RunSheetOnFields(CZubrinDoc* doc, CWnd* parent, const CNVList& missing) {
   CZubSheet sheet(CZubSheet::kFields, parent, doc);
   sheet.HideApply();
+  // The submission may go to another search term than the current one, whose engines need
+  // other fields: the page shows those that are listed here too.
+  sheet.m_fields.m_asked.Copy(missing);
   return sheet.DoModal();
 }
 
@@ -33,12 +36,21 @@ void CMissingInfo::SetSheetRunner(SheetRunner runner) {
   g_runner = runner ? runner : RunSheetOnFields;
 }
 
+CString CMissingInfo::NotInProjectText(const char* key) {
+  CString text;
+  text.Format(LoadResString(IDS_FIELD_NOT_IN_PROJECT), key);
+  return text;
+}
+
+// A field outside the table (a document written elsewhere holds it) is listed by its key with
+// words that say it cannot be filled in: the list never looks empty while a field is missing.
 BOOL CMissingInfo::OnInitDialog() {
   CDialog::OnInitDialog();
   m_missing.ForEach([this](const CNVItem& item) {
-    if (const SiteProfileField* row = projectui::FindField(item.m_name.c_str()))
-      SendDlgItemMessage(IDC_MISSING_LIST, LB_ADDSTRING, 0,
-                         reinterpret_cast<LPARAM>(static_cast<LPCSTR>(LoadResString(row->labelId))));
+    const SiteProfileField* row = projectui::FindField(item.m_name.c_str());
+    CString text = row ? LoadResString(row->labelId) : NotInProjectText(item.m_name.c_str());
+    SendDlgItemMessage(IDC_MISSING_LIST, LB_ADDSTRING, 0,
+                       reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
   });
   return TRUE;
 }
@@ -74,7 +86,7 @@ void CMissingInfo::OnOK() {
 }
 
 void CMissingInfo::OnFill() {
-  if (g_runner(m_pDoc, this) != IDOK) return;
+  if (g_runner(m_pDoc, this, m_missing) != IDOK) return;
   RemoveFilled();
   if (SendDlgItemMessage(IDC_MISSING_LIST, LB_GETCOUNT) == 0) EndDialog(IDOK);
 }

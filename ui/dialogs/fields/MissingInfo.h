@@ -15,9 +15,14 @@ class CMissingInfo : public CDialog {
   void OnOK() override;
 
   // How the project sheet is shown from here (tests answer for it); by default the sheet on
-  // its first page without an Apply button. Returns IDOK or IDCANCEL.
-  using SheetRunner = INT_PTR (*)(CZubrinDoc* doc, CWnd* parent);
+  // its first page without an Apply button, showing the listed fields whichever engines of the
+  // current search term take part. Returns IDOK or IDCANCEL.
+  using SheetRunner = INT_PTR (*)(CZubrinDoc* doc, CWnd* parent, const CNVList& missing);
   static void SetSheetRunner(SheetRunner runner);
+
+  // How a field is named that an engine needs and the field table does not hold: no page of
+  // the project can fill it in, and the words say so.
+  static CString NotInProjectText(const char* key);
 
  protected:
   void OnFill();

@@ -124,8 +124,8 @@ void CZubSubmitInfo::AddField(const CLibString& key) {
   CSearchEngine* owner =
       m_pDoc && m_pDoc->m_currentSet ? m_pDoc->m_currentSet->FindEngine(row->owner) : nullptr;
   // An engine's own field shows while that engine takes part; a general one while an enabled
-  // engine's submission uses it.
-  if (owner ? !owner->m_enabled : !m_needed.Contains(key)) return;
+  // engine's submission uses it; either when a submission asked for it.
+  if ((owner ? !owner->m_enabled : !m_needed.Contains(key)) && !m_asked.Contains(key)) return;
 
   HTREEITEM group = m_tree.GetRootItem();
   while (group && m_tree.GetItemText(group) != row->owner) group = m_tree.GetNextSiblingItem(group);

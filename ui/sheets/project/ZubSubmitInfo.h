@@ -30,6 +30,9 @@ class CZubSubmitInfo : public CPropertyPage {
   CNVList m_reference;  // the document's values when the page opened (or was last applied)
   CNVList m_edit;       // what the user edits
   CNVList m_needed;     // the keys the enabled engines' submissions use
+  // Keys a submission asked for (before DoModal): shown whichever engines of the current
+  // search term take part, as that submission may go to another term's engines.
+  CNVList m_asked;
 
   // The item's key, null for a group item.
   const CString* KeyOf(HTREEITEM item) const;

@@ -361,49 +361,81 @@ TEST_F(CategoryTreeTest, ClosingStopsTheWorkers) {
 }
 
 // The list names the fields by their labels; filling them in on the sheet takes them off, and
-// the dialog ends by itself with OK once none is left. A cancelled sheet changes nothing.
+// the dialog ends by itself with OK once none is left. A cancelled sheet changes nothing. A
+// field the field table does not hold is named by its key with words that say the sheet cannot
+// fill it: it stays on the list, and the dialog never ends with OK while it does.
 TEST_F(FieldEditorsTest, MissingFieldsLeaveTheListAsTheyAreFilledIn) {
-  CNVList missing;
-  for (const char* key : {"EMAIL", "NO_SUCH_FIELD", "TITLE"}) missing.SetAt(key, key);
   static std::vector<std::pair<const char*, const char*>> s_fill;
   static INT_PTR s_answer;
-  CMissingInfo::SetSheetRunner([](CZubrinDoc* d, CWnd*) {
+  CMissingInfo::SetSheetRunner([](CZubrinDoc* d, CWnd*, const CNVList&) {
     for (const auto& entry : s_fill) d->m_profile.SetAt(entry.first, entry.second);
     return s_answer;
   });
-  std::vector<std::vector<std::string>> lists;
-  auto look = OnDialog(IDC_MISSING_LIST, [&](HWND d) { lists.push_back(ListItems(::GetDlgItem(d, IDC_MISSING_LIST))); });
-  auto fill = [&](std::vector<std::pair<const char*, const char*>> values, INT_PTR answer) {
-    return OnDialog(IDC_MISSING_LIST, [values, answer](HWND d) {
-      s_fill = values;
-      s_answer = answer;
-      Click(d, IDC_MISSING_FILL);
-    });
+  const std::string outside = "NO_SUCH_FIELD (cannot be filled in on the project's properties)";
+  struct Case {
+    const char* what;
+    std::vector<const char*> keys;
+    std::vector<std::string> both, title;  // listed at first, and once the e-mail is filled in
+    std::vector<std::string> unfillable;   // still listed once every other field is filled in
+    INT_PTR result;
   };
-  CMissingInfo dlg(doc.get(), missing);
-  INT_PTR result = Drive([&] { return dlg.DoModal(); },
-                         {look, fill({{"EMAIL", "owner@site.test"}}, IDCANCEL), look,
-                          fill({{"EMAIL", "owner@site.test"}}, IDOK), look,
-                          fill({{"TITLE", ""}}, IDOK), look,
-                          fill({{"TITLE", "Springfield Bikes"}}, IDOK)});
-  EXPECT_EQ(result, IDOK);
-  ASSERT_EQ(lists.size(), 4u);
-  const std::vector<std::string> both = {"E-mail address", "Site title"};
-  const std::vector<std::string> title = {"Site title"};
-  EXPECT_EQ(lists[0], both);
-  EXPECT_EQ(lists[1], both) << "a cancelled sheet takes nothing off";
-  EXPECT_EQ(lists[2], title);
-  EXPECT_EQ(lists[3], title) << "an empty value is still missing";
+  const Case cases[] = {
+      {"fields of the table", {"EMAIL", "TITLE"}, {"E-mail address", "Site title"}, {"Site title"},
+       {}, IDOK},
+      {"with a field outside the table",
+       {"EMAIL", "NO_SUCH_FIELD", "TITLE"},
+       {"E-mail address", outside, "Site title"},
+       {outside, "Site title"},
+       {outside},
+       IDCANCEL},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CNVList missing;
+    for (const char* key : c.keys) {
+      missing.SetAt(key, key);
+      doc->m_profile.SetAt(key, "");
+    }
+    std::vector<std::vector<std::string>> lists;
+    auto look = OnDialog(IDC_MISSING_LIST, [&](HWND d) { lists.push_back(ListItems(::GetDlgItem(d, IDC_MISSING_LIST))); });
+    auto fill = [&](std::vector<std::pair<const char*, const char*>> values, INT_PTR answer) {
+      return OnDialog(IDC_MISSING_LIST, [values, answer](HWND d) {
+        s_fill = values;
+        s_answer = answer;
+        Click(d, IDC_MISSING_FILL);
+      });
+    };
+    std::vector<Step> steps = {look, fill({{"EMAIL", "owner@site.test"}}, IDCANCEL), look,
+                               fill({{"EMAIL", "owner@site.test"}}, IDOK), look,
+                               fill({{"TITLE", ""}}, IDOK), look,
+                               fill({{"TITLE", "Springfield Bikes"}}, IDOK)};
+    if (!c.unfillable.empty()) {
+      steps.push_back(look);
+      steps.push_back(OnDialog(IDC_MISSING_LIST, [](HWND d) { Click(d, IDCANCEL); }));
+    }
+    CMissingInfo dlg(doc.get(), missing);
+    INT_PTR result = Drive([&] { return dlg.DoModal(); }, steps);
+    EXPECT_EQ(result, c.result);
+    ASSERT_EQ(lists.size(), c.unfillable.empty() ? 4u : 5u);
+    EXPECT_EQ(lists[0], c.both);
+    EXPECT_EQ(lists[1], c.both) << "a cancelled sheet takes nothing off";
+    EXPECT_EQ(lists[2], c.title);
+    EXPECT_EQ(lists[3], c.title) << "an empty value is still missing";
+    if (!c.unfillable.empty()) EXPECT_EQ(lists[4], c.unfillable) << "the field stays listed";
+  }
 }
 
 // Before a submission with empty fields the user gets the list, with the sheet behind it on its
-// fields page without Apply; cancelling keeps the submission from starting.
+// fields page without Apply; cancelling keeps the submission from starting. The page shows the
+// fields listed also where no engine the current term ticks needs them: the submission may go
+// to the engines of another term (the last one a check of every term reaches).
 TEST_F(FieldEditorsTest, ASubmissionWithEmptyFieldsShowsTheList) {
   EnableOnly({"Alpha Search"});
   CNVList missing;
-  missing.SetAt("EMAIL", "EMAIL");
+  for (const char* key : {"EMAIL", "TITLE", "YAHOO_CATEGORY"}) missing.SetAt(key, key);
   CMainRunViews views;
   std::vector<std::string> listed;
+  std::string outline;
   bool applyShown = true, onFields = false;
   std::vector<std::string> afterCancel;
   bool started = true;
@@ -421,7 +453,9 @@ TEST_F(FieldEditorsTest, ASubmissionWithEmptyFieldsShowsTheList) {
                 [&](HWND sheet) {
                   HWND apply = ::GetDlgItem(sheet, 0x3021);
                   applyShown = apply && ::IsWindowVisible(apply);
-                  onFields = ::GetDlgItem(CurrentPage(sheet), IDC_FIELDS_TREE) != nullptr;
+                  HWND tree = ::GetDlgItem(CurrentPage(sheet), IDC_FIELDS_TREE);
+                  onFields = tree != nullptr;
+                  if (tree) outline = TreeOutline(tree);
                   ::PostMessageA(sheet, PSM_PRESSBUTTON, PSBTN_CANCEL, 0);
                 }),
        OnDialog(IDC_MISSING_LIST,
@@ -430,9 +464,10 @@ TEST_F(FieldEditorsTest, ASubmissionWithEmptyFieldsShowsTheList) {
                   Click(d, IDCANCEL);
                 })});
   EXPECT_FALSE(started);
-  EXPECT_EQ(listed, std::vector<std::string>{"E-mail address"});
+  EXPECT_EQ(listed, (std::vector<std::string>{"E-mail address", "Site title", "Yahoo category"}));
   EXPECT_FALSE(applyShown);
   EXPECT_TRUE(onFields);
+  EXPECT_EQ(outline, "Common[E-mail address,Site title,Site address];Yahoo[Yahoo category]");
   EXPECT_EQ(afterCancel, listed);
 }
 
