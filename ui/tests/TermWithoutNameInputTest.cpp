@@ -138,7 +138,13 @@ TEST_F(TermWithoutNameTest, ACheckOfAllTermsPassesThemByAndSaysSo) {
          zbtest::PressKey(VK_F5);
        }},
       {"a click on the toolbar's Check button",
-       [this] { zbtest::MouseClickAt(ToolbarButton(ID_RUN_CHECK_ALL)); }},
+       [this] {
+         HWND bar = frame_->GetMainToolBar()->m_hWnd;
+         ASSERT_TRUE(Pump([bar] {
+           return ::SendMessageA(bar, TB_ISBUTTONENABLED, ID_RUN_CHECK_ALL, 0) != 0;
+         })) << "the Check button is off";
+         zbtest::MouseClickAt(ToolbarButton(ID_RUN_CHECK_ALL));
+       }},
   };
   const std::string told = LoadResString(IDS_RUN_NAMELESS_TERMS).GetString();
   ASSERT_FALSE(told.empty());
@@ -162,10 +168,11 @@ TEST_F(TermWithoutNameTest, ACheckOfAllTermsPassesThemByAndSaysSo) {
     ASSERT_NE(StatusText(), told);
 
     c.start();
-    ASSERT_TRUE(Pump([this] { return Doc()->GetRunControl().IsRunning(); }, 5000))
-        << "no check started";
+    if (HasFatalFailure()) return;
+    // The status bar says so once the run is over; a run that never started says nothing.
+    EXPECT_TRUE(Pump([&] { return StatusText() == told; }, 15000)) << StatusText();
     ASSERT_TRUE(Pump([this] { return !Doc()->GetRunControl().IsRunning(); }, 15000));
-    EXPECT_TRUE(Pump([&] { return StatusText() == told; }, 3000)) << StatusText();
+    ASSERT_TRUE(Doc()->GetRunControl().WaitForRunThread(15000));
     Names asked;
     {
       std::lock_guard<std::mutex> lock(g_askedLock);
