@@ -161,6 +161,13 @@ void CMainRunViews::ReportRunFailure(RunFailure failure) {
     OutputDebugStringA(text);
 }
 
+// Not a failure: every term that has words was checked. The status bar says it until the next
+// text there; an unattended run notes it in its log, where the user looks for what a run did.
+void CMainRunViews::TellNamelessTermsPassed() {
+  if (Automated()) CZubrinAppLog::Note(LoadResString(IDS_RUN_NAMELESS_TERMS));
+  if (m_main) PostMessageA(m_main, WM_SETMESSAGESTRING, IDS_RUN_NAMELESS_TERMS, 0);
+}
+
 void CMainRunViews::PostCloseMainWindow() {
   if (m_main) PostMessageA(m_main, WM_CLOSE, 0, 0);
 }

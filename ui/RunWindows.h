@@ -20,6 +20,7 @@ class CMainRunViews : public IRunViews {
   bool ShowUpdateNotice() override;
   void RefreshEngineRow(const CString& name) override;
   void ReportRunFailure(RunFailure failure) override;
+  void TellNamelessTermsPassed() override;
   void PostCloseMainWindow() override;
   bool HasCheckedEngines() override;
   bool AskTemplateName(CString& name) override;

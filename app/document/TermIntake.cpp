@@ -168,8 +168,11 @@ const CEngineSet* CTermIntake::NamedElsewhere(const CEngineSet* set, const CStri
 
 // A name changes nothing a save weighs but its own length; the term keeps its own name when the
 // new one is too long, is another term's, or would take the document past what a save writes.
+// Blanks, or nothing, are no name at all: a term named so would ask every engine for nothing and
+// be saved so, so the term keeps the name it had, as Escape would keep it, without a word.
 bool CTermIntake::Rename(CEngineSet* set, const CString& typed) {
   const CString name = Trimmed(typed);
+  if (name.IsEmpty()) return false;
   if (name.GetLength() > CZubrinDoc::kMaxSearchTermLength) {
     m_renameRefusal = Counted(IDS_TERM_RENAME_TOO_LONG, name.GetLength(),
                               CZubrinDoc::kMaxSearchTermLength);

@@ -43,7 +43,8 @@ class CTermIntake {
   // The name an in-place added term got: trimmed, and false (counted) when another term has it.
   bool NameAdded(CEngineSet* set, const CString& typed);
   // A term of the list renamed: trimmed as a new term is; false (said in the box) when the name
-  // is too long or another term has it, and the term keeps its name.
+  // is too long or another term has it, and the term keeps its name. A name of blanks or none is
+  // false too, with nothing for the box: the term keeps its name as if the edit were cancelled.
   bool Rename(CEngineSet* set, const CString& typed);
 
   void Count(Flaw flaw) { ++m_flaws[flaw]; }

@@ -9,6 +9,7 @@
 #include "app/document/ZubrinDoc.h"
 #include "app/run/RunCommands.h"
 #include "app/run/RunControl.h"
+#include "app/run/RunRules.h"
 #include "app/run/RunViews.h"
 #include "engines/sets/EngineSet.h"
 #include "engines/db/SearchEngine.h"
@@ -131,8 +132,8 @@ runrules::CommandUi CZubrinDoc::GetRunCommandUi(UINT commandId) {
   state.running = run.IsRunning();
   state.stopRequested = run.IsStopRequested();
   state.busy = s_busy != 0 || run.IsCheckingUpdate();
-  state.hasSearchTerm = !GetSearchTerm().IsEmpty();
-  state.activeSets = CountActiveSets();
+  state.hasSearchTerm = runrules::HasWords(GetSearchTerm());
+  state.activeSets = run.CountTermsToCheck();
   state.submitAuto = m_submitAuto == 1;
   if (commandId == ID_RUN_ENGINE_FLAG && m_runViews)
     state.engineSelected = !m_runViews->SelectedEngines().empty();

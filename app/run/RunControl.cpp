@@ -207,7 +207,8 @@ CEngineSet* CRunControl::SubmittedSet(Kind kind) const {
   CEngineSet* last = nullptr;
   CEngineSet* set = first;
   do {
-    if (set->m_active) last = set;
+    // The walk checks, and so submits in, only terms with words.
+    if (set->m_active && runrules::HasWords(set->m_name)) last = set;
     set = m_doc.m_manager.GetNextSet(set);
   } while (set && set != first);
   return last;
@@ -248,7 +249,7 @@ UINT CRunControl::ProgressTotal(Kind kind, const std::vector<CString>& selected)
   CEngineSet* set = CurrentSet();
   switch (kind) {
     case Kind::CheckAll:
-      return static_cast<UINT>(set->CountEnabled() * m_doc.CountActiveSets());
+      return static_cast<UINT>(set->CountEnabled() * CountTermsToCheck());
     case Kind::CheckCurrent:
       return static_cast<UINT>(set->CountEnabled());
     case Kind::SubmitCurrent:
@@ -269,6 +270,7 @@ void CRunControl::PrepareRun(Kind kind) {
   m_meterLock.Unlock();
   m_waitFailed = false;
   m_debugRun = false;
+  m_passedNameless = false;
   MakeResultBudget();
   m_doc.SetModifiedFlag();
   static const UINT hints[] = {0, HINT_RUN_START, HINT_RUN_START, HINT_RUN_SET_UP, HINT_RUN_START};
@@ -335,6 +337,10 @@ void CRunControl::EndRun() {
   // The flags are clear before the windows hear of the end, so what they do for it (saving,
   // closing, starting the next run) finds the document idle.
   BroadcastUpdate(HINT_RUN_FINISHED, 0);
+  // After the end of the progress, which gives the status bar its idle text back; before an
+  // unattended run writes its files and ends.
+  if (IRunViews* views = m_passedNameless.exchange(false) ? Views() : nullptr)
+    views->TellNamelessTermsPassed();
   if (!stopped && !closing) {
     if (m_settings.testMode)
       BroadcastUpdate(HINT_RUN_TEST_END, 0);

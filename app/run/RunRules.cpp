@@ -50,6 +50,10 @@ std::vector<std::string> WhiteSpaceTokens(const char* text) {
 
 }  // namespace
 
+bool HasWords(const char* searchTerm) {
+  return !WhiteSpaceTokens(searchTerm).empty();
+}
+
 KeywordAlert CheckKeywords(const char* searchTerm) {
   std::vector<std::string> tokens = WhiteSpaceTokens(searchTerm);
   if (tokens.size() > 3) return KeywordAlert::TooManyWords;
@@ -83,8 +87,10 @@ bool RankAllowsSubmit(int32_t submitWhen, int32_t rank, int32_t page, int32_t su
 CommandUi RunCommandUi(unsigned commandId, const RunCommandState& s) {
   const bool idle = !s.running && !s.busy;
   switch (commandId) {
+    // The walk passes a term without words by, wherever it stands: the current term need not
+    // be one of those it checks.
     case ID_RUN_CHECK_ALL:
-      return {idle && s.hasSearchTerm && s.activeSets > 0, false};
+      return {idle && s.activeSets > 0, false};
     case ID_RUN_CHECK_SELECTED:
     case ID_RUN_CHECK_SELECTED2:
     case ID_RUN_CHECK_CURRENT:

@@ -22,6 +22,10 @@ int WorkerWaitThreshold(int limit, int maxThreads, bool connectionManagement);
 // threadKB of zero or less (or not a number) shares nothing out and gives the upper bound.
 int RateThreadLimit(uint32_t receiveBytesPerSecond, double threadKB);
 
+// Whether a search term has a word to ask an engine for: one of blanks only, or none, has not.
+// A check never asks the engines for such a term.
+bool HasWords(const char* searchTerm);
+
 enum class KeywordAlert { None, TooManyWords, LongCommaWord };
 // The warning a search term deserves before a check.
 KeywordAlert CheckKeywords(const char* searchTerm);
@@ -40,8 +44,8 @@ struct RunCommandState {
   bool running = false;
   bool stopRequested = false;
   bool busy = false;           // a new, open or save, or the daily update check, is under way
-  bool hasSearchTerm = false;  // the current set has a search term
-  int activeSets = 0;
+  bool hasSearchTerm = false;  // the current set's search term has words
+  int activeSets = 0;          // active sets whose search term has words
   bool selectedCanSubmit = false;  // some selected engine row can submit
   bool engineSelected = false;     // the engine view has a selected row
   bool submitAuto = false;

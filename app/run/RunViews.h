@@ -34,6 +34,9 @@ class IRunViews : public IUpdateViews {
   // Rewrites the engine view's row of that engine (flag, date and count columns).
   virtual void RefreshEngineRow(const CString& name) = 0;
   virtual void ReportRunFailure(RunFailure failure) = 0;  // any thread
+  // Once at the end of a run whose walk passed terms without words by, after the windows have
+  // heard of the end and before an unattended run saves and ends on it; any thread.
+  virtual void TellNamelessTermsPassed() = 0;
   virtual void PostCloseMainWindow() = 0;                 // any thread
   // Whether the engine view has an engine checked: a template of no engine is never saved.
   virtual bool HasCheckedEngines() { return false; }

@@ -53,11 +53,11 @@ void CRunControl::Walk(const RunPlan& plan) {
       FinishWalk(false);
       return;
     case Kind::CheckSelected:
-      WalkSelected(plan.selected, WorkerMode::Query, limit);
+      WalkSet(CurrentSet(), WorkerMode::Query, limit, &plan.selected);
       FinishWalk(true);
       return;
     case Kind::SubmitSelected:
-      WalkSelected(plan.selected, WorkerMode::Submit, limit);
+      WalkSet(CurrentSet(), WorkerMode::Submit, limit, &plan.selected);
       FinishWalk(true);
       return;
   }
@@ -71,7 +71,7 @@ void CRunControl::WalkAllSets(CEngineSet* submitTo) {
   int limit = runrules::InitialThreadLimit(m_settings.maxThreads, m_settings.connectionManagement);
   CEngineSet* set = first;
   while (!StopOrClose()) {
-    if (set->m_active) {
+    if (set->m_active && TakesTerm(*set, WorkerMode::Query)) {
       BroadcastUpdate(HINT_RUN_SET_UP, 0);
       BroadcastUpdate(HINT_TERMS_CHANGED, 0);
       // Submission with the check applies to the last active set only: the one the start
@@ -87,28 +87,48 @@ void CRunControl::WalkAllSets(CEngineSet* submitTo) {
   }
   // However the walk ended, the user's setting is as it was before the run.
   SetSubmitAuto(saved);
-  if (m_doc.m_manager.GetCount() > 1 && !CurrentSet()->m_active && !m_waitFailed)
+  // The windows followed the sets the walk checked; one it passed by (not active, or a term
+  // without words) is shown now that it is current.
+  const CEngineSet* last = CurrentSet();
+  if (m_doc.m_manager.GetCount() > 1 && !(last->m_active && runrules::HasWords(last->m_name)) &&
+      !m_waitFailed)
     BroadcastUpdate(HINT_CURRENT_SET, 0);
   FinishWalk(true);
 }
 
-bool CRunControl::WalkSet(CEngineSet* set, WorkerMode mode, int& limit) {
+bool CRunControl::TakesTerm(const CEngineSet& set, WorkerMode mode) {
+  if (mode == WorkerMode::Submit || runrules::HasWords(set.m_name)) return true;
+  m_passedNameless = true;
+  return false;
+}
+
+int CRunControl::CountTermsToCheck() const {
+  int count = 0;
+  for (POSITION pos = m_doc.m_manager.GetHeadPosition(); pos;) {
+    const CEngineSet* set = m_doc.m_manager.GetNext(pos);
+    if (set->m_active && runrules::HasWords(set->m_name)) ++count;
+  }
+  return count;
+}
+
+bool CRunControl::WalkSet(CEngineSet* set, WorkerMode mode, int& limit,
+                          const std::vector<CString>* names) {
+  if (!TakesTerm(*set, mode)) return true;
+  if (names) {
+    for (const CString& name : *names) {
+      if (StopOrClose() || m_waitFailed) return false;
+      // A submission leaves the results alone; a check starts the engine on a fresh clone.
+      CSearchEngine* engine = set->FindEngine(static_cast<LPCSTR>(name));
+      if (engine && !EngineStep(engine, set, mode, limit)) return false;
+    }
+    return true;
+  }
   for (const auto& entry : set->GetEngines()) {
     if (StopOrClose() || m_waitFailed) return false;
     if (!entry.second->m_enabled) continue;
     if (!EngineStep(entry.second, set, mode, limit)) return false;
   }
   return true;
-}
-
-void CRunControl::WalkSelected(const std::vector<CString>& names, WorkerMode mode, int& limit) {
-  CEngineSet* set = CurrentSet();
-  for (const CString& name : names) {
-    if (StopOrClose() || m_waitFailed) return;
-    // A submission leaves the results alone; a check starts the engine on a fresh clone.
-    CSearchEngine* engine = set->FindEngine(static_cast<LPCSTR>(name));
-    if (engine && !EngineStep(engine, set, mode, limit)) return;
-  }
 }
 
 bool CRunControl::EngineStep(CSearchEngine* engine, CEngineSet* set, WorkerMode mode, int& limit) {

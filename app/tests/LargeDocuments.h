@@ -188,6 +188,18 @@ inline std::vector<Case> Cases() {
     cases.push_back(c);
   }
   {
+    // Made elsewhere: ZBPro keeps no term without a name, but reads and saves one as it is.
+    Case c{"search terms without a name (none, blanks) among others"};
+    c.sets = 4;
+    c.activeSets = 4;
+    c.term = [](UINT i) {
+      static const char* const kTerms[] = {"", "blue widgets", "   ", "red gadgets"};
+      return CString(kTerms[i % 4]);
+    };
+    c.records = 1;
+    cases.push_back(c);
+  }
+  {
     Case c{"900 sets of one term, all active"};
     c.sets = 900;
     c.activeSets = 900;

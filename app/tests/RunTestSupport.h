@@ -42,6 +42,7 @@ class FakeRunViews : public IRunViews {
     std::lock_guard<std::mutex> lock(mutex);
     failures.push_back(failure);
   }
+  void TellNamelessTermsPassed() override { ++namelessTold; }
   void PostCloseMainWindow() override { ++closes; }
 
   std::vector<CString> selected;
@@ -58,6 +59,7 @@ class FakeRunViews : public IRunViews {
   std::mutex mutex;
   std::vector<RunFailure> failures;
   std::atomic<int> closes{0};
+  std::atomic<int> namelessTold{0};
 };
 
 // A registered message-only window of the calling thread. Pump() delivers what was posted;

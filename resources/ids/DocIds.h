@@ -27,3 +27,4 @@
 #define IDP_TEMPLATE_NO_ENGINES 7144  // save template with no engine checked
 #define IDP_HELP_FILE_MISSING 7142   // (path) the help file is not there
 #define IDP_HELP_FAILED 7143         // (path) the system's help did not open the file
+#define IDS_RUN_NAMELESS_TERMS 7145  // a run passed search terms without words by

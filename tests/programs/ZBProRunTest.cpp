@@ -424,6 +424,70 @@ TEST_F(ZBProRunTest, AutoWithNothingToCheckFailsWithoutWaiting) {
   EXPECT_FALSE(Exists(File("idle.csv")));
 }
 
+// The search terms a fake engine was asked for: the "q" of each request, decoded, in order.
+std::vector<std::string> AskedTerms(const std::vector<zbtest::HttpRequest>& requests) {
+  std::vector<std::string> terms;
+  for (const zbtest::HttpRequest& request : requests) {
+    const std::string query = "&" + request.Query();
+    const size_t at = query.find("&q=");
+    if (at == std::string::npos) continue;
+    std::string coded = query.substr(at + 3, query.find('&', at + 3) - (at + 3)), term;
+    for (size_t i = 0; i < coded.size(); ++i) {
+      if (coded[i] == '+')
+        term += ' ';
+      else if (coded[i] == '%' && i + 2 < coded.size())
+        term += static_cast<char>(std::stoi(coded.substr(i + 1, 2), nullptr, 16)), i += 2;
+      else
+        term += coded[i];
+    }
+    terms.push_back(term);
+  }
+  return terms;
+}
+
+// A document that holds search terms without a name (none, blanks only; ZBPro keeps none, a
+// document made elsewhere may), the first of them current once it opens: the unattended run asks
+// the engines only for the terms that have words, says once in its log that the others were
+// passed by (no failure: the exit code is 0), and saves every term as it was read.
+TEST_F(ZBProRunTest, AutoAsksOnlyForTermsWithWordsAndLogsTheOthersOnce) {
+  zbtest::FakeScenario found;
+  found.rank = 2;
+  found.totalResults = 5;
+  fake_.SetScenario(found);
+  const std::vector<std::string> terms = {"", "blue widgets", "   ", "red gadgets"};
+  std::string document = File("blanks.zbp");
+  MakeDocument(document, terms, {"Alpha Search", "Beta Seek"});
+
+  ProcessDriver program;
+  bool sawBox = false;
+  RunToEnd(program, "/auto /csv " + Quoted(document), sawBox);
+  EXPECT_FALSE(sawBox);
+  const std::string log = Read(File("blanks.log"));
+  EXPECT_EQ(program.ExitCode(), 0u) << log;
+  const std::string told = "Search terms without a name were not checked";
+  const size_t first = log.find(told);
+  EXPECT_NE(first, std::string::npos) << log;
+  EXPECT_EQ(log.find(told, first + 1), std::string::npos) << "told more than once: " << log;
+  for (const char* engine : {"alpha", "beta"}) {
+    SCOPED_TRACE(engine);
+    std::vector<std::string> asked = AskedTerms(fake_.RequestsTo(engine));
+    ASSERT_FALSE(asked.empty());
+    std::sort(asked.begin(), asked.end());
+    asked.erase(std::unique(asked.begin(), asked.end()), asked.end());
+    EXPECT_EQ(asked, (std::vector<std::string>{"blue widgets", "red gadgets"}));
+  }
+  std::string csv = Read(File("blanks.csv"));
+  EXPECT_FALSE(CsvLine(csv, "Alpha Search", "blue widgets").empty()) << csv;
+  EXPECT_FALSE(CsvLine(csv, "Alpha Search", "red gadgets").empty()) << csv;
+
+  CZubrinDoc doc;
+  ASSERT_TRUE(doc.OnOpenDocument(document.c_str()));
+  std::vector<std::string> saved;
+  for (POSITION pos = doc.m_manager.GetHeadPosition(); pos;)
+    saved.push_back(doc.m_manager.GetNext(pos)->m_name.GetString());
+  EXPECT_EQ(saved, terms);
+}
+
 // Without its language module an unattended run logs why and ends; the interactive start's box
 // is the programs test's.
 TEST_F(ZBProRunTest, AutoWithoutLanguageModuleFailsWithoutABox) {

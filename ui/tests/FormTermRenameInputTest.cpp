@@ -10,6 +10,8 @@
 
 #include <atomic>
 #include <functional>
+#include <mutex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -51,8 +53,21 @@ int RecordBox(LPCSTR text, UINT) {
   return IDOK;
 }
 int QuietEngineBox(HWND, const char*, const char*, unsigned) { return IDOK; }
-// A run that starts contacts no engine and ends at once; that it ran is counted.
-void NoWork(WorkerJob&) { ++g_worked; }
+// A run that starts contacts no engine and ends at once; that it ran is counted, and the terms
+// it would have asked the engines for are kept.
+std::mutex g_askedLock;
+std::set<std::string> g_asked;
+void NoWork(WorkerJob& job) {
+  {
+    std::lock_guard<std::mutex> lock(g_askedLock);
+    g_asked.insert(job.term.c_str());
+  }
+  ++g_worked;
+}
+std::set<std::string> Asked() {
+  std::lock_guard<std::mutex> lock(g_askedLock);
+  return g_asked;
+}
 void NoPause(unsigned) {}
 
 const Names kTerms = {"alpha", "handmade pottery", "gamma"};
@@ -113,12 +128,14 @@ class FormTermRenameTest : public uitest::ProgramWindowTest {
     PumpFor(100);
     g_boxes.clear();
     g_worked = 0;
+    std::lock_guard<std::mutex> lock(g_askedLock);
+    g_asked.clear();
   }
 
   HWND TermField() { return FormField(IDC_FORM_SEARCH_TERM); }
 
-  // A click into the term field, Ctrl+A and the text typed over the name. The term is renamed
-  // as it is typed, in the list too, and stays the selected one.
+  // A click into the term field, Ctrl+A and the text typed over the name (no text: Backspace).
+  // The term is renamed as it is typed, in the list too, and stays the selected one.
   void TypeIntoField(const std::string& text) {
     // A click on the field soon after the last one would be a double click, which gives an
     // edit no keyboard.
@@ -126,7 +143,10 @@ class FormTermRenameTest : public uitest::ProgramWindowTest {
     ClickInto(TermField());
     if (HasFatalFailure()) return;
     zbtest::PressKey('A', false, true);
-    zbtest::TypeText(text);
+    if (text.empty())
+      zbtest::PressKey(VK_BACK);
+    else
+      zbtest::TypeText(text);
     ASSERT_TRUE(Pump([&] { return WindowText(TermField()) == text; })) << "the typing did not arrive";
     ASSERT_TRUE(Pump([&] { return RowTexts()[0] == text; })) << "the list did not follow the typing";
     EXPECT_STREQ(Doc()->m_currentSet->m_name.GetString(), text.c_str());
@@ -180,8 +200,10 @@ class FormTermRenameTest : public uitest::ProgramWindowTest {
 // However the edit ends (Tab, a click in another pane, a click on another term, Enter), a name
 // that is another term's in other capitals and with blanks at its ends is refused once and the
 // term keeps its name; a fresh name is kept, trimmed as a new term is; a term may take its own
-// name in other capitals. Enter's check starts only after the edit has ended: the refusal is
-// told before the check runs, and the check sees the term as it was left.
+// name in other capitals. Blanks, or nothing, are no name: the term gets back the name it had
+// before the edit (which the typing had taken from it), without a box. Enter's check starts only
+// after the edit has ended: the refusal is told before the check runs, and the check sees the
+// term as it was left.
 TEST_F(FormTermRenameTest, TheTypedNameIsTakenOnceTheEditEnds) {
   enum class End { Tab, ClickEngines, ClickOtherTerm, Enter };
   struct Case {
@@ -201,6 +223,9 @@ TEST_F(FormTermRenameTest, TheTypedNameIsTakenOnceTheEditEnds) {
       {"a fresh name after blanks, Enter", "   fresh name", End::Enter, fresh, false},
       {"its own name in capitals, a click in the engine list", "ALPHA", End::ClickEngines,
        {"ALPHA", "handmade pottery", "gamma"}, false},
+      {"three blanks, Tab", "   ", End::Tab, kTerms, false},
+      {"all of it deleted, Tab", "", End::Tab, kTerms, false},
+      {"all of it deleted, Enter", "", End::Enter, kTerms, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -226,11 +251,17 @@ TEST_F(FormTermRenameTest, TheTypedNameIsTakenOnceTheEditEnds) {
     WaitForTheRunsEnd();
     EXPECT_EQ(DocTerms(), c.expected);
     EXPECT_EQ(RowTexts(), c.expected);
+    // Enter's check of all terms asked the engines for the terms as they were left.
+    if (c.end == End::Enter)
+      EXPECT_EQ(Asked(), std::set<std::string>(c.expected.begin(), c.expected.end()));
     // The field shows the current term as it now is.
     EXPECT_STREQ(WindowText(TermField()).c_str(), Doc()->m_currentSet->m_name.GetString());
     const std::vector<Box> refusals = Refusals();
     ASSERT_EQ(refusals.size(), c.refused ? 1u : 0u);
-    if (!c.refused) continue;
+    if (!c.refused) {
+      EXPECT_TRUE(g_boxes.empty()) << g_boxes.front().text;
+      continue;
+    }
     EXPECT_NE(refusals[0].text.find("\"handmade pottery\" is in the list already"), std::string::npos)
         << refusals[0].text;
     EXPECT_FALSE(refusals[0].checked) << "the check ran before the refusal was told";

@@ -359,15 +359,17 @@ TEST_F(TermRenameTest, EveryCommandMeanwhileTakesTheRenameFirst) {
 // A rename goes through the intake every new term goes through: trimmed as a new term is, and
 // refused when another term has the name, whatever its capitals or the blanks at its ends: a box
 // says why, the term keeps its name and the document is not changed. A term may take its own
-// name in other capitals.
+// name in other capitals. Blanks are no name: Return keeps the old name as Escape does, without
+// a box, and the document is not changed.
 TEST_F(TermRenameTest, ARenameIsTrimmedAndNeverNamesTwoTermsAlike) {
   struct Case {
     const char* how;
     int row;
     std::string typed;
     Names expected;
-    const char* says;       // in the box of a refused rename; null: accepted
+    const char* says;       // in the box of a refused rename; null: no box
     int64_t roomBytes = 0;  // room left under the memory bound a save keeps; 0: no bound
+    WORD end = VK_RETURN;   // the key that ends the edit
   };
   const Names unchanged = {"alpha:1", "beta:2", "gamma:3"};
   const Case cases[] = {
@@ -381,6 +383,9 @@ TEST_F(TermRenameTest, ARenameIsTrimmedAndNeverNamesTwoTermsAlike) {
        "MB of memory", 8},
       {"a longer name within the memory bound", 0, "handmade pottery of the coast",
        {"handmade pottery of the coast:1", "beta:2", "gamma:3"}, nullptr, 4096},
+      {"three blanks, Return", 1, "   ", unchanged, nullptr},
+      {"three blanks, Escape", 1, "   ", unchanged, nullptr, 0, VK_ESCAPE},
+      {"a blank, the last term, Return", 2, " ", unchanged, nullptr},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -389,13 +394,14 @@ TEST_F(TermRenameTest, ARenameIsTrimmedAndNeverNamesTwoTermsAlike) {
     CZubrinDoc::SetMaxDocumentBytesForTests(c.roomBytes ? Doc()->WeighDocument() + c.roomBytes : 0);
     OpenRename(c.row, c.typed);
     if (HasFatalFailure()) return;
-    zbtest::PressKey(VK_RETURN);
+    zbtest::PressKey(c.end);
     Pump([&] { return RenameEdit() == nullptr && (!refused || !g_boxes.empty()); }, 3000);
     PumpFor(200);
     CZubrinDoc::SetMaxDocumentBytesForTests(0);
+    EXPECT_EQ(RenameEdit(), nullptr);
     EXPECT_EQ(DocTerms(), c.expected);
     EXPECT_EQ(RowTexts(), NamesOf(c.expected));
-    EXPECT_EQ(Doc()->IsModified() != FALSE, !refused);
+    EXPECT_EQ(Doc()->IsModified() != FALSE, c.expected != unchanged);
     ASSERT_EQ(g_boxes.size(), refused ? 1u : 0u);
     if (refused) {
       EXPECT_NE(g_boxes[0].find("was not renamed"), std::string::npos) << g_boxes[0];

@@ -337,6 +337,89 @@ TEST_F(RunControlTest, SelectedEnginesRunInViewOrder) {
   EXPECT_EQ(views.progressCaption, static_cast<UINT>(IDS_RUN_SUBMIT_CAPTION));
 }
 
+// A term without words (none, or blanks only, as a document made elsewhere may hold) is never
+// asked of an engine, whichever check reaches it: check all from any term, the current term
+// again, the selected engines. The terms that have words are checked as always, submission with
+// the check going to the last of those, and the end of the run says once that terms were passed
+// by. A submission needs no term and goes on as before.
+TEST_F(RunControlTest, EveryCheckPassesATermWithoutWordsBy) {
+  const Names terms = {"one", "", "   ", "two"};
+  auto times = [](const std::string& term, size_t n) { return Names(n, term); };
+  auto joined = [](auto a, const auto& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+  };
+  struct Case {
+    const char* what;
+    Names terms;
+    int current;
+    int submitAuto;
+    std::function<void()> start;
+    Names asked;  // the term of each worker, in starting order
+    std::vector<WorkerMode> modes;
+    UINT progress;
+    int told;
+    bool checkAllEnabled;
+  };
+  const std::function<void()> checkAll = [&] { doc->OnCheckAll(); };
+  const Case cases[] = {
+      {"check all from a term with words", terms, 0, 0, checkAll,
+       joined(times("one", 5), times("two", 5)), std::vector<WorkerMode>(10, WorkerMode::Query), 10,
+       1, true},
+      {"check all from the term without a name", terms, 1, 0, checkAll,
+       joined(times("two", 5), times("one", 5)), std::vector<WorkerMode>(10, WorkerMode::Query), 10,
+       1, true},
+      {"check all with submission, the last active term blank", {"one", "two", "  "}, 0, 1, checkAll,
+       joined(times("one", 5), times("two", 5)),
+       joined(std::vector<WorkerMode>(5, WorkerMode::Query),
+              std::vector<WorkerMode>(5, WorkerMode::QuerySubmit)),
+       10, 1, true},
+      {"check the current term again", terms, 2, 0, [&] { doc->OnCheckCurrent(); }, {}, {}, 5, 1,
+       true},
+      {"check the selected engines", terms, 1, 0,
+       [&] {
+         views.selected = {"Alpha", "Delta"};
+         doc->OnCheckSelected();
+       },
+       {}, {}, 2, 1, true},
+      {"submit the current term", terms, 1, 0, [&] { doc->OnSubmitCurrent(); }, times("", 5),
+       std::vector<WorkerMode>(5, WorkerMode::Submit), 5, 0, true},
+      {"check all, every term with words", {"one", "two"}, 0, 0, checkAll,
+       joined(times("one", 5), times("two", 5)), std::vector<WorkerMode>(10, WorkerMode::Query), 10,
+       0, true},
+      // Nothing to check: the command is off, and a start anyway (a toolbar button pressed
+      // before its state was updated) asks no engine either.
+      {"check all, no term with words", {"", " "}, 0, 0, checkAll, {}, {}, 0, 1, false},
+  };
+  log.workMs = 1;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    doc->m_currentSet = nullptr;
+    doc->m_manager.RemoveAll();
+    for (const std::string& term : c.terms)
+      doc->m_manager.AddSet(new CEngineSet(&doc->m_database, 1, term.c_str()));
+    doc->m_currentSet = doc->m_manager.GetFirstSet();
+    for (int i = 0; i < c.current; ++i) doc->m_currentSet = doc->m_manager.GetNextSet(doc->m_currentSet);
+    doc->m_submitAuto = c.submitAuto;
+    log.entries.clear();
+    views.namelessTold = 0;
+    views.progressTotal = 0;
+    EXPECT_EQ(doc->GetRunCommandUi(ID_RUN_CHECK_ALL).enabled, c.checkAllEnabled);
+    c.start();
+    ASSERT_TRUE(AwaitEnd());
+    EXPECT_EQ(Column(&WorkLog::Entry::term), c.asked);
+    EXPECT_EQ(Modes(), c.modes);
+    EXPECT_EQ(views.progressTotal, c.progress);
+    EXPECT_EQ(views.namelessTold, c.told);
+    // The document holds its terms as they were.
+    Names held;
+    for (POSITION pos = doc->m_manager.GetHeadPosition(); pos;)
+      held.push_back(doc->m_manager.GetNext(pos)->m_name.GetString());
+    EXPECT_EQ(held, c.terms);
+  }
+  views.selected.clear();
+}
+
 // A submission starts only once every field its engines need holds a value, whichever command
 // starts it and however the box of empty fields ends: a box that ends with OK while a field is
 // still empty submits nothing, one in which the user filled them all in lets the submission
@@ -751,6 +834,7 @@ TEST_F(RunControlTest, NoRunStartsWhileTheEngineFileIsDamaged) {
   ASSERT_TRUE(language.Loaded());
   AfxSetMessageBoxHandler(KeptBox);
   g_boxes.clear();
+  MakeSets({{"widgets", 1}});
   doc->OnCheckAll();
   ASSERT_TRUE(AwaitEnd());
   EXPECT_FALSE(log.entries.empty()) << "the sound file runs";

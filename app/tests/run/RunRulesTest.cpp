@@ -119,6 +119,21 @@ TEST(RunRulesTest, RankRuleBySubmitWhen) {
   }
 }
 
+// A term of blanks only asks an engine for nothing, whichever blanks a document holds.
+TEST(RunRulesTest, ATermHasWordsWhenSomethingButBlanksIsLeft) {
+  const struct {
+    const char* term;
+    bool words;
+  } cases[] = {
+      {nullptr, false},  {"", false},     {"   ", false},   {"\t \r\n\v\f", false},
+      {"a", true},       {"  blue  ", true}, {"\tred gadgets", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.term ? c.term : "(null)");
+    EXPECT_EQ(HasWords(c.term), c.words);
+  }
+}
+
 TEST(RunRulesTest, CommandEnabling) {
   RunCommandState idle;
   idle.hasSearchTerm = true;
@@ -154,8 +169,9 @@ TEST(RunRulesTest, CommandEnabling) {
       {"check all idle", ID_RUN_CHECK_ALL, idle, on},
       {"check all running", ID_RUN_CHECK_ALL, running, off},
       {"check all busy", ID_RUN_CHECK_ALL, busy, off},
-      {"check all without term", ID_RUN_CHECK_ALL, noTerm, off},
-      {"check all without active set", ID_RUN_CHECK_ALL, noActive, off},
+      // The walk passes the current term by when it has no words, and checks the others.
+      {"check all, the current term without words", ID_RUN_CHECK_ALL, noTerm, on},
+      {"check all without active set (or none with words)", ID_RUN_CHECK_ALL, noActive, off},
       {"selected idle", ID_RUN_CHECK_SELECTED, noActive, on},
       {"selected (toolbar) without term", ID_RUN_CHECK_SELECTED2, noTerm, off},
       {"current again running", ID_RUN_CHECK_CURRENT, running, off},
