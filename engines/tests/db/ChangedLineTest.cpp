@@ -33,16 +33,13 @@ namespace {
 using datafiletest::Block;
 using datafiletest::Blocks;
 using datafiletest::DemoEnginesFile;
+using datafiletest::FullSweep;
 using datafiletest::Load;
 using datafiletest::Loaded;
 using datafiletest::LoadPart;
 
 const std::string kKey = BuildEngineDataKey().c_str();
 
-bool FullSweep() {
-  const char* full = getenv("ZB_DATA_FILE_FULL_SWEEP");
-  return full && strcmp(full, "1") == 0;
-}
 
 enum Kind { kSubstitute, kInsert, kDelete };
 

@@ -29,6 +29,7 @@ namespace {
 using datafiletest::Block;
 using datafiletest::Blocks;
 using datafiletest::DemoEnginesFile;
+using datafiletest::FullSweep;
 using datafiletest::Load;
 using datafiletest::Loaded;
 using datafiletest::LoadPart;
@@ -37,10 +38,6 @@ using datafiletest::LoadPart;
 // zero byte, a blank, what begins a comment or a header, what makes a key line, a high byte.
 const unsigned char kChosenValues[] = {0x00, '\n', '\r', ' ', '#', '[', '='};
 
-bool FullSweep() {
-  const char* full = getenv("ZB_DATA_FILE_FULL_SWEEP");
-  return full && strcmp(full, "1") == 0;
-}
 
 class OneByteChanges {
  public:

@@ -25,23 +25,13 @@
 namespace {
 
 using datafiletest::DemoEnginesFile;
+using datafiletest::FullSweep;
 using datafiletest::Lines;
 using datafiletest::Load;
 using datafiletest::Loaded;
 
 const std::string kKey = BuildEngineDataKey().c_str();
 
-bool FullSweep() {
-  const char* full = getenv("ZB_DATA_FILE_FULL_SWEEP");
-  return full && strcmp(full, "1") == 0;
-}
-
-std::string DemoReadable() {
-  std::string text = datafiletest::ReadFixture("engines.src.dat");
-  for (size_t at = text.find("@PORT@"); at != std::string::npos; at = text.find("@PORT@", at))
-    text.replace(at, 6, "49152");
-  return text;
-}
 
 std::string Trim(const std::string& text) {
   const size_t first = text.find_first_not_of(' ');
@@ -222,7 +212,7 @@ TEST_F(DataFileEditsTest, AnEngineLostGivenTwiceOrMovedIsRefused) {
 // line by line, and in the readable file, it is read as the rules read it: the section ends
 // there, and the lines after it up to the next header are skipped.
 TEST_F(DataFileEditsTest, AnEmptyLinePutInIsReadAsTheRulesSayOrFailsItsSectionsCheck) {
-  const std::string readable = DemoReadable();
+  const std::string readable = datafiletest::DemoReadableFile();
   const CDataFileCoder coder(kKey);
   std::string lineByLine;
   for (const std::string& line : Lines(readable))

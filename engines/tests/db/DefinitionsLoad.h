@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <vector>
@@ -155,12 +157,24 @@ inline std::string ReadFixture(const std::string& name) {
   return text;
 }
 
-// The demo's engines.dat as ZBFakeEngine writes it for a fake engine on port 49152.
-inline std::string DemoEnginesFile() {
+// The demo's engines as ZBFakeEngine reads them for a fake engine on port 49152, readable.
+inline std::string DemoReadableFile() {
   std::string text = ReadFixture("engines.src.dat");
   for (size_t at = text.find("@PORT@"); at != std::string::npos; at = text.find("@PORT@", at))
     text.replace(at, 6, "49152");
-  return Encoded(text, BuildEngineDataKey().c_str());
+  return text;
+}
+
+// The demo's engines.dat as ZBFakeEngine writes it for a fake engine on port 49152.
+inline std::string DemoEnginesFile() {
+  return Encoded(DemoReadableFile(), BuildEngineDataKey().c_str());
+}
+
+// ZB_DATA_FILE_FULL_SWEEP=1 in the environment: the sweeps of the file run whole, not their
+// stated samples.
+inline bool FullSweep() {
+  const char* full = getenv("ZB_DATA_FILE_FULL_SWEEP");
+  return full && strcmp(full, "1") == 0;
 }
 
 }  // namespace datafiletest

@@ -297,7 +297,9 @@ TEST(EngineDataTool, RefusesAStructureTheProgramWouldRefuse) {
     args.insert(args.end(), c.args.begin(), c.args.end());
     ToolRun run = RunTool(args, c.input);
     EXPECT_EQ(run.code, c.says ? 1 : 0) << run.err;
-    if (c.says) EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    if (c.says) {
+      EXPECT_NE(run.err.find(c.says), std::string::npos) << run.err;
+    }
   }
 }
 
