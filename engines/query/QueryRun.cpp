@@ -48,8 +48,8 @@ bool Pause(unsigned long ms, StillWanted stillWanted) {
 class QueryBound {
  public:
   QueryBound(uint64_t& deadline, int64_t pageBound) : m_deadline(deadline) {
-    m_deadline = GetTickCount64() + static_cast<uint64_t>(pageBound) *
-                                        CSearchEngine::kQueryPageBounds * SockletWaitStep();
+    m_deadline = SockletTicks() + static_cast<uint64_t>(pageBound) *
+                                      CSearchEngine::kQueryPageBounds * SockletWaitStep();
   }
   ~QueryBound() { m_deadline = 0; }
   QueryBound(const QueryBound&) = delete;
@@ -64,7 +64,7 @@ class QueryBound {
 int64_t CSearchEngine::GetPageTransferSeconds() {
   int64_t bound = CFormSubmitter::GetPageTransferSeconds();
   if (m_queryDeadline == 0) return bound;
-  uint64_t now = GetTickCount64();
+  uint64_t now = SockletTicks();
   uint64_t step = SockletWaitStep();
   // What is left, in whole wait steps, and never nothing: a bound of 0 would be no bound.
   int64_t left = now >= m_queryDeadline
@@ -74,7 +74,7 @@ int64_t CSearchEngine::GetPageTransferSeconds() {
 }
 
 bool CSearchEngine::IsQueryOverdue() const {
-  return m_queryDeadline != 0 && GetTickCount64() >= m_queryDeadline;
+  return m_queryDeadline != 0 && SockletTicks() >= m_queryDeadline;
 }
 
 void CSearchEngine::GetResults() {

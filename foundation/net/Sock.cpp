@@ -334,11 +334,11 @@ void CSock::Take(char* out, int count) {
 void CSock::BeginTransfer(int64_t seconds) {
   m_transferCut = false;
   m_transferDeadline =
-      seconds < 1 ? 0 : GetTickCount64() + static_cast<uint64_t>(seconds) * SockletWaitStep();
+      seconds < 1 ? 0 : SockletTicks() + static_cast<uint64_t>(seconds) * SockletWaitStep();
 }
 
 bool CSock::IsTransferOverdue() const {
-  if (m_transferDeadline == 0 || GetTickCount64() < m_transferDeadline) return false;
+  if (m_transferDeadline == 0 || SockletTicks() < m_transferDeadline) return false;
   m_transferCut = true;
   return true;
 }

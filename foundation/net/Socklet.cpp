@@ -19,6 +19,7 @@ CRITICAL_SECTION g_locks[kSockletLockCount];
 std::atomic<SockletTimeFn> g_timeFn{nullptr};
 std::atomic<SockletSleepFn> g_sleepFn{nullptr};
 std::atomic<unsigned> g_waitStep{1000};
+std::atomic<SockletTicksFn> g_ticksFn{nullptr};
 
 // Runs body while holding "SockletMutex"; false when the mutex cannot be had.
 template <class F>
@@ -127,4 +128,13 @@ void SockletSleep(unsigned milliseconds) {
 
 unsigned SockletWaitStep() {
   return g_waitStep;
+}
+
+void SockletSetTicks(SockletTicksFn ticks) {
+  g_ticksFn = ticks;
+}
+
+uint64_t SockletTicks() {
+  SockletTicksFn ticks = g_ticksFn;
+  return ticks ? ticks() : GetTickCount64();
 }

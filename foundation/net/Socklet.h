@@ -53,3 +53,9 @@ void SockletSetWaitStep(unsigned milliseconds);
 uint32_t SockletTime();
 void SockletSleep(unsigned milliseconds);
 unsigned SockletWaitStep();
+// The millisecond clock that the bounds of a whole transfer and of a whole query are measured
+// on (GetTickCount64 in the product). Tests measure those bounds on a clock of their own, so a
+// busy machine neither cuts a page early nor lets a trickled one run on; null restores it.
+using SockletTicksFn = uint64_t (*)();
+void SockletSetTicks(SockletTicksFn ticks);
+uint64_t SockletTicks();

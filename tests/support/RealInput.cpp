@@ -168,8 +168,10 @@ MessageBoxAnswerer::MessageBoxAnswerer() {
       if (pid == ::GetCurrentProcessId() && std::string(cls) == "#32770" &&
           ::IsWindowVisible(active)) {
         ::Sleep(100);  // as a reader would: the box has drawn and waits for the key
-        PressKey(VK_RETURN);
+        // Noted before the key goes: the box may end, and the test ask, before this thread
+        // runs again on a busy machine.
         m_answered = true;
+        PressKey(VK_RETURN);
         return;
       }
       ::Sleep(20);

@@ -6,6 +6,7 @@
 #pragma once
 #include <windows.h>
 
+#include <atomic>
 #include <functional>
 #include <string>
 #include <thread>
@@ -71,8 +72,8 @@ class MessageBoxAnswerer {
 
  private:
   std::thread m_thread;
-  volatile bool m_answered = false;
-  volatile bool m_stop = false;
+  std::atomic<bool> m_answered{false};
+  std::atomic<bool> m_stop{false};
 };
 
 }  // namespace zbtest

@@ -107,8 +107,14 @@ TEST_F(MainWindowFocusTest, TypingAfterTheWindowWasLeftGoesToTheFieldTheUserWasI
          zbtest::MouseClickAt(zbtest::CentreOf(other.Handle()));
          ASSERT_TRUE(Pump([&] { return ::GetForegroundWindow() == other.Handle(); }))
              << "the other window did not take the activation";
-         zbtest::MouseClickAt(zbtest::CaptionPointOf(hFrame_));
-         ASSERT_TRUE(Pump([&] { return ::GetForegroundWindow() == hFrame_; }));
+         // On a busy machine Wine may give the activation back to the other window when that
+         // window's own focus events come late; a user would click the caption again.
+         bool back = false;
+         for (int click = 0; click < 3 && !back; ++click) {
+           zbtest::MouseClickAt(zbtest::CaptionPointOf(hFrame_));
+           back = Pump([&] { return ::GetForegroundWindow() == hFrame_; });
+         }
+         ASSERT_TRUE(back);
        }},
       {"the Check button's tip", [this] {
          HWND site = FormField(IDC_FORM_SITE_URL);

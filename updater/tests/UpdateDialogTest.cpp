@@ -371,7 +371,9 @@ TEST_F(UpdateDialogTest, AFileListedTooLargeIsNamedInsteadOfAPlainEnd) {
 // two minutes; the wait steps are 50 ms here). The box names the file and the bound, like the
 // list's, and nothing is installed.
 TEST_F(UpdateDialogTest, AnArchiveTrickledPastItsBoundIsGivenUpWithABox) {
-  server.PublishTrickledArchive("/zubrin/latest/tool.arq", std::string(4000, 'a'), 500);
+  // A byte every tenth of a second: twenty times within the download's time-out of 45 steps
+  // of 50 ms, and 400 s for the whole archive.
+  server.PublishTrickledArchive("/zubrin/latest/tool.arq", std::string(4000, 'a'), 100);
   server.PublishCatalogue(zbtest::MakeCatalogue(
       {{"tool.dll", "2.10.301.0", 4000, "/zubrin/latest/tool.arq", 0, ""}}, {server.Host()}));
   struct Steps {

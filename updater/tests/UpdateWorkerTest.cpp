@@ -11,6 +11,7 @@
 #include "foundation/codec/Crusher.h"
 #include "foundation/net/Socklet.h"
 #include "foundation/os/VersionInfo.h"
+#include "foundation/tests/net/NetTestSupport.h"
 #include "tests/servers/LengthAnswers.h"
 #include "tests/servers/UpdateTestServer.h"
 #include "tests/support/TempFolder.h"
@@ -29,9 +30,9 @@ using zbtest::ModuleFolder;
 using zbtest::ReadFileText;
 using zbtest::WriteFileText;
 
-// Network waits in steps of 20 ms for the test's span.
+// Network waits in steps of 20 ms (or as given) for the test's span.
 struct ShortSteps {
-  ShortSteps() { SockletSetWaitStep(20); }
+  explicit ShortSteps(unsigned ms = 20) { SockletSetWaitStep(ms); }
   ~ShortSteps() { SockletSetWaitStep(0); }
 };
 
@@ -51,7 +52,10 @@ class FakeUi : public UpdateUi {
   void SetTransferRate(uint32_t, uint32_t secondsLeft) override {
     timesLeft.push_back(secondsLeft);
   }
-  void ShowHost(const std::string& host) override { hosts.push_back(host); }
+  void ShowHost(const std::string& host) override {
+    hosts.push_back(host);
+    if (onHost) onHost(host);
+  }
   bool ConfirmUpdates(const CFileInfoTable&, const std::vector<std::string>& names) override {
     confirmed = names;
     if (onConfirm) onConfirm();
@@ -85,6 +89,7 @@ class FakeUi : public UpdateUi {
   bool confirm = true;
   bool finished = false;
   std::function<void(int)> onStatus, onProgress;
+  std::function<void(const std::string&)> onHost;
   std::function<void()> onConfirm;
 };
 
@@ -235,9 +240,11 @@ TEST_F(UpdateWorkerTest, AnUnreadableListFromOneServerGivesWayToTheNext) {
 
 // A list that came whole but is no list (binary bytes, UTF-16 text) is told with its reason and
 // ends the run as any list that could not be had: nothing offered, no "Done.". A list
-// trickled without end is cut at its bound of six time-outs (at least 60 wait steps; the steps
-// are shortened here) and told with that bound. A whole list with nothing newer ends with
-// "Done." and no word.
+// trickled without end is cut at its bound of six time-outs (at least 60 wait steps) and told
+// with that bound. A whole list with nothing newer ends with "Done." and no word. The time-out
+// for a quiet server is ten steps of 200 ms, two hundred times the trickle's pause; the bound is
+// measured on the test's clock, which moves on a fiftieth of the bound each time the worker
+// looks at it while the trickled list comes, and stands still for the others.
 TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
   const std::string text = zbtest::MakeCatalogue(Files(), {server.Host()});
   std::string utf16 = "\xFF\xFE";
@@ -264,16 +271,18 @@ TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
       {"nothing newer", zbtest::HttpResponse::Text("[File List]\r\nCount=0\r\n", "text/plain"),
        CatalogueFailure::kNone, nothingNewer},
   };
-  ShortSteps steps;
-  // Ten steps without a byte is a time-out: far from the trickle's pause, under any load.
+  ShortSteps steps(200);
+  nettest::TestTicks ticks;
   settings.timeoutSeconds = 10;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     ui = FakeUi();
     server.Route(zbtest::UpdateTestServer::kCataloguePath, c.answer);
-    DWORD started = GetTickCount();
+    if (c.reason == CatalogueFailure::kTooSlow)
+      ticks.StepEachRead(60 * 200 / 50);
+    else
+      ticks.Freeze();
     Run();
-    EXPECT_LT(GetTickCount() - started, 20000u);
     EXPECT_TRUE(ui.finished);
     EXPECT_TRUE(ui.confirmed.empty());
     EXPECT_TRUE(ui.messages.empty());
@@ -294,7 +303,10 @@ TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
 }
 
 // Like the other unreadable lists, one trickled without end (the bound is each server's) or
-// one that is no list gives way to the next server, whose whole list updates.
+// one that is no list gives way to the next server, whose whole list updates. As above, the
+// time-out is two seconds and the bound is measured on the test's clock, which moves on while
+// the first server is asked and stands still for the second: a bound the first left behind
+// would cut the second's list at once.
 TEST_F(UpdateWorkerTest, ATrickledListOrOneThatIsNoListGivesWayToTheNextServer) {
   const std::string text = zbtest::MakeCatalogue(Files(), {server.Host()});
   zbtest::HttpResponse trickled = zbtest::HttpResponse::Text(text, "text/plain");
@@ -307,7 +319,8 @@ TEST_F(UpdateWorkerTest, ATrickledListOrOneThatIsNoListGivesWayToTheNextServer) 
     zbtest::HttpResponse answer;
   } cases[] = {{"trickled", trickled},
                {"binary bytes", zbtest::HttpResponse::Text(binary, "text/plain")}};
-  ShortSteps steps;
+  ShortSteps steps(200);
+  nettest::TestTicks ticks;
   settings.timeoutSeconds = 10;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -317,6 +330,12 @@ TEST_F(UpdateWorkerTest, ATrickledListOrOneThatIsNoListGivesWayToTheNextServer) 
     ASSERT_TRUE(CopyFileA((ModuleFolder() + "zbtest_versioned.dll").c_str(),
                           app.File("tool.dll").c_str(), FALSE));
     ui = FakeUi();
+    ui.onHost = [&ticks, &first](const std::string& host) {
+      if (host == first.Host())
+        ticks.StepEachRead(60 * 200 / 50);
+      else
+        ticks.Freeze();
+    };
     store.values = {{"Count", "2"},
                     {"StartServer", "0"},
                     {"Server0", first.Host()},
@@ -479,11 +498,13 @@ TEST_F(UpdateWorkerTest, TheListAndAnArchiveReadTheirLengthOneWay) {
   }
 }
 
-// An archive trickled a byte every half second is never quiet for a time-out; it is given up
-// at the bound its listed size gives (4,000 bytes: 64 s, the wait steps shortened here) and
-// said with its reason. A cancel during the trickle still ends it at once, without a word.
+// An archive trickled a byte every tenth of a second is never quiet for a time-out (the
+// default 45 steps of 50 ms, twenty times the pause); it is given up at the bound its listed
+// size gives (4,000 bytes: 64 s, the wait steps shortened here; the whole trickle would take
+// 400) and said with its reason. A cancel during the trickle still ends it at once, without a
+// word.
 TEST_F(UpdateWorkerTest, AnArchiveTrickledPastItsBoundIsGivenUp) {
-  server.PublishTrickledArchive("/zubrin/latest/tool.arq", std::string(4000, 'a'), 500);
+  server.PublishTrickledArchive("/zubrin/latest/tool.arq", std::string(4000, 'a'), 100);
   Publish(Files(4000));
   struct Steps {
     Steps() { SockletSetWaitStep(50); }

@@ -99,6 +99,9 @@ class RunFakeEngineTest : public ::testing::Test {
   }
 
   nettest::ShortWaits waits;
+  // The bounds of a page and of a query on a clock that stands still: however slowly a busy
+  // machine serves the fake engine's pages, the run gets them all.
+  nettest::TestTicks ticks;
   apptest::TempFolder folder;
   zbtest::FakeSearchEngine fake;
   apptest::FakeRunViews views;

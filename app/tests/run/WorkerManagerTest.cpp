@@ -63,7 +63,7 @@ TEST_F(WorkerManagerTest, WaitReturnsWhenFewerThanTheLimitRemain) {
       EXPECT_EQ(WaitForSingleObject(thread, 100), WAIT_TIMEOUT) << "returned after " << ended;
       SetEvent(gates[ended]->event);
     }
-    EXPECT_EQ(WaitForSingleObject(thread, 5000), WAIT_OBJECT_0);
+    EXPECT_EQ(WaitForSingleObject(thread, 30000), WAIT_OBJECT_0);
     EXPECT_LT(manager.Count(), std::max(c.limit, 1));
     CloseHandle(thread);
     for (auto& g : gates) SetEvent(g->event);

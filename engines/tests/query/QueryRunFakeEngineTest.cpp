@@ -37,7 +37,7 @@ class QueryRunFakeEngineTest : public ::testing::Test {
   int Run(CSearchEngine& engine, const char* name, int maxResults) {
     engine.m_name = name;
     timeline.Attach(engine);
-    return engine.RunQuery("blue widgets", maxResults, 10);
+    return engine.RunQuery("blue widgets", maxResults, nettest::kPatientSteps);
   }
   // True when every result record holds the address the engine served at its rank (a followed
   // link brings the address without its query, and a root address without its "/").
@@ -55,7 +55,11 @@ class QueryRunFakeEngineTest : public ::testing::Test {
     return ::testing::AssertionSuccess();
   }
 
+  // Two seconds of quiet for a page (kPatientSteps of these steps), and the bounds of a page and
+  // of a query on a clock that stands still: however slowly a busy machine serves the fake
+  // engine's pages, none is timed out or cut.
   nettest::ShortWaits waits;
+  nettest::TestTicks ticks;
   Timeline timeline;  // outlives the engines, which report to it
   enginetest::TempFolder folder;
   zbtest::FakeSearchEngine fake;
@@ -101,7 +105,7 @@ TEST_F(QueryRunFakeEngineTest, RefreshPagesLeadToTheResultsInEveryForm) {
     CSearchEngine engine;
     engine.m_name = "Eta Meta";
     clean.Attach(engine);
-    EXPECT_EQ(engine.RunQuery("blue widgets", 15, 10), 15);
+    EXPECT_EQ(engine.RunQuery("blue widgets", 15, nettest::kPatientSteps), 15);
     EXPECT_EQ(clean.Steps(), QuerySteps({PageSteps(10), PageSteps(5)}));
     EXPECT_TRUE(RecordsMatch(engine, "eta"));
     // Each page: the search, then the page it refreshes to.
@@ -143,7 +147,7 @@ TEST_F(QueryRunFakeEngineTest, AnEngineWithoutResultsEndsAfterItsFirstPage) {
   CSearchEngine silent;
   silent.m_name = "Alpha Search";
   clean.Attach(silent);
-  EXPECT_EQ(silent.RunQuery("blue widgets", 100, 10), 0);
+  EXPECT_EQ(silent.RunQuery("blue widgets", 100, nettest::kPatientSteps), 0);
   EXPECT_EQ(clean.Steps(), QuerySteps({}));
 }
 

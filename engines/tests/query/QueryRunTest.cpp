@@ -134,9 +134,10 @@ class QueryRunTest : public ::testing::Test {
           ResultPage(static_cast<int>(i), results[i], i + 1 < results.size() ? int(i + 1) : -1)));
     Serve(std::move(list));
   }
-  // The time-out is two seconds of quiet by default, so that a busy machine does not time a
-  // page out; tests of time-outs give their own.
-  int32_t Run(int maxResults = 100, int timeout = 100) {
+  // The time-out is two seconds of quiet, so that a busy machine does not time a page out;
+  // tests of time-outs give their own.
+  static constexpr int kPatient = nettest::kPatientSteps;
+  int32_t Run(int maxResults = 100, int timeout = kPatient) {
     return engine.RunQuery("blue widgets", maxResults, timeout);
   }
   std::vector<std::string> SearchTargets() const {
@@ -151,6 +152,10 @@ class QueryRunTest : public ::testing::Test {
   }
 
   nettest::ShortWaits waits;  // network time-outs in 20 ms steps
+  // The bounds of a page and of the whole query are measured on the test's clock, which stands
+  // still unless a test of those bounds moves it: however slowly a busy machine serves the
+  // other tests' pages, no bound cuts them.
+  nettest::TestTicks ticks;
   Timeline timeline;          // outlives the engine, which reports to it
   zbtest::HttpTestServer server;
   std::mutex pagesMutex;
@@ -228,7 +233,7 @@ TEST_F(QueryRunTest, StopRules) {
       Set(".gennext", "#NEXTURL#");
     ServeChain(c.results);
 
-    EXPECT_EQ(fresh.RunQuery("blue widgets", c.maxResults, 10), c.gathered);
+    EXPECT_EQ(fresh.RunQuery("blue widgets", c.maxResults, kPatient), c.gathered);
     EXPECT_EQ(static_cast<int>(server.RequestCount()), c.requests);
     EXPECT_EQ(static_cast<int>(fresh.parsed.size()), c.parsedPages);
     EXPECT_EQ(cleanTimeline.Count(kEngineBeforeParse), c.parsedPages);
@@ -255,7 +260,7 @@ TEST_F(QueryRunTest, AnEmptyFirstPageEndsTheQueryWithoutPageEvents) {
     Timeline clean;
     clean.Attach(fresh);
     Serve({c.first});
-    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, 10), 0);
+    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, kPatient), 0);
     EXPECT_EQ(clean.Steps(), Query({}));
     EXPECT_EQ(clean.LastData(kEngineQueryEnd), c.success);
     EXPECT_TRUE(clean.Pauses().empty());
@@ -280,10 +285,11 @@ TEST_F(QueryRunTest, ATimedOutFurtherPageEndsTheLoopAndKeepsTheResults) {
   ServeChain({2, 2});
   {
     std::lock_guard<std::mutex> hold(pagesMutex);
-    pages[1].delayMs = 3000;  // far beyond the time-out of 25 steps of 20 ms
+    // Far beyond the time-out of two seconds, which a loaded machine still serves the first
+    // page within; the server's stop ends the wait.
+    pages[1].delayMs = 60000;
   }
-  // The budget is wide enough that a loaded machine still serves the first page within it.
-  EXPECT_EQ(Run(100, 25), 2);
+  EXPECT_EQ(Run(), 2);
   EXPECT_GE(timeline.Count(kEngineTimeout), 1);
   EXPECT_EQ(timeline.Steps(), Query({Page(2)}));
   EXPECT_EQ(timeline.LastData(kEngineQueryEnd), 0u);
@@ -291,8 +297,10 @@ TEST_F(QueryRunTest, ATimedOutFurtherPageEndsTheLoopAndKeepsTheResults) {
 
 // An engine that trickles its page a byte at a time is never quiet for a time-out, but the
 // page's fetch is bounded as a whole: the query ends with what the earlier pages gave. The
-// time-out is long (ten seconds) and the page bound short (two), so that a busy machine still
-// serves the first page in time and the trickled one is cut soon.
+// time-out is long (ten seconds), so that a busy machine still serves the first page in time;
+// the page bound is measured on the test's clock, which stands still for the first page and
+// then moves on a fiftieth of the bound each time the engine looks at it, so the trickled page
+// is cut after some fifty of the engine's steps.
 TEST_F(QueryRunTest, APageTrickledAByteAtATimeEndsTheQuery) {
   ServeChain({2, 2});
   {
@@ -303,14 +311,20 @@ TEST_F(QueryRunTest, APageTrickledAByteAtATimeEndsTheQuery) {
     pages[1].pieceDelayMs = 10;  // half a wait step; unbounded, the page would take minutes
   }
   engine.pageBound = 100;
+  timeline.onEvent = [this](int code) {
+    if (code == kEnginePageFetched) ticks.StepEachRead(engine.pageBound * SockletWaitStep() / 50);
+  };
   EXPECT_EQ(Run(100, 500), 2);
   EXPECT_GE(timeline.Count(kEngineTimeout), 1);
   EXPECT_EQ(timeline.LastData(kEngineQueryEnd), 0u);
+  EXPECT_EQ(server.RequestCount(), 2u);
 }
 
 // A page that gives a result and the link to the next page and then trickles is cut at its
 // bound and parsed; the next page would trickle as well, so the engine is asked no more.
-// Otherwise every page of the chain would cost a whole bound.
+// Otherwise every page of the chain would cost a whole bound. The bound is measured on the
+// test's clock, which starts to move once the server answers: a two-hundredth of the bound
+// each time the engine looks at it.
 TEST_F(QueryRunTest, APageCutAtItsBoundIsTheQuerysLast) {
   std::vector<HttpResponse> chain;
   for (int i = 0; i < 4; ++i) {
@@ -323,6 +337,11 @@ TEST_F(QueryRunTest, APageCutAtItsBoundIsTheQuerysLast) {
   }
   Serve(chain);
   engine.pageBound = 50;
+  server.Route("/search", [this, chain](const HttpRequest& request) {
+    ticks.StepEachRead(engine.pageBound * SockletWaitStep() / 200);
+    size_t index = static_cast<size_t>(atoi(Field(request.Query(), "page").c_str()));
+    return index < chain.size() ? chain[index] : HttpResponse::Text("", "text/html", 404);
+  });
   EXPECT_EQ(Run(100, 500), 1);
   EXPECT_EQ(server.RequestCount(), 1u);
   EXPECT_GE(timeline.Count(kEngineTimeout), 1);
@@ -330,22 +349,31 @@ TEST_F(QueryRunTest, APageCutAtItsBoundIsTheQuerysLast) {
 }
 
 // Pages that each come just within their bound must not hold the run for pages times the
-// bound: the whole query, pauses included, ends after kQueryPageBounds page bounds. Here a
-// page bound is 120 steps of 5 ms and each page waits 60 ms before it comes, so the query ends
-// after about 40 of the chain's 100 pages (on a busy machine sooner, when a page is late).
+// bound: the whole query, pauses included, ends after kQueryPageBounds page bounds. The bounds
+// are measured on the test's clock: the server moves it on nine tenths of a page bound before
+// each page, and each pause moves it on as long as the pause lasts (one to three seconds, a
+// twelfth to a quarter of a page bound). So the query ends after three or four of the chain's
+// 100 pages, the last of which is cut or never asked for, however fast the machine serves them.
 TEST_F(QueryRunTest, TheWholeQueryIsBounded) {
-  SockletSetWaitStep(5);
-  const int chainLength = 100;
-  std::vector<HttpResponse> chain;
-  for (int i = 0; i < chainLength; ++i) {
-    chain.push_back(HttpResponse::Text(ResultPage(i, 1, i + 1 < chainLength ? i + 1 : -1)));
-    chain.back().delayMs = 60;
-  }
-  Serve(chain);
-  int32_t results = Run(999, 20);
-  EXPECT_GE(results, 1);
-  EXPECT_LT(results, chainLength);
-  EXPECT_LT(server.RequestCount(), static_cast<size_t>(chainLength));
+  constexpr int chainLength = 100;
+  const uint64_t pageBoundMs =
+      static_cast<uint64_t>(CSearchEngine::PageTransferSecondsFor(kPatient)) * SockletWaitStep();
+  server.Route("/search", [this, pageBoundMs](const HttpRequest& request) {
+    int index = atoi(Field(request.Query(), "page").c_str());
+    ticks.Advance(pageBoundMs * 9 / 10);
+    return HttpResponse::Text(ResultPage(index, 1, index + 1 < chainLength ? index + 1 : -1));
+  });
+  unsigned long sleptBefore = 0;
+  timeline.afterSlice = [this, &sleptBefore](unsigned long slept) {
+    ticks.Advance(slept - sleptBefore);
+    sleptBefore = slept;
+  };
+  const int bounds = CSearchEngine::kQueryPageBounds;
+  int32_t results = Run(999);
+  EXPECT_GE(results, bounds - 1);
+  EXPECT_LE(results, bounds);
+  EXPECT_LE(server.RequestCount(), static_cast<size_t>(bounds + 1));
+  EXPECT_GE(timeline.Pauses().size(), static_cast<size_t>(bounds - 2));
 }
 
 TEST_F(QueryRunTest, DamagedPagesAreParsedForWhatTheyHold) {
@@ -379,7 +407,7 @@ TEST_F(QueryRunTest, PausesHonourTheEnginesSpacing) {
     fresh.m_name = kName;
     Timeline clean;
     clean.Attach(fresh);
-    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, 10), 3);
+    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, kPatient), 3);
     for (unsigned long pause : clean.Pauses()) EXPECT_LT(pause, 3000u);
   }
 }
@@ -414,42 +442,46 @@ TEST_F(QueryRunTest, AStopFromAnotherThreadEndsThePauseAtOnce) {
     ScriptedEngine fresh;
     fresh.m_name = kName;
     Timeline clean;
-    clean.realPercent = 10;  // a second of the product's pause is 100 ms here
     clean.Attach(fresh);
-    HANDLE parsed = CreateEventA(nullptr, TRUE, FALSE, nullptr);
-    clean.onEvent = [parsed](int code) {
-      if (code == kEnginePageParsed) SetEvent(parsed);
+    // The first slice of the pause waits until the other thread has stopped the engine, so the
+    // stop comes in the pause however the two threads are scheduled.
+    HANDLE inPause = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    HANDLE stopped = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    clean.afterSlice = [inPause, stopped](unsigned long) {
+      SetEvent(inPause);
+      WaitForSingleObject(stopped, 10000);
     };
     std::atomic<unsigned long> sleptAtStop{0};
     std::thread stopper([&] {
-      WaitForSingleObject(parsed, 10000);
-      Sleep(30);
+      WaitForSingleObject(inPause, 10000);
       c.stop(fresh);
       sleptAtStop = clean.Slept();
+      SetEvent(stopped);
     });
-    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, 10), 2);
+    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, kPatient), 2);
     stopper.join();
-    CloseHandle(parsed);
+    CloseHandle(inPause);
+    CloseHandle(stopped);
     EXPECT_EQ(server.RequestCount(), 1u);
     // The slice under way when the stop came is the last one slept.
     EXPECT_LE(clean.Slept(), sleptAtStop + 250u);
   }
 }
 
+// The second page would come after a minute and the time-out is ten seconds: only the abort
+// can end its fetch without a time-out, however late the other thread gets to it.
 TEST_F(QueryRunTest, AStopDuringAFetchEndsTheQuery) {
   ServeChain({2, 2});
   {
     std::lock_guard<std::mutex> hold(pagesMutex);
-    pages[1].delayMs = 5000;
+    pages[1].delayMs = 60000;
   }
   std::thread stopper([&] {
-    server.WaitForRequests(2, 10000);
+    server.WaitForRequests(2, 60000);
     engine.Abort();
   });
-  DWORD start = GetTickCount();
-  EXPECT_EQ(Run(100, 45), 2);
+  EXPECT_EQ(Run(100, 500), 2);
   stopper.join();
-  EXPECT_LT(GetTickCount() - start, 3000u);
   EXPECT_GE(timeline.Count(kEngineAbort), 1);
   EXPECT_EQ(timeline.Count(kEngineTimeout), 0);
   EXPECT_EQ(timeline.Steps(), Query({Page(2)}));
@@ -531,7 +563,7 @@ TEST_F(QueryRunTest, MetaRefreshesAreFollowedOnceWhenTheEngineAsks) {
     fresh.m_name = kName;
     Timeline clean;
     clean.Attach(fresh);
-    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, 10), 2);
+    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, kPatient), 2);
     ASSERT_EQ(server.RequestCount(), 2u);
     EXPECT_EQ(server.Requests()[1].target, "/results?from=refresh");
     // 11014 shows the page as it came; the parser reads the page it refreshed to.
@@ -546,14 +578,14 @@ TEST_F(QueryRunTest, MetaRefreshesAreFollowedOnceWhenTheEngineAsks) {
   Serve({HttpResponse::Text(refreshPage)});
   ScriptedEngine plain;
   plain.m_name = kName;
-  EXPECT_EQ(plain.RunQuery("blue widgets", 100, 10), 0);
+  EXPECT_EQ(plain.RunQuery("blue widgets", 100, kPatient), 0);
   EXPECT_EQ(plain.parsed, std::vector<std::string>{refreshPage});
 
   Set(".followmetarefresh", "1");
   Serve({HttpResponse::Text("<meta http-equiv=\"refresh\" content=\"0;URL=/nowhere\">")});
   ScriptedEngine missing;
   missing.m_name = kName;
-  EXPECT_EQ(missing.RunQuery("blue widgets", 100, 10), 0);
+  EXPECT_EQ(missing.RunQuery("blue widgets", 100, kPatient), 0);
   EXPECT_EQ(missing.parsed, std::vector<std::string>{""});
 }
 
@@ -593,7 +625,7 @@ TEST_F(QueryRunTest, HomePageFirstAndTheEnginesRequestSettings) {
     server.ClearRequests();
     ScriptedEngine fresh;
     fresh.m_name = kName;
-    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, 10), 2);
+    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, kPatient), 2);
     std::vector<HttpRequest> seen = server.Requests();
     ASSERT_FALSE(seen.empty());
     EXPECT_EQ(seen[0].target == "/home", c.homePage);
@@ -621,7 +653,7 @@ TEST_F(QueryRunTest, TheFirstRequestsGoToTheEnginesOwnAddress) {
     server.ClearRequests();
     ScriptedEngine fresh;
     fresh.m_name = kName;
-    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, 10), 2);
+    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, kPatient), 2);
     std::vector<HttpRequest> requests = server.Requests();
     ASSERT_EQ(requests.size(), 3u);
     for (const HttpRequest& request : requests) EXPECT_EQ(request.Header("Host"), host);
@@ -638,7 +670,7 @@ TEST_F(QueryRunTest, ADumpingRunReadsThreePagesAndLogsThem) {
   ScriptedEngine dumping;  // takes the debug flag when made
   dumping.m_name = kName;
   ServeChain({3, 0, 2, 4, 4});
-  EXPECT_EQ(dumping.RunQuery("blue widgets", 100, 10), 5);
+  EXPECT_EQ(dumping.RunQuery("blue widgets", 100, kPatient), 5);
   EXPECT_EQ(dumping.parsed.size(), 3u);
 
   auto read = [&](const std::string& name) {

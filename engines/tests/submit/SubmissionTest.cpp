@@ -152,12 +152,17 @@ class SubmissionTest : public ::testing::Test {
   }
   bool Submit(CSearchEngine& engine, const char* name) {
     engine.m_name = name;
-    engine.m_timeout = 10;
+    // Two seconds of quiet: a busy machine may keep the fake engine's thread waiting (drawing a
+    // verification image, say) far longer than a few wait steps.
+    engine.m_timeout = nettest::kPatientSteps;
     receiver.Attach(engine);
     return engine.Submit(profile);
   }
 
   nettest::ShortWaits waits;
+  // The bound of a whole page's fetch on a clock that stands still: no page is cut however
+  // slowly it comes.
+  nettest::TestTicks ticks;
   enginetest::TempFolder folder;
   zbtest::FakeSearchEngine fake;
   CEngineList engines;

@@ -5,6 +5,8 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -74,6 +76,45 @@ class ShortWaits {
   explicit ShortWaits(unsigned stepMs = 20) { SockletSetWaitStep(stepMs); }
   ~ShortWaits() { SockletSetWaitStep(0); }
 };
+
+// The clock of the bounds on a whole transfer and a whole query (SockletTicks), made the test's
+// own while this lives: it stands still unless the test moves it, or moves on by a fixed amount
+// each time the network layer reads it. A bound then ends after a known number of the layer's
+// steps, neither sooner nor later on a busy machine, while the time-outs for a quiet peer stay
+// on the real clock, long enough for a busy machine.
+class TestTicks {
+ public:
+  TestTicks() {
+    Now() = 1000000;
+    PerRead() = 0;
+    SockletSetTicks(&Read);
+  }
+  ~TestTicks() { SockletSetTicks(nullptr); }
+  TestTicks(const TestTicks&) = delete;
+  TestTicks& operator=(const TestTicks&) = delete;
+
+  void Advance(uint64_t ms) { Now() += ms; }
+  // Every read of the clock from now on moves it on by ms first; 0 holds it still.
+  void StepEachRead(uint64_t ms) { PerRead() = ms; }
+  void Freeze() { PerRead() = 0; }
+  uint64_t Get() const { return Now(); }
+
+ private:
+  static std::atomic<uint64_t>& Now() {
+    static std::atomic<uint64_t> now{0};
+    return now;
+  }
+  static std::atomic<uint64_t>& PerRead() {
+    static std::atomic<uint64_t> step{0};
+    return step;
+  }
+  static uint64_t Read() { return Now() += PerRead(); }
+};
+
+// Quiet-peer time-out, in wait steps, for requests that a test expects to succeed: two seconds
+// of 20 ms steps, so that a server thread a busy machine keeps waiting is not taken for one gone
+// quiet.
+inline constexpr int kPatientSteps = 100;
 
 // A name service that knows only the names of the table, all on loopback; reverse look-ups find
 // the name given (or none). No real name is ever asked.

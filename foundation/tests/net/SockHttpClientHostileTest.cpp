@@ -30,12 +30,21 @@ class HostileServerTest : public ::testing::Test {
     ASSERT_TRUE(server.Start());
     CSockHttpClient::ClearCookieJar();
     log.Attach(client);
-    client.SetTimeout(5);  // five short steps: a stalled server fails within 100 ms
+    // Two seconds of quiet: a server a busy machine keeps waiting is not taken for a stalled
+    // one. A stalled server fails the request after them all the same.
+    client.SetTimeout(nettest::kPatientSteps);
     server.Route("/fine", HttpResponse::Text("fine"));
   }
   void TearDown() override { CSockHttpClient::ClearCookieJar(); }
 
   CLibString Url(const std::string& path) { return server.Url(path).c_str(); }
+  // The requests the server got for this target: an earlier case's request that comes late
+  // is not counted as this one's.
+  size_t RequestsFor(const std::string& target) const {
+    size_t count = 0;
+    for (const HttpRequest& request : server.Requests()) count += request.target == target;
+    return count;
+  }
   // After any failure the same client must serve the next request as usual.
   void ExpectStillWorks(const std::string& why) {
     EXPECT_EQ(Str(client.GetPage(Url("/fine?after=" + why))), "fine") << why;
@@ -96,20 +105,22 @@ TEST_F(HostileServerTest, AHeadThatNeverEndsOrHoldsBinaryFailsTheRequest) {
 }
 
 TEST_F(HostileServerTest, ASlowButSteadyTransferIsReadWhole) {
-  // 50 bytes every 100 ms (five wait steps), head and body alike, against a time-out of forty
-  // steps: the whole transfer (a second or more) takes longer than the time-out, but no gap
-  // does. The page's bound, six time-outs, leaves a busy machine room to be slow, and few long
-  // gaps stretch less under load than many short ones.
-  client.SetTimeout(40);
+  // 10 bytes every 50 ms, head and body alike, against a time-out of a second (fifty steps of
+  // 20 ms): the whole transfer (some three seconds) takes longer than the time-out, but no gap
+  // comes near it, even when a busy machine keeps the server waiting several times its pause.
+  // The page's bound is measured on a clock that stands still here: only the time-out for a
+  // quiet peer is under test.
+  nettest::TestTicks ticks;
+  client.SetTimeout(50);
   std::string body;
   for (int i = 0; i < 30; ++i) body += "slow line " + std::to_string(i) + "\n";
   HttpResponse slow = HttpResponse::Text(body, "text/plain");
   slow.Header("X-Long-Header", std::string(60, 'h'));
-  slow.pieceSize = 50;
-  slow.pieceDelayMs = 100;
+  slow.pieceSize = 10;
+  slow.pieceDelayMs = 50;
   HttpResponse chunked = slow;
   chunked.framing = HttpResponse::Body::Chunked;
-  chunked.chunkSize = 50;
+  chunked.chunkSize = 10;
   server.Route("/slow", slow);
   server.Route("/slowchunks", chunked);
   for (const char* path : {"/slow", "/slowchunks"}) {
@@ -125,7 +136,10 @@ TEST_F(HostileServerTest, ASlowButSteadyTransferIsReadWhole) {
 // A server that trickles a byte at a time is never quiet for a whole time-out, yet a page must
 // not take for ever: the whole fetch, head and body, redirects included, ends after its bound
 // (kPageTransferTimeouts time-outs, at least kMinPageTransferSeconds wait steps) and is a
-// failure. Unbounded, each of these would take minutes.
+// failure. Unbounded, each of these would take minutes. The bound is measured on the test's
+// clock, which moves on a fiftieth of the bound each time the client looks at it, so a fetch is
+// cut after some fifty of the client's steps however busy the machine is; the time-out for a
+// quiet peer stays two real seconds, two hundred times the trickle's pause.
 TEST_F(HostileServerTest, APageTrickledAByteAtATimeEndsAtItsBound) {
   client.SetTimeout(5);
   EXPECT_EQ(client.GetPageTransferSeconds(), CSockHttpClient::kMinPageTransferSeconds);
@@ -136,7 +150,10 @@ TEST_F(HostileServerTest, APageTrickledAByteAtATimeEndsAtItsBound) {
   client.SetTimeout(INT_MAX);
   EXPECT_EQ(client.GetPageTransferSeconds(),
             int64_t{INT_MAX} * CSockHttpClient::kPageTransferTimeouts);
-  client.SetTimeout(5);
+  client.SetTimeout(nettest::kPatientSteps);
+  nettest::TestTicks ticks;
+  const uint64_t boundMs =
+      static_cast<uint64_t>(client.GetPageTransferSeconds()) * SockletWaitStep();
   const std::string body(20000, 'b');
   HttpResponse trickledBody = HttpResponse::Text(body, "text/plain");
   trickledBody.pieceSize = 1;
@@ -152,23 +169,31 @@ TEST_F(HostileServerTest, APageTrickledAByteAtATimeEndsAtItsBound) {
   for (const char* path : {"/trickle-body", "/trickle-head", "/trickle-unframed",
                            "/trickle-redirect"}) {
     SCOPED_TRACE(path);
+    ticks.StepEachRead(boundMs / 50);
     std::string page = Str(client.GetPage(Url(path)));
+    // Held still from here: a page that is not trickled is never cut, unless by a bound that
+    // an earlier page left behind, long past on this clock.
+    ticks.Freeze();
     EXPECT_LT(page.size(), body.size());
     EXPECT_EQ(client.GetStatus(), 0) << "a page cut at its bound is no success";
     EXPECT_TRUE(client.WasTransferCut());
     ExpectStillWorks(path);
+    EXPECT_FALSE(client.WasTransferCut()) << "the bound is each page's own";
   }
+  ticks.StepEachRead(boundMs / 50);
   std::string posted = Str(client.PostPage(Url("/trickle-body")));
+  ticks.Freeze();
   EXPECT_LT(posted.size(), body.size());
   EXPECT_EQ(client.GetStatus(), 0);
+  EXPECT_TRUE(client.WasTransferCut());
   // The bound is the page's: a request of its own afterwards is not cut by an old one.
-  client.SetTimeout(15);
   EXPECT_EQ(Str(client.GetPage(Url("/fine?late=1"))), "fine");
   EXPECT_FALSE(client.WasTransferCut());
 }
 
 // A download has the same bound as a page: a file trickled without end is cut, is no success
-// and leaves nothing behind, however it is framed.
+// and leaves nothing behind, however it is framed. As for a page, the bound is measured on the
+// test's clock and the time-out for a quiet peer is two real seconds.
 TEST_F(HostileServerTest, ADownloadTrickledAByteAtATimeEndsAtItsBound) {
   const std::string body(20000, 'b');
   HttpResponse trickled = HttpResponse::Text(body, "text/plain");
@@ -182,8 +207,9 @@ TEST_F(HostileServerTest, ADownloadTrickledAByteAtATimeEndsAtItsBound) {
   server.Route("/dl-length", trickled);
   server.Route("/dl-unframed", unframed);
   server.Route("/dl-chunked", chunked);
-  // Ten steps without a byte is a time-out: far from the trickle's pause; the bound stays 60.
-  client.SetTimeout(10);
+  nettest::TestTicks ticks;
+  const uint64_t boundMs =
+      static_cast<uint64_t>(client.GetPageTransferSeconds()) * SockletWaitStep();
   char temp[MAX_PATH];
   GetTempPathA(MAX_PATH, temp);
   std::string folder = std::string(temp) + "zbslow" + std::to_string(GetCurrentProcessId()) + "\\";
@@ -191,10 +217,10 @@ TEST_F(HostileServerTest, ADownloadTrickledAByteAtATimeEndsAtItsBound) {
   client.SetDownloadFolder(folder.c_str());
   for (const char* path : {"/dl-length", "/dl-unframed", "/dl-chunked"}) {
     SCOPED_TRACE(path);
-    DWORD started = GetTickCount();
+    // Cut after some fifty of the client's steps; the whole body would take 200 s.
+    ticks.StepEachRead(boundMs / 50);
     EXPECT_EQ(client.DownloadFile(Url(path), "slow.bin"), 0);
-    // The bound is 60 steps of 20 ms; the whole body would take 200 s.
-    EXPECT_LT(GetTickCount() - started, 20000u);
+    ticks.Freeze();
     EXPECT_TRUE(client.WasTransferCut());
     EXPECT_EQ(GetFileAttributesA((folder + "slow.bin").c_str()), INVALID_FILE_ATTRIBUTES);
     ExpectStillWorks(path);
@@ -425,11 +451,11 @@ TEST_F(HostileServerTest, OtherSchemesAndBadAddressesAreNeverLookedUpNorSent) {
     SCOPED_TRACE(location);
     std::string path = "/to" + std::to_string(n++);
     server.Route(path, HttpResponse::Redirect(location));
-    server.ClearRequests();
     int before = nettest::FakeNames::Lookups();
     EXPECT_TRUE(client.Request(kHttpGet, (site + path).c_str()));
     EXPECT_EQ(client.GetStatus(), 302);
-    EXPECT_EQ(server.RequestCount(), 1u);
+    // The redirect's own request only: nothing went to where it points.
+    EXPECT_EQ(RequestsFor(path), 1u);
     EXPECT_LE(nettest::FakeNames::Lookups() - before, 1) << "only site.test itself";
     client.Close();
   }

@@ -31,6 +31,9 @@ class HttpClientTest : public ::testing::Test {
     ASSERT_TRUE(server.Start());
     CSockHttpClient::ClearCookieJar();
     log.Attach(client);
+    // Two seconds of quiet: a server a busy machine keeps waiting is not taken for one gone
+    // quiet. Tests of time-outs give their own.
+    client.SetTimeout(nettest::kPatientSteps);
   }
   void TearDown() override { CSockHttpClient::ClearCookieJar(); }
 
@@ -142,11 +145,12 @@ TEST_F(HttpClientTest, ReadsEveryKindOfBody) {
     }
   }
 
+  // An empty body is whole at once: no wait for more, which would end in a time-out.
   server.Route("/empty", HttpResponse::Text(""));
-  auto start = Clock::now();
+  log.Clear();
   EXPECT_EQ(Str(client.GetPage(Url("/empty"))), "");
   EXPECT_EQ(client.GetStatus(), 200);
-  EXPECT_LT(MsSince(start), 1000);
+  EXPECT_FALSE(log.Has(kSockTimeout));
 }
 
 TEST_F(HttpClientTest, KeepsAtMostAboutOneHundredFiftyThousandBytesInMemory) {
@@ -184,11 +188,9 @@ TEST_F(HttpClientTest, AnOverlongHeaderLineFailsTheRequestCleanly) {
   HttpResponse r = HttpResponse::Text("body");
   r.Header("X-Long", std::string(70000, 'a'));
   server.Route("/long", r);
-  auto start = Clock::now();
   EXPECT_FALSE(client.Request(kHttpGet, Url("/long")));
   EXPECT_EQ(client.GetStatus(), 0);
   EXPECT_FALSE(client.IsConnected());
-  EXPECT_LT(MsSince(start), 2000);
   EXPECT_FALSE(log.Has(113));  // failed at once, not by a time-out
 
   // A status line that long fails the same way; the client is fine for the next request.
@@ -326,13 +328,12 @@ TEST_F(HttpClientTest, PostTakesItsBodyFromTheQuery) {
 
 TEST_F(HttpClientTest, HeadReadsNoBodyAndFollowsNoLocation) {
   server.Route("/h", HttpResponse::Redirect("/elsewhere"));
-  auto start = Clock::now();
   EXPECT_TRUE(client.Request(kHttpHead, Url("/h?x=1")));
   EXPECT_EQ(server.LastRequest().method + " " + server.LastRequest().target, "HEAD /h?x=1");
   EXPECT_EQ(client.GetStatus(), 302);
   CLibString body;
   EXPECT_EQ(client.ReadBody(body), 0);  // the length is the GET's; no body follows a HEAD
-  EXPECT_LT(MsSince(start), 1000);
+  EXPECT_FALSE(log.Has(113)) << "no wait for a body that does not come";
   EXPECT_EQ(server.RequestCount(), 1u);
   EXPECT_TRUE(log.Has(204));
 }
@@ -464,23 +465,27 @@ TEST_F(HttpClientTest, FailuresAreQuickAndReported) {
     ASSERT_TRUE(gone.Start());
     port = gone.Port();
   }
+  // With a wait step of a minute, a refusal that waited for a step would take sixty times
+  // the bound: a busy machine has room to be slow.
+  SockletSetWaitStep(60000);
   auto start = Clock::now();
   CLibString url = CLibString("http://127.0.0.1:") + CLibString(port) + "/x";
   EXPECT_EQ(Str(client.GetPage(url)), "");
   EXPECT_TRUE(log.Has(106));
-  EXPECT_LT(MsSince(start), 2000);
+  EXPECT_FALSE(log.Has(113));
+  EXPECT_LT(MsSince(start), 30000);
+  SockletSetWaitStep(20);
 
-  // A server that stops answering: the time-out (in short test steps) ends the wait.
+  // A server that stops answering: the time-out (in short test steps) ends the wait. The
+  // server sends nothing more until the test is over, so the wait ends only by the time-out.
   HttpResponse stall = HttpResponse::Text(std::string(5000, 's'));
   stall.stallAfter = 200;
   server.Route("/stall", stall);
   client.SetTimeout(5);
   log.Clear();
-  start = Clock::now();
   CLibString page = client.GetPage(Url("/stall"));
   EXPECT_LT(page.GetLength(), 200);
   EXPECT_TRUE(log.Has(113));
-  EXPECT_LT(MsSince(start), 3000);
 
   // Abort from the callback: the body read stops with its hook.
   server.Route("/long", HttpResponse::Text(std::string(100000, 'l')));

@@ -255,12 +255,14 @@ TEST_F(SmtpClientTest, WithoutANameTheHeloCarriesTheAddress) {
 
 TEST_F(SmtpClientTest, AnOverlongReplyLineFailsCleanly) {
   smtp.SetReply(SmtpStep::Greeting, 220, std::string(70000, 'g'));
+  nettest::EventLog log;
   CSockSmtpClient client;
-  client.SetTimeout(5);
-  auto start = std::chrono::steady_clock::now();
+  log.Attach(client);
+  // A patient time-out: the line's length ends the reply, not a wait for more of it.
+  client.SetTimeout(nettest::kPatientSteps);
   EXPECT_FALSE(client.Connect(Server()));
   EXPECT_EQ(client.GetStatus(), 0);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+  EXPECT_FALSE(log.Has(kSockTimeout));
 }
 
 TEST_F(SmtpClientTest, AReplyWithoutEndFailsCleanly) {

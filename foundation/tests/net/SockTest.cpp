@@ -268,10 +268,12 @@ TEST_F(SockTest, RefusedConnectFailsAtOnceWithItsError) {
   Recorder events;
   CSock sock;
   events.Attach(sock);
-  SockletSetWaitStep(1000);  // the product's step: a refusal must not wait for it
+  // A wait step of a minute: a refusal that waited for one would take sixty times the bound
+  // below, which leaves a busy machine room to be slow.
+  SockletSetWaitStep(60000);
   auto start = Clock::now();
   EXPECT_FALSE(sock.Connect(Loopback(port)));
-  EXPECT_LT(MsSince(start), 900);
+  EXPECT_LT(MsSince(start), 30000);
   EXPECT_EQ(sock.GetLastSocketError(), 10061);
   EXPECT_TRUE(events.Has(kSockConnectRefused));
   EXPECT_FALSE(events.Has(kSockConnectFailed));
@@ -285,11 +287,11 @@ TEST_F(SockTest, UnreachableConnectFailsAtOnceWithItsError) {
   Recorder events;
   CSock sock;
   events.Attach(sock);
-  SockletSetWaitStep(1000);
+  SockletSetWaitStep(60000);  // as above: waiting for a step would take a minute
   // No TCP connection can go to a multicast group; the local stack says so without sending.
   auto start = Clock::now();
   EXPECT_FALSE(sock.Connect(CInetAddress("224.0.0.1", 80)));
-  EXPECT_LT(MsSince(start), 900);
+  EXPECT_LT(MsSince(start), 30000);
   EXPECT_NE(sock.GetLastSocketError(), 0);
   EXPECT_NE(sock.GetLastSocketError(), 10061);
   EXPECT_TRUE(events.Has(kSockConnectFailed));
@@ -333,12 +335,14 @@ TEST_F(SockTest, SilentHostTimesOutAfterTheTimeOutInSteps) {
   auto start = Clock::now();
   EXPECT_FALSE(sock.Connect(Loopback(host.Port())));
   long long ms = MsSince(start);
+  // The steps really waited; how much longer a busy machine made them is no measure of the
+  // time-out, the number of steps is: an idle tick before each, and one before giving up.
   EXPECT_GE(ms, 45 * 20 - 100);
-  EXPECT_LT(ms, 45 * 20 * 3);
   EXPECT_TRUE(events.Has(kSockTimeout));
   EXPECT_FALSE(events.Has(kSockConnected));
   EXPECT_EQ(sock.GetLastSocketError(), 10060);
   EXPECT_GE(events.Count(kSockIdle), 45);
+  EXPECT_LE(events.Count(kSockIdle), 46);
   EXPECT_EQ(sock.GetHandle(), CSock::kNoSocket);
 }
 
@@ -362,7 +366,9 @@ TEST_F(SockTest, DataIsTakenAsSoonAsItArrives) {
     LoopbackServer::SendAll(client, "12345");
     self.Pause(3000);
   });
-  SockletSetWaitStep(1000);
+  // A wait step of a minute: data taken only at the end of a step would come sixty times
+  // later than the bound below, which leaves a busy machine room to be slow.
+  SockletSetWaitStep(60000);
   CSock sock;
   ASSERT_TRUE(sock.Connect(Loopback(server.Port())));
   char buffer[8] = {};
@@ -370,8 +376,7 @@ TEST_F(SockTest, DataIsTakenAsSoonAsItArrives) {
   EXPECT_EQ(sock.Recv(buffer, 5), 5);
   long long ms = MsSince(start);
   EXPECT_STREQ(buffer, "12345");
-  EXPECT_GE(ms, 250);
-  EXPECT_LT(ms, 800) << "the wait ends when the data comes, not at the next one-second poll";
+  EXPECT_LT(ms, 30000) << "the wait ends when the data comes, not at the end of the step";
 }
 
 // Nothing but the abort can end this wait: the server stays silent until the test is over and
@@ -419,31 +424,33 @@ TEST_F(SockTest, CallbackAnsweringFalseAbortsTheNextWait) {
 }
 
 TEST_F(SockTest, ReceiveTimeOutCountsStepsWithoutData) {
-  LoopbackServer server([](SOCKET client, LoopbackServer& self) {
-    // A line in eight pieces, then six bytes, each 60 ms (three steps) after the last; then
-    // silence.
-    for (const char* piece : {"HTT", "P/1", ".0 ", "20", "0 ", "O", "K", "\r\n"}) {
+  const std::string line = "HTTP/1.0 200 OK, sent a byte at a time";
+  LoopbackServer server([line](SOCKET client, LoopbackServer& self) {
+    // A line a byte at a time, then six bytes, each 60 ms (three steps) after the last; then
+    // silence until the test is over.
+    for (char ch : line + "\r\n") {
       self.Pause(60);
-      LoopbackServer::SendAll(client, piece);
+      send(client, &ch, 1, 0);
     }
     for (char ch : std::string("abcdef")) {
       self.Pause(60);
       send(client, &ch, 1, 0);
     }
-    self.Pause(3000);
+    self.Pause(600000);
   });
   Recorder events;
   CSock sock;
   events.Attach(sock);
   ASSERT_TRUE(sock.Connect(Loopback(server.Port())));
-  // A budget of fifteen steps outlasts every gap many times over, and each piece gives it back:
-  // the line comes whole, not as two lines, although it takes longer than fifteen steps.
-  sock.SetTimeout(15);
-  EXPECT_STREQ(sock.ReadLine().c_str(), "HTTP/1.0 200 OK");
+  // A budget of fifty steps (a second) outlasts every gap sixteen times over, even when a busy
+  // machine keeps the server waiting, and each byte gives it back: the line comes whole, not as
+  // two lines, although it takes more than twice the budget.
+  sock.SetTimeout(50);
+  EXPECT_STREQ(sock.ReadLine().c_str(), line.c_str());
   EXPECT_TRUE(sock.IsLineEnded());
   // The same for a read of bytes: all six come, then the budget runs out.
   char buffer[16] = {};
-  EXPECT_EQ(sock.Recv(buffer, 10, 15), 6);
+  EXPECT_EQ(sock.Recv(buffer, 10, 50), 6);
   EXPECT_STREQ(buffer, "abcdef");
   EXPECT_TRUE(events.Has(kSockTimeout));
   EXPECT_TRUE(sock.IsConnected()) << "a read that times out does not close";
@@ -520,7 +527,7 @@ TEST_F(SockTest, OverlongAndBinaryLinesAreRefused) {
     });
     Recorder events;
     CSock sock;
-    sock.SetTimeout(10);
+    sock.SetTimeout(100);  // two seconds: a busy machine's server is not taken for a quiet one
     events.Attach(sock);
     ASSERT_TRUE(sock.Connect(Loopback(server.Port())));
     EXPECT_EQ(sock.ReadLine().GetLength(), CSock::kMaxLineLength - 10);

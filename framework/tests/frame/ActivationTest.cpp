@@ -176,8 +176,14 @@ TEST_F(ActivationTest, TheFieldTheUserWasInGetsTheKeysBackAfterAnotherWindowHadT
          ASSERT_TRUE(Pump([&] { return ::GetForegroundWindow() == other.Handle(); }))
              << "the other window did not take the activation";
          EXPECT_NE(::GetFocus(), Field(IDC_TEST_NOTE));
-         zbtest::MouseClickAt(zbtest::CaptionPointOf(m_hFrame));
-         ASSERT_TRUE(Pump([&] { return ::GetForegroundWindow() == m_hFrame; }));
+         // On a busy machine Wine may give the activation back to the other window when that
+         // window's own focus events come late; a user would click the caption again.
+         bool back = false;
+         for (int click = 0; click < 3 && !back; ++click) {
+           zbtest::MouseClickAt(zbtest::CaptionPointOf(m_hFrame));
+           back = Pump([&] { return ::GetForegroundWindow() == m_hFrame; });
+         }
+         ASSERT_TRUE(back);
        }},
   };
   for (const Case& c : cases) {

@@ -518,7 +518,8 @@ class ChevronByHandTest : public ChevronPopupTest {
     ::ReleaseDC(chevron_->m_hWnd, dc);
     return c;
   }
-  bool Settled(const std::function<bool()>& done) { return zbtest::PumpUntil(done, 3000); }
+  // Generous: a busy machine may take seconds to deliver the input and paint.
+  bool Settled(const std::function<bool()>& done) { return zbtest::PumpUntil(done, 15000); }
   CTkExpButton* chevron_ = nullptr;
 };
 

@@ -280,6 +280,7 @@ class UserToolRun : public ::testing::Test {
     m_out = TempPath("zb_tool_record.txt");
     ::DeleteFileA(m_out.c_str());
   }
+  void TearDown() override { ::DeleteFileA(m_out.c_str()); }
   std::vector<std::string> Record() {
     std::ifstream in(m_out);
     std::vector<std::string> lines;

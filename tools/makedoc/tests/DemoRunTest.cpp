@@ -74,6 +74,9 @@ class DemoRunTest : public ::testing::Test {
   }
 
   nettest::ShortWaits waits_;
+  // The bounds of a page and of a query on a clock that stands still: however slowly a busy
+  // machine serves the fake engine's pages, the run gets them all.
+  nettest::TestTicks ticks_;
   zbtest::TempFolder folder_;
   zbtest::FakeSearchEngine fake_;
   apptest::FakeRunViews views_;

@@ -15,7 +15,9 @@ size_t g_next = 0;
 int g_ticksAfter = 0;
 bool g_timedOut = false;
 constexpr int kTick = 20;
-constexpr int kTicksToGiveUp = 3000 / kTick;
+// Only a dialog that never ends waits this long; a busy machine may take seconds to end one that
+// fetches a page.
+constexpr int kTicksToGiveUp = 60000 / kTick;
 
 void CALLBACK OnTick(HWND, UINT, UINT_PTR, DWORD) {
   HWND window = g_dialog ? g_dialog->GetSafeHwnd() : nullptr;

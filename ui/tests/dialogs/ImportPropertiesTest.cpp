@@ -11,6 +11,7 @@
 #include "app/services/AppPaths.h"
 #include "app/services/AppServices.h"
 #include "foundation/net/Socklet.h"
+#include "foundation/tests/net/NetTestSupport.h"
 #include "resources/resource.h"
 #include "tests/servers/HttpTestServer.h"
 #include "tests/servers/LengthAnswers.h"
@@ -286,16 +287,18 @@ TEST_F(ImportPropertiesTest, APageThatCannotBeSavedIsNamedAndNoOlderPageIsRead) 
 }
 
 // A server that sends a byte now and then is never quiet for a whole time-out, yet the fetch
-// ends at its bound of six time-outs (270 s; wait steps are shortened here) with a box that
-// states it, and the next fetch is not cut by it.
+// ends at its bound of six time-outs (270 s) with a box that states it, and the next fetch is
+// not cut by it. The wait steps are 50 ms here, so the time-out for a quiet server is 2.25 s,
+// forty-five times the trickle's pause; the bound is measured on the test's clock, which moves
+// on a fiftieth of the bound each time the fetch looks at it, so a fetch is cut after some fifty
+// of its steps, however busy the machine.
 TEST_F(ImportPropertiesTest, APageTrickledWithoutEndStopsAtTheBoundAndSaysSo) {
-  struct ShortSteps {
-    ShortSteps() { SockletSetWaitStep(10); }
-    ~ShortSteps() { SockletSetWaitStep(0); }
-  } steps;
+  nettest::ShortWaits steps(50);
+  nettest::TestTicks ticks;
+  const uint64_t boundMs = 270 * 50;
   HttpResponse trickled = HttpResponse::Text(std::string(4000, 'x'));
   trickled.pieceSize = 1;
-  trickled.pieceDelayMs = 50;  // a tenth of a time-out of 45 shortened steps
+  trickled.pieceDelayMs = 50;  // a forty-fifth of a time-out of 45 steps
   HttpResponse unframed = trickled;
   unframed.framing = HttpResponse::Body::Close;
   HttpResponse slowHead = trickled;
@@ -311,14 +314,15 @@ TEST_F(ImportPropertiesTest, APageTrickledWithoutEndStopsAtTheBoundAndSaysSo) {
     SCOPED_TRACE(path);
     CImportProperties dlg;
     dlgtest::MessageBoxes boxes(IDOK);
-    DWORD started = ::GetTickCount();
+    // The page itself would take 200 s.
+    ticks.StepEachRead(boundMs / 50);
     EXPECT_EQ(Import(dlg, m_server.Url(path)), IDCANCEL);
-    // 270 steps of 10 ms; the page itself would take 200 s.
-    EXPECT_LT(::GetTickCount() - started, 30000u);
+    ticks.Freeze();
     ASSERT_EQ(boxes.texts.size(), 1u);
     EXPECT_EQ(boxes.texts[0], std::string(tooSlow));
     EXPECT_FALSE(CImportProperties::IsImportRunning());
   }
+  // On the clock held still, a bound the last fetch left behind would cut this one at once.
   CImportProperties dlg;
   dlgtest::MessageBoxes boxes(IDOK);
   EXPECT_EQ(Import(dlg, m_server.Url("/site/")), IDOK);

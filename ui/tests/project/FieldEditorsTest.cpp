@@ -357,7 +357,9 @@ TEST_F(CategoryTreeTest, ClosingStopsTheWorkers) {
                    Press(IDC_CATEGORY_TREE, IDCANCEL)}),
             IDCANCEL);
   EXPECT_EQ(CModifyCategory::RunningWorkers(), 0);
-  EXPECT_LT(::GetTickCount() - started, 5000u);
+  // The server never answers and the socket's time-out is 45 s: far above what a busy machine
+  // needs for the cancel.
+  EXPECT_LT(::GetTickCount() - started, 25000u);
 }
 
 // The list names the fields by their labels; filling them in on the sheet takes them off, and

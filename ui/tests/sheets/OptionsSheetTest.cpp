@@ -114,6 +114,10 @@ class OptionsSheetTest : public AppRegistryFixture {
     g_hints = nullptr;
     GetSearchProperties().Load();
     AppRegistryFixture::TearDown();
+    // The folders the tests name for reports, empty: nothing stays in the temporary folder.
+    for (const char* leaf : {"zbopt_reports", "zbopt_exists", "zbopt_missing\\inner",
+                             "zbopt_missing", "zbopt_refused"})
+      ::RemoveDirectoryA(TempFolder(leaf).c_str());
   }
   // The settings as the profile now holds them.
   static CSearchProperties Stored() {

@@ -203,15 +203,17 @@ TEST_F(SearchFormBannerTest, TheSeventhShortBannerInARowStays) {
 
 }
 
-// The end of a run aborts a fetch under way instead of waiting for the server.
+// The end of a run aborts a fetch under way instead of waiting for the server. The server would
+// answer after ten minutes and the fetch's time-out is 45 s: the bound below is far from both,
+// and far above what a busy machine needs for the abort.
 TEST_F(SearchFormBannerTest, TheEndOfARunCutsASlowFetchShort) {
-  m_server.SetDelay(20000);
+  m_server.SetDelay(600000);
   StartRun();
   ASSERT_TRUE(PumpUntil([this] { return m_server.RequestCount() >= 1; }));
   const DWORD start = ::GetTickCount();
   BroadcastUpdate(HINT_RUN_FINISHED, 0);
   Pump();
-  EXPECT_LT(::GetTickCount() - start, 5000u);
+  EXPECT_LT(::GetTickCount() - start, 25000u);
   EXPECT_FALSE(m_form->IsBannerShown());
 }
 
