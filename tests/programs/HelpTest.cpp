@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -264,9 +265,12 @@ class HelpTest : public testing::Test {
       program_.WaitForExit(kStartTimeout);
     }
   }
-  void Start(const Installation& installed) {
-    ASSERT_TRUE(installed.Complete()) << "cannot copy the program and its files";
-    ASSERT_TRUE(program_.Start(installed.File("ZBPro.exe")));
+  // Starts the program from a copy of its own, with or without the help file: the copy goes
+  // with the fixture, after the program was closed in TearDown, so no file of it is still in use.
+  void Start(bool withHelp) {
+    installed_ = std::make_unique<Installation>(withHelp);
+    ASSERT_TRUE(installed_->Complete()) << "cannot copy the program and its files";
+    ASSERT_TRUE(program_.Start(installed_->File("ZBPro.exe")));
     frame_ = program_.WaitForWindow(ZBPRO_MAINFRAME_CLASS, kStartTimeout);
     ASSERT_NE(frame_, nullptr) << "ZBPro showed no window";
     // The splash screen is a dialog too: the dialogs the tests look for come after it.
@@ -290,6 +294,7 @@ class HelpTest : public testing::Test {
       Sleep(100);
     return found;
   }
+  std::unique_ptr<Installation> installed_;  // destroyed after the program it holds
   ProcessDriver program_;
   HWND frame_ = nullptr;
 };
@@ -380,8 +385,7 @@ TEST_F(HelpTest, EveryWindowOfTheMainWindowHasAHelpContext) {
   ASSERT_FALSE(mapped.empty()) << "ZBProenu.hlp has no map";
   for (const ControlTopic& c : kControlTopics)
     EXPECT_TRUE(mapped.count(c.id)) << c.what << " (" << c.id << ") has no context";
-  Installation installed(true);
-  Start(installed);
+  Start(true);
   if (HasFatalFailure()) return;
   std::vector<HWND> windows;
   EnumChildWindows(
@@ -406,8 +410,7 @@ TEST_F(HelpTest, EveryWindowOfTheMainWindowHasAHelpContext) {
 // The running program: F1 (a key of the user's) shows the contents, and each topic command of
 // the Help menu shows its topic.
 TEST_F(HelpTest, F1AndTheTopicCommandsOfTheProgramShowTheirTopics) {
-  Installation installed(true);
-  Start(installed);
+  Start(true);
   if (HasFatalFailure()) return;
   // F1's command, which the key gives where no window has the keyboard (the key in each pane
   // is pressed on the main window by ui_input_tests, which check the help call it makes).
@@ -445,8 +448,7 @@ HWND ControlOf(HWND frame, int id) {
 // once for one press: from the F1 key's command, and from the key itself pressed in a pane
 // (where the window's own help request answers it).
 TEST_F(HelpTest, WithoutTheHelpFileF1SaysOnceWhichFileIsMissing) {
-  Installation installed(false);
-  Start(installed);
+  Start(false);
   if (HasFatalFailure()) return;
   auto missingBoxes = [this] {
     size_t count = 0;
@@ -489,8 +491,7 @@ TEST_F(HelpTest, WithoutTheHelpFileF1SaysOnceWhichFileIsMissing) {
 
 // The tip of the day stays reachable from the Help menu after the user switched it off.
 TEST_F(HelpTest, TheTipOfTheDayOpensFromTheMenuWhenSwitchedOff) {
-  Installation installed(true);
-  Start(installed);
+  Start(true);
   if (HasFatalFailure()) return;
   PostMessageA(frame_, WM_COMMAND, ID_HELP_TIP_OF_DAY, 0);
   HWND tip = WaitForDialog("Tip of the Day");
@@ -502,8 +503,7 @@ TEST_F(HelpTest, TheTipOfTheDayOpensFromTheMenuWhenSwitchedOff) {
 // F1 on each page of both sheets shows that page's topic (the sheet's Help button).
 // The topic is titled after the page's own caption, so a page renamed without its topic shows.
 TEST_F(HelpTest, F1OnEachSheetPageShowsThePagesTopic) {
-  Installation installed(true);
-  Start(installed);
+  Start(true);
   if (HasFatalFailure()) return;
   struct Sheet {
     UINT command;

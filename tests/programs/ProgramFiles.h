@@ -52,8 +52,17 @@ class Installation {
     folder_ = std::string(temp) + "zbtest-" + tag + "-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder_.c_str(), nullptr);
   }
+  // A program the test started and closed may still be ending, its files still in use: on a
+  // busy machine that takes seconds. The copy waits for them up to a minute, so that nothing is
+  // left behind for the next run; the test's verdict is already given.
   ~Installation() {
-    for (const std::string& file : files_) DeleteFileA(file.c_str());
+    for (int tries = 0; tries < 600; ++tries) {
+      bool left = false;
+      for (const std::string& file : files_)
+        left = (!DeleteFileA(file.c_str()) && Exists(file)) || left;
+      if (!left) break;
+      Sleep(100);
+    }
     RemoveDirectoryA(folder_.c_str());
   }
   Installation(const Installation&) = delete;
