@@ -53,7 +53,20 @@ class Installation {
     CreateDirectoryA(folder_.c_str(), nullptr);
   }
   ~Installation() {
-    for (const std::string& file : files_) DeleteFileA(file.c_str());
+    // A program that has just ended may still hold its own files for a moment on a busy
+    // machine (Wine lets go of the program and its modules after the process is gone): they are
+    // tried again for a while, so that nothing stays behind.
+    for (int tries = 0; tries < 300; ++tries) {
+      bool held = false;
+      for (const std::string& file : files_) {
+        SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (DeleteFileA(file.c_str())) continue;
+        const DWORD error = GetLastError();
+        held = held || (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND);
+      }
+      if (!held) break;
+      Sleep(100);
+    }
     RemoveDirectoryA(folder_.c_str());
   }
   Installation(const Installation&) = delete;
