@@ -52,15 +52,19 @@ class Installation {
     folder_ = std::string(temp) + "zbtest-" + tag + "-" + std::to_string(GetCurrentProcessId());
     CreateDirectoryA(folder_.c_str(), nullptr);
   }
-  // A program the test started and closed may still be ending, its files still in use: on a
-  // busy machine that takes seconds. The copy waits for them up to a minute, so that nothing is
-  // left behind for the next run; the test's verdict is already given.
   ~Installation() {
-    for (int tries = 0; tries < 600; ++tries) {
-      bool left = false;
-      for (const std::string& file : files_)
-        left = (!DeleteFileA(file.c_str()) && Exists(file)) || left;
-      if (!left) break;
+    // A program that has just ended may still hold its own files for a moment on a busy
+    // machine (Wine lets go of the program and its modules after the process is gone): they are
+    // tried again for a while, so that nothing stays behind.
+    for (int tries = 0; tries < 300; ++tries) {
+      bool held = false;
+      for (const std::string& file : files_) {
+        SetFileAttributesA(file.c_str(), FILE_ATTRIBUTE_NORMAL);
+        if (DeleteFileA(file.c_str())) continue;
+        const DWORD error = GetLastError();
+        held = held || (error != ERROR_FILE_NOT_FOUND && error != ERROR_PATH_NOT_FOUND);
+      }
+      if (!held) break;
       Sleep(100);
     }
     RemoveDirectoryA(folder_.c_str());
