@@ -545,17 +545,18 @@ TEST_F(UpdateWorkerTest, TheListAndAnArchiveReadTheirLengthOneWay) {
       EXPECT_TRUE(ui.messages.empty());
       ASSERT_EQ(ui.downloadFailures.size(), 1u);
       EXPECT_EQ(ui.downloadFailures[0].reason, DownloadFailure::kServer);
+      // The lengths never reached are all past the list's size for the archive.
       EXPECT_EQ(ui.downloadFailures[0].answer.reason, a.kind == zbtest::LengthAnswer::kRefused
                                                           ? ServerFailure::kBadLength
-                                                          : ServerFailure::kCutShort);
+                                                          : ServerFailure::kTooLarge);
       EXPECT_EQ(ui.downloadFailures[0].answer.host, server.Host());
       EXPECT_EQ(ui.downloadFailures[0].file, "tool.dll");
     }
   }
 }
 
-// An archive trickled a byte every tenth of a second is never quiet for a time-out (the
-// default 45 steps of 50 ms, twenty times the pause); it is given up at the bound its listed
+// An archive trickled a byte every tenth of a second is never quiet for a time-out (45 steps of
+// 50 ms, twenty times the pause); it is given up at the bound its listed
 // size gives (4,000 bytes: 64 s, the wait steps shortened here; the whole trickle would take
 // 400) and said with its reason. A cancel during the trickle still ends it at once, without a
 // word.
@@ -566,6 +567,7 @@ TEST_F(UpdateWorkerTest, AnArchiveTrickledPastItsBoundIsGivenUp) {
     Steps() { SockletSetWaitStep(50); }
     ~Steps() { SockletSetWaitStep(0); }
   } steps;
+  settings.timeoutSeconds = 45;
   for (bool cancelled : {false, true}) {
     SCOPED_TRACE(cancelled ? "cancelled" : "left to run");
     ui = FakeUi();
@@ -644,8 +646,13 @@ TEST_F(UpdateWorkerTest, DownloadsStopAtTheirSizeBound) {
       ASSERT_EQ(ui.catalogueFailures.size(), 1u) << c.what;
       EXPECT_EQ(ui.catalogueFailures[0].reason, ServerFailure::kTooLarge) << c.what;
     } else {
-      EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_DOWNLOAD_FAILED}) << c.what;
+      // Stopped at the list's size for it, and said so with that size.
+      EXPECT_TRUE(ui.messages.empty()) << c.what;
+      ASSERT_EQ(ui.downloadFailures.size(), 1u) << c.what;
+      EXPECT_EQ(ui.downloadFailures[0].answer.reason, ServerFailure::kTooLarge) << c.what;
+      EXPECT_EQ(ui.downloadFailures[0].answer.limit, static_cast<long>(toolArq.size())) << c.what;
     }
+    EXPECT_TRUE(ui.failed) << c.what;
     EXPECT_EQ(ReadFileText(app.File("versions.ini")), "<missing>") << c.what;
     EXPECT_EQ(GetFileAttributesA(app.File("download").c_str()), INVALID_FILE_ATTRIBUTES) << c.what;
     EXPECT_EQ(app.CountFiles(), 2) << c.what;
