@@ -619,7 +619,10 @@ TEST_P(UpdateDialogLists, AListThatCannotBeReadIsSaidWithItsReason) {
       std::string intro = AfxLoadString(IDS_UPDATE_SERVERS_FAILED);
       intro.resize(intro.find("%s"));
       EXPECT_EQ(box.find(intro), 0u) << box;
-      EXPECT_NE(box.find(server.Host() + ": " + c.told), std::string::npos) << box;
+      // The one server tried, named on its line with the reason.
+      const size_t line = box.find("\n" + server.Host() + ": ");
+      EXPECT_NE(line, std::string::npos) << box;
+      EXPECT_NE(box.find(c.told, line), std::string::npos) << box;
     } else {
       EXPECT_EQ(user.messages, std::vector<std::string>{});
       EXPECT_EQ(user.rows.size(), c.offered) << "the list was read and its new files offered";
