@@ -80,7 +80,6 @@
 #define IDS_UPDATE_REFUSED_SIZE 538   // (file, size as listed) no update is that large
 #define IDS_UPDATE_REFUSED_NAME 539   // (file) the name reaches outside the program folder
 #define IDS_UPDATE_REFUSED_MORE 540   // (count) more such files not named
-#define IDS_UPDATE_LIST_FAILED 541      // (reason) the list of files could not be read
 #define IDS_UPDATE_LIST_STATUS 542      // (status) the server answered with another status
 #define IDS_UPDATE_LIST_TOO_LARGE 543   // (KB) the list is larger than any list of files
 #define IDS_UPDATE_LIST_CUT 544         // (bytes received, bytes announced)
@@ -91,9 +90,17 @@
 #define IDS_UPDATE_LIST_TOO_SLOW 9452   // (seconds) the list did not come whole within the bound
 #define IDS_UPDATE_LIST_NOT_A_LIST 9453 // what came is binary, UTF-16 or has no file list
 #define IDS_UPDATE_LIST_BAD_LENGTH 9470 // the list came with a length no body can have
-#define IDS_UPDATE_ARCHIVE_BAD_LENGTH 9471 // (file) its archive came with such a length
-#define IDS_UPDATE_ARCHIVE_TOO_SLOW 9472   // (file, seconds) its archive was not whole in time
 #define IDS_UPDATE_MAIN_RUNNING 9473       // ZBPro must be closed first: Retry or Cancel
+// Why an update server's answer could not be used. The reasons IDS_UPDATE_LIST_CUT, _STOPPED,
+// _NOT_SAVED, _TOO_SLOW and _BAD_LENGTH say "it" and serve an archive's download as well.
+#define IDS_UPDATE_SERVERS_FAILED 22340    // (the servers' lines) no server gave the list
+#define IDS_UPDATE_SERVER_LINE 22341       // (host, reason) one server tried
+#define IDS_UPDATE_NOT_REACHED 22342       // no connection to the server
+#define IDS_UPDATE_SILENT 22343            // (seconds) connected, no answer within the time-out
+#define IDS_UPDATE_CLOSED 22344            // connected, closed without an answer
+#define IDS_UPDATE_ARCHIVE_FAILED 22345    // (file, host, reason) an archive was not had
+#define IDS_UPDATE_ARCHIVE_STATUS 22346    // (status) another status than the archive
+#define IDS_UPDATE_ARCHIVE_TOO_LARGE 22347 // (bytes) more than the list's size for it
 #define IDC_CONFIRM_WHATSNEW 550
 #define IDC_CONFIRM_TOTAL 551
 #define IDC_UPDATE_RATE 552

@@ -136,6 +136,7 @@ long ArchiveDownloadLimit(const CatalogueEntry& entry) {
 
 long ArchiveTransferSeconds(const CatalogueEntry& entry) {
   const long limit = ArchiveDownloadLimit(entry);
-  return UpdateCatalog::kArchiveStartSeconds +
-         (limit + UpdateCatalog::kLeastArchiveRate - 1) / UpdateCatalog::kLeastArchiveRate;
+  const bool listed = entry.sizeListed && entry.size > 0;
+  const long rate = listed ? UpdateCatalog::kLeastArchiveRate : UpdateCatalog::kUnlistedArchiveRate;
+  return UpdateCatalog::kArchiveStartSeconds + (limit + rate - 1) / rate;
 }

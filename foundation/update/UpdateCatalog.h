@@ -57,6 +57,11 @@ struct UpdateCatalog {
   // minute more for the connection and the answer's head.
   static constexpr long kLeastArchiveRate = 1024;  // bytes per second
   static constexpr long kArchiveStartSeconds = 60;
+  // An archive the list gives no size has nothing to measure its rate against. It is bounded in
+  // minutes, as the largest archive the program takes would be at a rate any line of today
+  // gives (512 KB a second): a minute for the start and a little over four for the bytes, not
+  // the day and a half the least rate would give it.
+  static constexpr long kUnlistedArchiveRate = 512L * 1024;  // bytes per second
 
   std::vector<CatalogueEntry> entries;  // in listing order; a name listed twice: the later one
   // Listed names refused as unsafe or with absurd sizes; a name listed again later counts as
@@ -91,7 +96,7 @@ bool IsDownloadableArchiveName(const std::string& name);
 // positive one.
 long ArchiveDownloadLimit(const CatalogueEntry& entry);
 // The seconds an entry's archive download may take as a whole: the start allowance and its
-// download limit at the least rate.
+// download limit at the least rate, or, without a listed size, at the unlisted archives' rate.
 long ArchiveTransferSeconds(const CatalogueEntry& entry);
 
 // True for the engine data files ("engines.dat", "categories.dat", in any case).

@@ -14,17 +14,20 @@ std::string RelaunchErrorMessage(long code) {
 UpdateSessionResult RunUpdateSession(const UpdateSettings& settings, ServerStore& servers,
                                      const NQCommandLineInfo& command, const Relauncher& relaunch,
                                      CWinThread* thread) {
+  UpdateSessionResult result;
   {
     CZBUpdateDlg dialog(settings, servers);
     if (thread) thread->m_pMainWnd = &dialog;
-    dialog.DoModal();
+    result.failed = dialog.DoModal() == IDABORT;
     if (thread) thread->m_pMainWnd = nullptr;
   }
-  UpdateSessionResult result;
   if (!command.m_launch && !command.m_file) return result;
   result.relaunched = true;
   result.relaunchResult = relaunch(settings.programFolder, command.m_documentPath);
-  if (result.relaunchResult <= 32) ShowRelaunchError(result.relaunchResult);
+  if (result.relaunchResult <= 32) {
+    ShowRelaunchError(result.relaunchResult);
+    result.failed = true;
+  }
   return result;
 }
 

@@ -16,12 +16,15 @@ using Relauncher =
     std::function<long(const std::string& programFolder, const std::string& documentPath)>;
 
 struct UpdateSessionResult {
+  // A box told that the update was given up (or left files out), or the main program could not
+  // be started again: the program ends with exit code 1.
+  bool failed = false;
   bool relaunched = false;
   long relaunchResult = 0;
 };
 
-// The dialog is the thread's main window while it runs. A failed relaunch is reported to the
-// user.
+// The dialog is the thread's main window while it runs. The main program is started again after
+// any run, failed or not; a failed relaunch is reported to the user.
 UpdateSessionResult RunUpdateSession(const UpdateSettings& settings, ServerStore& servers,
                                      const NQCommandLineInfo& command, const Relauncher& relaunch,
                                      CWinThread* thread = nullptr);

@@ -104,7 +104,7 @@ BOOL CZBUpdateApp::InitInstance() {
   ReadProxySettings(settings);
   CRegistryServerStore servers;
   bool debug = m_command->m_debug;
-  RunUpdateSession(
+  UpdateSessionResult session = RunUpdateSession(
       settings, servers, *m_command,
       [debug](const std::string& folder, const std::string& document) {
         std::string lines;
@@ -113,6 +113,8 @@ BOOL CZBUpdateApp::InitInstance() {
         return result;
       },
       this);
+  // A scripted start learns of a failure the box told the user.
+  if (session.failed) m_exitCode = 1;
   return FALSE;
 }
 

@@ -95,7 +95,9 @@ void CZBUpdateDlg::StartWorker() {
         if (animation) ::PostMessageA(animation, ACM_STOP, 0, 0);
       },
       [](const std::vector<RefusedEntry>& files) { ShowUpdateText(RefusedFilesText(files)); },
-      [](const CatalogueFailure& failure) { ShowUpdateText(CatalogueFailureText(failure)); },
+      [](const std::vector<ServerFailure>& servers) {
+        ShowUpdateText(CatalogueFailureText(servers));
+      },
       [](const DownloadFailure& failure) { ShowUpdateText(DownloadFailureText(failure)); });
   m_worker = std::make_unique<CUpdateWorker>(m_settings, m_servers, *m_ui);
   // A framework thread: the confirmation dialog runs modally on it.
@@ -159,33 +161,47 @@ std::string CZBUpdateDlg::RefusedFilesText(const std::vector<RefusedEntry>& file
 
 namespace {
 
-// A language-module format filled with numbers.
+// A language-module format filled in; the text is as long as it needs to be.
 template <class... Values>
 std::string Formatted(UINT id, Values... values) {
-  char text[512] = {};
-  std::snprintf(text, sizeof text, AfxLoadString(id).c_str(), values...);
+  const std::string format = AfxLoadString(id);
+  int length = std::snprintf(nullptr, 0, format.c_str(), values...);
+  if (length <= 0) return std::string();
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format.c_str(), values...);
+  text.resize(static_cast<size_t>(length));
   return text;
 }
 
-std::string CatalogueFailureReason(const CatalogueFailure& failure) {
+// Why a server's answer could not be used, as the end of a sentence; an archive has texts of its
+// own where the list's would name the list.
+std::string FailureReason(const ServerFailure& failure, bool archive) {
   switch (failure.reason) {
-    case CatalogueFailure::kStatus:
-      return Formatted(IDS_UPDATE_LIST_STATUS, failure.status);
-    case CatalogueFailure::kTooLarge:
-      return Formatted(IDS_UPDATE_LIST_TOO_LARGE, UpdateCatalog::kMaxCatalogueBytes / 1024);
-    case CatalogueFailure::kCutShort:
+    case ServerFailure::kNotReached:
+      return AfxLoadString(IDS_UPDATE_NOT_REACHED);
+    case ServerFailure::kSilent:
+      return Formatted(IDS_UPDATE_SILENT, failure.boundSeconds);
+    case ServerFailure::kClosed:
+      return AfxLoadString(IDS_UPDATE_CLOSED);
+    case ServerFailure::kStatus:
+      return Formatted(archive ? IDS_UPDATE_ARCHIVE_STATUS : IDS_UPDATE_LIST_STATUS,
+                       failure.status);
+    case ServerFailure::kTooLarge:
+      return archive ? Formatted(IDS_UPDATE_ARCHIVE_TOO_LARGE, failure.limit)
+                     : Formatted(IDS_UPDATE_LIST_TOO_LARGE, UpdateCatalog::kMaxCatalogueBytes / 1024);
+    case ServerFailure::kCutShort:
       return Formatted(IDS_UPDATE_LIST_CUT, failure.received, failure.announced);
-    case CatalogueFailure::kStopped:
+    case ServerFailure::kStopped:
       return Formatted(IDS_UPDATE_LIST_STOPPED, failure.received);
-    case CatalogueFailure::kEmpty:
+    case ServerFailure::kEmpty:
       return AfxLoadString(IDS_UPDATE_LIST_EMPTY);
-    case CatalogueFailure::kNotSaved:
+    case ServerFailure::kNotSaved:
       return AfxLoadString(IDS_UPDATE_LIST_NOT_SAVED);
-    case CatalogueFailure::kTooSlow:
+    case ServerFailure::kTooSlow:
       return Formatted(IDS_UPDATE_LIST_TOO_SLOW, failure.boundSeconds);
-    case CatalogueFailure::kNotAList:
+    case ServerFailure::kNotAList:
       return AfxLoadString(IDS_UPDATE_LIST_NOT_A_LIST);
-    case CatalogueFailure::kBadLength:
+    case ServerFailure::kBadLength:
       return AfxLoadString(IDS_UPDATE_LIST_BAD_LENGTH);
     default:
       return AfxLoadString(IDS_UPDATE_LIST_NOT_READ);
@@ -194,21 +210,26 @@ std::string CatalogueFailureReason(const CatalogueFailure& failure) {
 
 }  // namespace
 
-std::string CZBUpdateDlg::CatalogueFailureText(const CatalogueFailure& failure) {
-  std::string reason = CatalogueFailureReason(failure);
-  return Formatted(IDS_UPDATE_LIST_FAILED, reason.c_str());
+std::string CZBUpdateDlg::CatalogueFailureText(const std::vector<ServerFailure>& servers) {
+  // The profile may list many servers; the box names the first few and counts the rest.
+  const size_t kNamed = 10;
+  std::string lines;
+  for (size_t i = 0; i < servers.size() && i < kNamed; ++i) {
+    std::string host = Shortened(servers[i].host);
+    lines += (i ? "\n" : "") + Formatted(IDS_UPDATE_SERVER_LINE, host.c_str(),
+                                         FailureReason(servers[i], false).c_str());
+  }
+  if (servers.size() > kNamed)
+    lines += "\n" + Formatted(IDS_UPDATE_REFUSED_MORE, static_cast<int>(servers.size() - kNamed));
+  return Formatted(IDS_UPDATE_SERVERS_FAILED, lines.c_str());
 }
 
 std::string CZBUpdateDlg::DownloadFailureText(const DownloadFailure& failure) {
+  if (failure.reason != DownloadFailure::kServer) return AfxLoadString(IDS_UPDATE_DOWNLOAD_FAILED);
   std::string file = Shortened(failure.file);
-  switch (failure.reason) {
-    case DownloadFailure::kBadLength:
-      return Formatted(IDS_UPDATE_ARCHIVE_BAD_LENGTH, file.c_str());
-    case DownloadFailure::kTooSlow:
-      return Formatted(IDS_UPDATE_ARCHIVE_TOO_SLOW, file.c_str(), failure.boundSeconds);
-    default:
-      return AfxLoadString(IDS_UPDATE_DOWNLOAD_FAILED);
-  }
+  std::string host = Shortened(failure.answer.host);
+  return Formatted(IDS_UPDATE_ARCHIVE_FAILED, file.c_str(), host.c_str(),
+                   FailureReason(failure.answer, true).c_str());
 }
 
 void CZBUpdateDlg::OnCancel() {
@@ -257,8 +278,8 @@ LRESULT CZBUpdateDlg::OnProgress(WPARAM wParam, LPARAM) {
   return 0;
 }
 
-LRESULT CZBUpdateDlg::OnFinish(WPARAM, LPARAM) {
-  EndDialog(IDOK);
+LRESULT CZBUpdateDlg::OnFinish(WPARAM wParam, LPARAM) {
+  EndDialog(wParam ? IDABORT : IDOK);
   return 0;
 }
 

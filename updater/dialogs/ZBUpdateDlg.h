@@ -30,8 +30,8 @@ class CZBUpdateDlg : public CDialog {
   static std::string TimeLeftLine(uint32_t secondsLeft);
   // The message that names the files the catalogue lists but the update leaves as they are.
   static std::string RefusedFilesText(const std::vector<RefusedEntry>& files);
-  // The message that says the list of files could not be read, with the reason.
-  static std::string CatalogueFailureText(const CatalogueFailure& failure);
+  // The message that says no server gave a list of files, naming each server tried and why.
+  static std::string CatalogueFailureText(const std::vector<ServerFailure>& servers);
   // The message that says an archive could not be had, with the reason.
   static std::string DownloadFailureText(const DownloadFailure& failure);
 

@@ -206,7 +206,8 @@ TEST(UpdateHandOver, MainProgramIsFoundByItsWindowClass) {
 // The update program beside a main program that stays open: a box says that it must be closed
 // first, with Retry and Cancel. Retry while it is still open asks again; Cancel ends the update
 // program with exit code 1, nothing of the update run (no start log) and no second main program
-// started. Retry once the main program has closed goes on with the update and ends with 0.
+// started. Retry once the main program has closed goes on with the update, which, with no server
+// there, says so in a box and ends with 1 too, and starts the main program again.
 TEST(UpdateHandOver, BesideAnOpenMainProgramTheUserIsAskedToCloseItFirst) {
   for (bool closedBeforeRetry : {false, true}) {
     SCOPED_TRACE(closedBeforeRetry ? "closed, then Retry" : "left open, Retry, then Cancel");
@@ -225,6 +226,15 @@ TEST(UpdateHandOver, BesideAnOpenMainProgramTheUserIsAskedToCloseItFirst) {
     if (closedBeforeRetry) {
       main.reset();
       EXPECT_TRUE(handover::AnswerWithKey(box, VK_RETURN));  // Retry, the default button
+      // The update runs: its one server is not there, which the next box says.
+      HWND told = nullptr;
+      ASSERT_TRUE(WaitUntil([&] {
+        told = handover::ShownBox(process.dwProcessId);
+        return told && told != box && !handover::BoxText(told).empty();
+      }));
+      EXPECT_NE(handover::BoxText(told).find("127.0.0.1:1: "), std::string::npos)
+          << handover::BoxText(told);
+      EXPECT_TRUE(handover::AnswerWithKey(told, VK_RETURN));
     } else {
       EXPECT_TRUE(handover::AnswerWithKey(box, VK_RETURN));
       // Still open: asked again.
@@ -238,7 +248,8 @@ TEST(UpdateHandOver, BesideAnOpenMainProgramTheUserIsAskedToCloseItFirst) {
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
     if (closedBeforeRetry) {
-      EXPECT_EQ(code, 0u);
+      // The update failed for want of a server, which makes the exit code 1 as well.
+      EXPECT_EQ(code, 1u);
       EXPECT_NE(ReadFileText(program.folder.File("zbu_dbgs.txt")), "<missing>");
       EXPECT_EQ(program.WaitForRecorder(), "1\n\n");
     } else {

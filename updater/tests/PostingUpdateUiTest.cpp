@@ -49,9 +49,10 @@ TEST(PostingUpdateUi, EveryCallBecomesAMessageForTheDialog) {
   path = "changed at once";  // the message holds its own copy
   ui.SetProgress(140);
   ui.SetTransferRate(2048, 75);
-  ui.Finish();
+  ui.Finish(false);
+  ui.Finish(true);
   std::vector<Posted> p = Drain(window);
-  ASSERT_EQ(p.size(), 8u);
+  ASSERT_EQ(p.size(), 9u);
   EXPECT_EQ(p[0].message, 0x4DEu);
   EXPECT_EQ(p[0].wParam, static_cast<WPARAM>(IDS_UPD_FETCHING));
   EXPECT_EQ(p[1].message, 0x4DFu);
@@ -67,6 +68,10 @@ TEST(PostingUpdateUi, EveryCallBecomesAMessageForTheDialog) {
   EXPECT_EQ(p[6].message, 0x4E3u);
   EXPECT_EQ(p[6].lParam, 75);
   EXPECT_EQ(p[7].message, 0x4E2u);
+  EXPECT_EQ(p[7].wParam, 0u);
+  // A run given up with a box ends the dialog as failed.
+  EXPECT_EQ(p[8].message, 0x4E2u);
+  EXPECT_EQ(p[8].wParam, 1u);
   EXPECT_TRUE(ui.ConfirmUpdates(CFileInfoTable(), {"tool.dll"}));
   ui.ShowMessage(IDS_UPD_INSTALLED);
   EXPECT_EQ(shown, IDS_UPD_INSTALLED);

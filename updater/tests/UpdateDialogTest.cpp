@@ -18,6 +18,8 @@
 
 #include "foundation/codec/Crusher.h"
 #include "foundation/net/Socklet.h"
+#include "foundation/tests/net/NetTestSupport.h"
+#include "foundation/update/UpdateCatalog.h"
 #include "framework/app/AfxResource.h"
 #include "resources/resource.h"
 #include "tests/servers/UpdateTestServer.h"
@@ -371,8 +373,8 @@ TEST_F(UpdateDialogTest, AFileListedTooLargeIsNamedInsteadOfAPlainEnd) {
 // two minutes; the wait steps are 50 ms here). The box names the file and the bound, like the
 // list's, and nothing is installed.
 TEST_F(UpdateDialogTest, AnArchiveTrickledPastItsBoundIsGivenUpWithABox) {
-  // A byte every tenth of a second: twenty times within the download's time-out of 45 steps
-  // of 50 ms, and 400 s for the whole archive.
+  // A byte every tenth of a second: twenty times within a time-out of 45 steps of 50 ms, and
+  // 400 s for the whole archive.
   server.PublishTrickledArchive("/zubrin/latest/tool.arq", std::string(4000, 'a'), 100);
   server.PublishCatalogue(zbtest::MakeCatalogue(
       {{"tool.dll", "2.10.301.0", 4000, "/zubrin/latest/tool.arq", 0, ""}}, {server.Host()}));
@@ -380,6 +382,7 @@ TEST_F(UpdateDialogTest, AnArchiveTrickledPastItsBoundIsGivenUpWithABox) {
     Steps() { SockletSetWaitStep(50); }
     ~Steps() { SockletSetWaitStep(0); }
   } steps;
+  settings.timeoutSeconds = 45;
   UpdateSessionResult result;
   {
     User user(kInstall);
@@ -389,14 +392,113 @@ TEST_F(UpdateDialogTest, AnArchiveTrickledPastItsBoundIsGivenUpWithABox) {
     EXPECT_EQ(user.rows.size(), 1u);
     ASSERT_EQ(user.messages.size(), 1u) << testing::PrintToString(user.messages);
     const std::string& box = user.messages[0];
-    EXPECT_NE(box.find("the download for tool.dll too slowly"), std::string::npos) << box;
+    EXPECT_EQ(box.find("The download for tool.dll could not be had from the update server " +
+                       server.Host() + ": the server sent it too slowly"),
+              0u)
+        << box;
     EXPECT_NE(box.find("not complete after 64 seconds"), std::string::npos) << box;
   }
+  EXPECT_TRUE(result.failed);
   EXPECT_EQ(server.RequestsFor("/zubrin/latest/tool.arq"), 1);
   EXPECT_EQ(ReadFileText(app.File("tool.dll")), oldDll);
   EXPECT_EQ(app.CountFiles(), 2);
   EXPECT_TRUE(result.relaunched);
 }
+
+// What the update server does with an archive the user confirmed, and what the user is then
+// told: a box naming the file, the server and why (no answer within the time-out, cut after so
+// many bytes, an error status, an archive listed without a size dripped past its bound), and a
+// run that ends as failed; or, after Cancel, no word and no failure. Either way nothing is
+// installed and the main program is started again. The silent server is waited for a time-out
+// of three seconds (the list, asked first, comes at once). The bound of the archive listed
+// without a size is measured on the test's clock, which stands still until the archive is
+// asked for and then moves on a fortieth of the bound at each look: a drip of a byte every
+// tenth of a second is cut after a few seconds, whatever the machine's speed.
+struct ArchiveCase {
+  const char* name;
+  enum Behaviour { kSilent, kCut, kErrorStatus, kDripping, kDrippingCancelled } behaviour;
+  const char* told;  // the reason the box gives; null: no box
+};
+
+class UpdateDialogArchives : public UpdateDialogTest,
+                             public ::testing::WithParamInterface<ArchiveCase> {};
+
+TEST_P(UpdateDialogArchives, AnArchiveNotHadIsToldWithItsReason) {
+  const ArchiveCase& c = GetParam();
+  const std::string archive = "/zubrin/latest/tool.arq";
+  const std::string bytes(4000, 'a');
+  const bool dripping =
+      c.behaviour == ArchiveCase::kDripping || c.behaviour == ArchiveCase::kDrippingCancelled;
+  zbtest::HttpResponse answer = zbtest::HttpResponse::Text(bytes, "application/octet-stream");
+  if (c.behaviour == ArchiveCase::kSilent) answer.stallAfter = 0;
+  if (c.behaviour == ArchiveCase::kCut) answer.truncateAfter = answer.Wire().size() - 2000;
+  if (c.behaviour == ArchiveCase::kErrorStatus)
+    answer = zbtest::HttpResponse::Text("<html>Service Unavailable</html>", "text/html", 503);
+  if (dripping) {
+    answer.framing = zbtest::HttpResponse::Body::Close;
+    answer.pieceSize = 1;
+    answer.pieceDelayMs = 100;
+  }
+  server.Route(archive, answer);
+  std::string list = zbtest::MakeCatalogue(
+      {{"tool.dll", "2.10.301.0", 4000, archive, 0, ""}}, {server.Host()});
+  // Listed without a size: the line goes.
+  if (dripping) list.erase(list.find("Size=4000\r\n"), 11);
+  server.PublishCatalogue(list);
+  settings.timeoutSeconds = c.behaviour == ArchiveCase::kSilent ? 3 : 45;
+  nettest::TestTicks ticks;
+  const long unlistedBound = UpdateCatalog::kArchiveStartSeconds +
+                             UpdateCatalog::kMaxUnlistedArchiveBytes / UpdateCatalog::kUnlistedArchiveRate;
+  std::atomic<bool> asked{false};
+  std::thread clock([&] {
+    // The archive's request is the last thing asked; the bound was set just before it.
+    WaitUntil([&] { return server.RequestsFor(archive) > 0 || asked; }, 60000);
+    if (c.behaviour == ArchiveCase::kDripping) ticks.StepEachRead(unlistedBound * 1000 / 40);
+  });
+  UpdateSessionResult result;
+  {
+    std::function<bool()> transferStarted = [&] { return server.RequestsFor(archive) > 0; };
+    User user(kInstall,
+              c.behaviour == ArchiveCase::kDrippingCancelled ? IDS_UPDATE_DOWNLOADING : 0,
+              transferStarted);
+    result = Run("/update /launch");
+    asked = true;
+    clock.join();
+    user.Stop();
+    EXPECT_EQ(user.problems, std::vector<std::string>{});
+    EXPECT_EQ(user.rows.size(), 1u);
+    if (c.told) {
+      ASSERT_EQ(user.messages.size(), 1u) << testing::PrintToString(user.messages);
+      const std::string& box = user.messages[0];
+      EXPECT_EQ(box.find("The download for tool.dll could not be had from the update server " +
+                         server.Host() + ": " + c.told),
+                0u)
+          << box;
+    } else {
+      EXPECT_EQ(user.messages, std::vector<std::string>{});
+    }
+  }
+  EXPECT_EQ(server.RequestsFor(archive), 1);
+  EXPECT_EQ(result.failed, c.told != nullptr);
+  EXPECT_EQ(ReadFileText(app.File("tool.dll")), oldDll);
+  EXPECT_EQ(app.CountFiles(), 2);
+  EXPECT_TRUE(result.relaunched);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UpdateDialogArchives,
+    ::testing::Values(
+        ArchiveCase{"Silent", ArchiveCase::kSilent,
+                    "the server took the connection but did not answer within 3 seconds."},
+        ArchiveCase{"CutAfter2000Bytes", ArchiveCase::kCut,
+                    "the server sent only 2000 of its 4000 bytes."},
+        ArchiveCase{"ErrorStatus", ArchiveCase::kErrorStatus,
+                    "the server answered with status 503 instead of the file."},
+        ArchiveCase{"DrippedWithoutASize", ArchiveCase::kDripping,
+                    "the server sent it too slowly: it was not complete after 316 seconds."},
+        ArchiveCase{"DrippedWithoutASizeAndCancelled", ArchiveCase::kDrippingCancelled,
+                    nullptr}),
+    [](const ::testing::TestParamInfo<ArchiveCase>& info) { return std::string(info.param.name); });
 
 // What the update server answers for the list of files, and what the user is then told. A list
 // that cannot be read (too large, cut off by a dropped connection, left unfinished by a server
@@ -514,10 +616,13 @@ TEST_P(UpdateDialogLists, AListThatCannotBeReadIsSaidWithItsReason) {
       EXPECT_TRUE(user.rows.empty()) << "nothing was offered";
       ASSERT_EQ(user.messages.size(), 1u) << testing::PrintToString(user.messages);
       const std::string& box = user.messages[0];
-      std::string intro = AfxLoadString(IDS_UPDATE_LIST_FAILED);
+      std::string intro = AfxLoadString(IDS_UPDATE_SERVERS_FAILED);
       intro.resize(intro.find("%s"));
       EXPECT_EQ(box.find(intro), 0u) << box;
-      EXPECT_NE(box.find(c.told), std::string::npos) << box;
+      // The one server tried, named on its line with the reason.
+      const size_t line = box.find("\n" + server.Host() + ": ");
+      EXPECT_NE(line, std::string::npos) << box;
+      EXPECT_NE(box.find(c.told, line), std::string::npos) << box;
     } else {
       EXPECT_EQ(user.messages, std::vector<std::string>{});
       EXPECT_EQ(user.rows.size(), c.offered) << "the list was read and its new files offered";
@@ -526,6 +631,7 @@ TEST_P(UpdateDialogLists, AListThatCannotBeReadIsSaidWithItsReason) {
   EXPECT_EQ(server.RequestsFor(zbtest::UpdateTestServer::kCataloguePath), 1);
   EXPECT_EQ(ReadFileText(app.File("tool.dll")), oldDll);
   EXPECT_EQ(app.CountFiles(), 2);  // no part of the list left behind
+  EXPECT_EQ(result.failed, c.told != nullptr);
   EXPECT_TRUE(result.relaunched);
 }
 
@@ -582,6 +688,8 @@ TEST_P(UpdateDialogKeepsFiles, OldFilesStayAndTheMainProgramStartsAgain) {
                                  zbtest::ArchiveOf({{"tool.dll", newDll}}), 100);
     CrusherShutdown();
   }
+  // The stalled transfer is ended by the user's Cancel, long before its time-out.
+  if (c.stallFirstArchive) settings.timeoutSeconds = 45;
   HANDLE locked = INVALID_HANDLE_VALUE;
   if (c.lockReadme) {
     locked = CreateFileA(app.File("readme.txt").c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr,
@@ -614,6 +722,8 @@ TEST_P(UpdateDialogKeepsFiles, OldFilesStayAndTheMainProgramStartsAgain) {
     EXPECT_EQ(GetFileAttributesA(app.File(archive).c_str()) != INVALID_FILE_ATTRIBUTES,
               c.archivesKept)
         << archive;
+  // Saying no or cancelling is no failure; a failed install told in a box is.
+  EXPECT_EQ(result.failed, c.lockReadme);
   EXPECT_TRUE(result.relaunched);
   EXPECT_EQ(relaunchDocument, "C:\\my sites\\shop.zbp");
 }
@@ -659,48 +769,186 @@ TEST(UpdateDialogResources, ClipPlaysAndIconLoadsFromTheModule) {
   FreeLibrary(language);
 }
 
-// The program itself, copied into a scratch folder with its module and a stand-in for the main
-// program: with /debug it writes its start log, ends when no server answers, starts the main
-// program again and leaves nothing of its own behind.
-TEST(UpdateProgram, DebugRunWritesTheStartLogAndStartsTheMainProgram) {
+// The program itself in a scratch folder, with its module and a stand-in for the main program,
+// its servers and its time-out in its own profile. Run answers every message box the way a user
+// does, and keeps their texts.
+class UpdateProgram : public ::testing::Test {
+ protected:
+  static constexpr const char* kServersKey = "Software\\Orvandel Labs, Inc.\\ZBUpdate\\FTP Servers";
+  static constexpr const char* kPropertiesKey =
+      "Software\\Orvandel Labs, Inc.\\ZBUpdate\\Properties";
+
+  static void SetUpTestSuite() {
+    s_language = AfxLoadResourceModule("ZBResENU.dll");
+    AfxSetResourceHandle(s_language);
+  }
+  static void TearDownTestSuite() {
+    AfxSetResourceHandle(nullptr);
+    FreeLibrary(s_language);
+  }
+
+  void SetUp() override {
+    for (const char* name : {"ZBUpdate.exe", "ZBResENU.dll"})
+      ASSERT_TRUE(CopyFileA((ModuleFolder() + name).c_str(), folder.File(name).c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((ModuleFolder() + "zbtest_url_recorder.exe").c_str(),
+                          folder.File("ZBPro.exe").c_str(), FALSE));
+    SetEnvironmentVariableA("ZB_URL_RECORDER_OUT", Recorded().c_str());
+  }
+  void TearDown() override {
+    SetEnvironmentVariableA("ZB_URL_RECORDER_OUT", nullptr);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kServersKey);
+    RegDeleteTreeA(HKEY_CURRENT_USER, kPropertiesKey);
+    DeleteFileA(Recorded().c_str());
+  }
+  std::string Recorded() const { return folder.File("args.txt"); }
+
+  // The servers in the order the program tries them, and its time-out in seconds.
+  static void SetProfile(const std::vector<std::string>& hosts, DWORD timeout) {
+    DWORD count = static_cast<DWORD>(hosts.size()), start = 0;
+    RegSetKeyValueA(HKEY_CURRENT_USER, kServersKey, "Count", REG_DWORD, &count, sizeof count);
+    RegSetKeyValueA(HKEY_CURRENT_USER, kServersKey, "StartServer", REG_DWORD, &start, sizeof start);
+    for (size_t i = 0; i < hosts.size(); ++i)
+      RegSetKeyValueA(HKEY_CURRENT_USER, kServersKey, ("Server" + std::to_string(i)).c_str(),
+                      REG_SZ, hosts[i].c_str(), static_cast<DWORD>(hosts[i].size() + 1));
+    RegSetKeyValueA(HKEY_CURRENT_USER, kPropertiesKey, "Timeout", REG_DWORD, &timeout,
+                    sizeof timeout);
+  }
+
+  // Runs the program to its end (at most two minutes); its exit code.
+  DWORD Run(const std::string& arguments) {
+    std::string command = "\"" + folder.File("ZBUpdate.exe") + "\" " + arguments;
+    STARTUPINFOA start = {};
+    start.cb = sizeof start;
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        folder.Path().c_str(), &start, &process))
+      return static_cast<DWORD>(-1);
+    std::set<HWND> answered;
+    ULONGLONG began = GetTickCount64();
+    while (WaitForSingleObject(process.hProcess, kPollMs) == WAIT_TIMEOUT &&
+           GetTickCount64() - began < 120000)
+      AnswerBoxesOf(process.dwProcessId, answered);
+    TerminateProcess(process.hProcess, 2);  // only when it hung
+    DWORD code = 0;
+    GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
+  }
+
+  // What the stand-in for the main program was started with, once it wrote it.
+  std::string Relaunched() const {
+    WaitUntil([this] { return ReadFileText(Recorded()) != "<missing>"; });
+    return ReadFileText(Recorded());
+  }
+
+  static HINSTANCE s_language;
   zbtest::TempFolder folder;
-  for (const char* name : {"ZBUpdate.exe", "ZBResENU.dll"})
-    ASSERT_TRUE(CopyFileA((ModuleFolder() + name).c_str(), folder.File(name).c_str(), FALSE));
-  ASSERT_TRUE(CopyFileA((ModuleFolder() + "zbtest_url_recorder.exe").c_str(),
-                        folder.File("ZBPro.exe").c_str(), FALSE));
-  // One server, on a port where nothing listens: the catalogue fails at once.
-  const char* key = "Software\\Orvandel Labs, Inc.\\ZBUpdate\\FTP Servers";
-  DWORD one = 1;
-  RegSetKeyValueA(HKEY_CURRENT_USER, key, "Count", REG_DWORD, &one, sizeof one);
-  RegSetKeyValueA(HKEY_CURRENT_USER, key, "Server0", REG_SZ, "127.0.0.1:1", 12);
-  std::string out = folder.File("args.txt");
-  SetEnvironmentVariableA("ZB_URL_RECORDER_OUT", out.c_str());
+  std::vector<std::string> boxes;  // the text of every box the program showed
 
-  std::string command = "\"" + folder.File("ZBUpdate.exe") + "\" /debug /update /launch";
-  STARTUPINFOA start = {};
-  start.cb = sizeof start;
-  PROCESS_INFORMATION process = {};
-  ASSERT_TRUE(CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                             folder.Path().c_str(), &start, &process));
-  EXPECT_EQ(WaitForSingleObject(process.hProcess, 30000), WAIT_OBJECT_0);
-  TerminateProcess(process.hProcess, 1);  // only when it hung
-  CloseHandle(process.hThread);
-  CloseHandle(process.hProcess);
-  // The main program was started just before the update program ended, and writes its record
-  // on its own time.
-  WaitUntil([&] { return ReadFileText(out) != "<missing>"; });
-  SetEnvironmentVariableA("ZB_URL_RECORDER_OUT", nullptr);
-  RegDeleteTreeA(HKEY_CURRENT_USER, key);
+ private:
+  void AnswerBoxesOf(DWORD processId, std::set<HWND>& answered) {
+    struct Look {
+      DWORD pid;
+      std::vector<HWND> found;
+    } look{processId, {}};
+    EnumWindows(
+        [](HWND w, LPARAM p) {
+          auto* l = reinterpret_cast<Look*>(p);
+          DWORD pid = 0;
+          GetWindowThreadProcessId(w, &pid);
+          char cls[32] = {};
+          GetClassNameA(w, cls, sizeof cls);
+          if (pid == l->pid && std::string(cls) == "#32770" && IsWindowVisible(w) &&
+              IsMessageBox(w))
+            l->found.push_back(w);
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&look));
+    for (HWND w : look.found) {
+      std::string text = Text(GetDlgItem(w, kMessageBoxText));
+      if (text.empty() || !answered.insert(w).second) continue;  // a box still being built
+      boxes.push_back(text);
+      PostMessageA(w, WM_COMMAND, IDOK, 0);
+    }
+  }
+};
 
+HINSTANCE UpdateProgram::s_language = nullptr;
+
+// With /debug it writes its start log; when no server answers, it says so, starts the main
+// program again and leaves nothing of its own behind.
+TEST_F(UpdateProgram, DebugRunWritesTheStartLogAndStartsTheMainProgram) {
+  SetProfile({"127.0.0.1:1"}, 30);  // a port where nothing listens: the list fails at once
+  EXPECT_EQ(Run("/debug /update /launch"), 1u);
+  EXPECT_EQ(Relaunched(), "1\n\n");  // the main program, with an empty document
   EXPECT_EQ(ReadFileText(folder.File("zbu_dbgs.txt")),
             "Update:   1\r\nLaunch:   1\r\nFile:     0\r\nFileName: \r\n"
             "App:      " +
                 folder.File("ZBPro.exe") + "\r\nParams:   \"\"\r\n");
   EXPECT_EQ(ReadFileText(folder.File("zbu_dbg.txt")), "");  // made empty; no catalogue came
-  EXPECT_EQ(ReadFileText(out), "1\n\n");  // the main program, with an empty document
+  EXPECT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
   EXPECT_EQ(GetFileAttributesA(folder.File("temp").c_str()), INVALID_FILE_ATTRIBUTES);
-  DeleteFileA(out.c_str());
 }
+
+// When no update server gives the list, the program says so in one box naming every server
+// tried, host and port, with why it failed, ends with exit code 1, and brings the main program
+// back with its document. Each run asks a server where nothing listens first, then the case's
+// own. The silent server is waited for the program's own Timeout (two seconds here, read from
+// its profile); the others answer at once and are given the default 30 seconds to do it.
+struct ServerCase {
+  const char* name;
+  enum Behaviour { kRefusing, kSilent, kClosing, kErrorStatus, kNotAList } behaviour;
+  const char* told;  // what the box says of the case's server
+};
+
+class UpdateProgramServers : public UpdateProgram,
+                             public ::testing::WithParamInterface<ServerCase> {};
+
+TEST_P(UpdateProgramServers, NoListIsToldWithEveryServerTriedAndExitCodeOne) {
+  const ServerCase& c = GetParam();
+  zbtest::UpdateTestServer server;
+  ASSERT_TRUE(server.Start());
+  const std::string host = server.Host();
+  zbtest::HttpResponse answer = zbtest::HttpResponse::Text("", "text/plain");
+  if (c.behaviour == ServerCase::kSilent) answer.stallAfter = 0;
+  if (c.behaviour == ServerCase::kClosing) answer.truncateAfter = 0;
+  if (c.behaviour == ServerCase::kErrorStatus)
+    answer = zbtest::HttpResponse::Text("<html>Service Unavailable</html>", "text/html", 503);
+  if (c.behaviour == ServerCase::kNotAList)
+    answer = zbtest::HttpResponse::Text("<html><body>[Sign in]</body></html>", "text/html");
+  server.Route(zbtest::UpdateTestServer::kCataloguePath, answer);
+  if (c.behaviour == ServerCase::kRefusing) server.Stop();
+  SetProfile({"127.0.0.1:1", host}, c.behaviour == ServerCase::kSilent ? 2 : 30);
+
+  EXPECT_EQ(Run("/update /launch /file \"C:\\my sites\\shop.zbp\""), 1u);
+  EXPECT_EQ(Relaunched(), "1\nC:\\my sites\\shop.zbp\n");
+  ASSERT_EQ(boxes.size(), 1u) << testing::PrintToString(boxes);
+  const std::string& box = boxes[0];
+  std::string intro = AfxLoadString(IDS_UPDATE_SERVERS_FAILED);
+  intro.resize(intro.find("%s"));
+  EXPECT_EQ(box.find(intro), 0u) << box;
+  const std::string refused = "127.0.0.1:1: " + AfxLoadString(IDS_UPDATE_NOT_REACHED);
+  const std::string told = host + ": " + c.told;
+  EXPECT_NE(box.find(refused + "\n" + told), std::string::npos) << box;
+  // Nothing of the list is left in the program folder.
+  EXPECT_EQ(ReadFileText(folder.File("versions.ini")), "<missing>");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    , UpdateProgramServers,
+    ::testing::Values(
+        ServerCase{"Refusing", ServerCase::kRefusing,
+                   "the server could not be reached (it refused the connection"},
+        ServerCase{"Silent", ServerCase::kSilent,
+                   "the server took the connection but did not answer within 2 seconds."},
+        ServerCase{"ClosingWithoutAWord", ServerCase::kClosing,
+                   "the server closed the connection without answering."},
+        ServerCase{"ErrorStatus", ServerCase::kErrorStatus,
+                   "the server answered with status 503 instead of the list."},
+        ServerCase{"NotAList", ServerCase::kNotAList,
+                   "what the server sent is not a list of files"}),
+    [](const ::testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
 TEST(UpdateDialogLines, RateAndTimeLeftInTheModuleUnits) {
   HINSTANCE language = AfxLoadResourceModule("ZBResENU.dll");

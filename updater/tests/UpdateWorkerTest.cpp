@@ -72,22 +72,27 @@ class FakeUi : public UpdateUi {
     // The user hears of them before anything is offered.
     if (!confirmed.empty()) refused.push_back("after the confirmation");
   }
-  void ShowCatalogueFailure(const CatalogueFailure& failure) override {
-    catalogueFailures.push_back(failure);
+  // The last server's reason, and every server tried.
+  void ShowCatalogueFailure(const std::vector<ServerFailure>& servers) override {
+    catalogueFailures.push_back(servers.empty() ? ServerFailure() : servers.back());
+    serversTried = servers;
   }
   void ShowDownloadFailure(const DownloadFailure& failure) override {
     downloadFailures.push_back(failure);
   }
   void StopAnimation() override {}
-  void Finish() override { finished = true; }
+  void Finish(bool failedRun) override {
+    finished = true;
+    failed = failedRun;
+  }
 
-  std::vector<CatalogueFailure> catalogueFailures;
+  std::vector<ServerFailure> catalogueFailures, serversTried;
   std::vector<DownloadFailure> downloadFailures;
   std::vector<int> statuses, progress, messages;
   std::vector<uint32_t> timesLeft;
   std::vector<std::string> files, hosts, confirmed, refused;
   bool confirm = true;
-  bool finished = false;
+  bool finished = false, failed = false;
   std::function<void(int)> onStatus, onProgress;
   std::function<void(const std::string&)> onHost;
   std::function<void()> onConfirm;
@@ -204,19 +209,57 @@ TEST_F(UpdateWorkerTest, NextServerIsTriedWhenTheFirstIsDown) {
   EXPECT_EQ(store.values["StartServer"], "2");
 }
 
-TEST_F(UpdateWorkerTest, NoServerAnswers) {
-  store.values = {{"Count", "1"}, {"Server0", "127.0.0.1:1"}};
+// No list from any server is a failure told, never a quiet end: each server tried is named with
+// why it gave nothing (refused, silent for the whole time-out, closed without a word, another
+// status), in the order tried, and the run ends as failed. The time-out is a patient two
+// seconds of short steps: the silent server never answers, so the wait's length changes only
+// the time taken, and the others have all of it to answer in.
+TEST_F(UpdateWorkerTest, NoServerGivesTheListAndEveryServerTriedIsNamed) {
+  zbtest::UpdateTestServer silent, closing, missing;
+  for (zbtest::UpdateTestServer* s : {&silent, &closing, &missing}) ASSERT_TRUE(s->Start());
+  zbtest::HttpResponse never = zbtest::HttpResponse::Text("", "text/plain");
+  never.stallAfter = 0;
+  silent.Route(zbtest::UpdateTestServer::kCataloguePath, never);
+  zbtest::HttpResponse hangUp = zbtest::HttpResponse::Text("", "text/plain");
+  hangUp.truncateAfter = 0;
+  closing.Route(zbtest::UpdateTestServer::kCataloguePath, hangUp);
+  missing.Route(zbtest::UpdateTestServer::kCataloguePath,
+                zbtest::HttpResponse::Text("gone", "text/plain", 404));
+  ShortSteps steps;
+  settings.timeoutSeconds = nettest::kPatientSteps;
+  struct Case {
+    const char* what;
+    std::string host;
+    ServerFailure::Reason reason;
+  } cases[] = {
+      {"refused", "127.0.0.1:1", ServerFailure::kNotReached},
+      {"silent", silent.Host(), ServerFailure::kSilent},
+      {"closed without a word", closing.Host(), ServerFailure::kClosed},
+      {"another status", missing.Host(), ServerFailure::kStatus},
+  };
+  store.values = {{"Count", std::to_string(std::size(cases))}, {"StartServer", "0"}};
+  for (size_t i = 0; i < std::size(cases); ++i)
+    store.values["Server" + std::to_string(i)] = cases[i].host;
   Run();
   EXPECT_TRUE(ui.finished);
+  EXPECT_TRUE(ui.failed);
   EXPECT_TRUE(ui.messages.empty());
-  EXPECT_TRUE(ui.catalogueFailures.empty());
+  ASSERT_EQ(ui.serversTried.size(), std::size(cases));
+  for (size_t i = 0; i < std::size(cases); ++i) {
+    SCOPED_TRACE(cases[i].what);
+    EXPECT_EQ(ui.serversTried[i].host, cases[i].host);
+    EXPECT_EQ(ui.serversTried[i].reason, cases[i].reason);
+  }
+  EXPECT_EQ(ui.serversTried[1].boundSeconds, nettest::kPatientSteps);  // the time-out waited
+  EXPECT_EQ(ui.serversTried[3].status, 404);
   EXPECT_EQ(ui.statuses, (std::vector<int>{IDS_UPD_FETCHING, IDS_UPD_READY}));
   EXPECT_EQ(app.CountFiles(), 2);
+  EXPECT_EQ(silent.RequestsFor(zbtest::UpdateTestServer::kCataloguePath), 1);
 }
 
 // A server whose list of files cannot be read is passed over like one that does not answer:
 // a whole list from the next server updates without a word about the first. When the next one
-// never answers, the first one's reason is the one told.
+// cannot be reached, both are told with their reasons.
 TEST_F(UpdateWorkerTest, AnUnreadableListFromOneServerGivesWayToTheNext) {
   zbtest::UpdateTestServer broken;
   ASSERT_TRUE(broken.Start());
@@ -232,8 +275,11 @@ TEST_F(UpdateWorkerTest, AnUnreadableListFromOneServerGivesWayToTheNext) {
   store.values = {
       {"Count", "2"}, {"StartServer", "0"}, {"Server0", broken.Host()}, {"Server1", "127.0.0.1:1"}};
   Run();
-  ASSERT_EQ(ui.catalogueFailures.size(), 1u);
-  EXPECT_EQ(ui.catalogueFailures[0].reason, CatalogueFailure::kEmpty);
+  ASSERT_EQ(ui.serversTried.size(), 2u);
+  EXPECT_EQ(ui.serversTried[0].reason, ServerFailure::kEmpty);
+  EXPECT_EQ(ui.serversTried[0].host, broken.Host());
+  EXPECT_EQ(ui.serversTried[1].reason, ServerFailure::kNotReached);
+  EXPECT_TRUE(ui.failed);
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ui.statuses, (std::vector<int>{IDS_UPD_FETCHING, IDS_UPD_READY}));
 }
@@ -260,16 +306,16 @@ TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
   struct Case {
     const char* what;
     zbtest::HttpResponse answer;
-    CatalogueFailure::Reason reason;  // kNone: no failure told
+    ServerFailure::Reason reason;  // kNone: no failure told
     std::vector<int> statuses;
   } cases[] = {
       {"binary bytes", zbtest::HttpResponse::Text(binary, "text/plain"),
-       CatalogueFailure::kNotAList, fetchFailed},
+       ServerFailure::kNotAList, fetchFailed},
       {"UTF-16 text", zbtest::HttpResponse::Text(utf16, "text/plain"),
-       CatalogueFailure::kNotAList, fetchFailed},
-      {"trickled", trickled, CatalogueFailure::kTooSlow, fetchFailed},
+       ServerFailure::kNotAList, fetchFailed},
+      {"trickled", trickled, ServerFailure::kTooSlow, fetchFailed},
       {"nothing newer", zbtest::HttpResponse::Text("[File List]\r\nCount=0\r\n", "text/plain"),
-       CatalogueFailure::kNone, nothingNewer},
+       ServerFailure::kNone, nothingNewer},
   };
   ShortSteps steps(200);
   nettest::TestTicks ticks;
@@ -278,7 +324,7 @@ TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
     SCOPED_TRACE(c.what);
     ui = FakeUi();
     server.Route(zbtest::UpdateTestServer::kCataloguePath, c.answer);
-    if (c.reason == CatalogueFailure::kTooSlow)
+    if (c.reason == ServerFailure::kTooSlow)
       ticks.StepEachRead(60 * 200 / 50);
     else
       ticks.Freeze();
@@ -287,13 +333,13 @@ TEST_F(UpdateWorkerTest, AListThatIsNoListOrNeverEndsIsToldAndNotDone) {
     EXPECT_TRUE(ui.confirmed.empty());
     EXPECT_TRUE(ui.messages.empty());
     EXPECT_EQ(ui.statuses, c.statuses);
-    if (c.reason == CatalogueFailure::kNone) {
+    if (c.reason == ServerFailure::kNone) {
       EXPECT_TRUE(ui.catalogueFailures.empty());
     } else {
       ASSERT_EQ(ui.catalogueFailures.size(), 1u);
       EXPECT_EQ(ui.catalogueFailures[0].reason, c.reason);
       // Six time-outs of 10 steps are below the floor of 60.
-      if (c.reason == CatalogueFailure::kTooSlow) {
+      if (c.reason == ServerFailure::kTooSlow) {
         EXPECT_EQ(ui.catalogueFailures[0].boundSeconds, 60);
       }
     }
@@ -432,7 +478,13 @@ TEST_F(UpdateWorkerTest, ShortOrHostileDownloadsFail) {
     files[0].httpPath = c.httpPath;
     Publish(files);
     Run();
-    EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_DOWNLOAD_FAILED}) << c.what;
+    EXPECT_TRUE(ui.failed) << c.what;
+    EXPECT_TRUE(ui.messages.empty()) << c.what;
+    ASSERT_EQ(ui.downloadFailures.size(), 1u) << c.what;
+    // A short body is the server's; a name no archive has is never asked for.
+    EXPECT_EQ(ui.downloadFailures[0].reason,
+              c.shortBody ? DownloadFailure::kServer : DownloadFailure::kFailed)
+        << c.what;
     EXPECT_TRUE(Untouched()) << c.what;
     EXPECT_EQ(ReadFileText(app.File("download\\tool.arq")), "<missing>") << c.what;
     EXPECT_EQ(ReadFileText(app.Path() + "..\\evil.arq"), "<missing>") << c.what;
@@ -458,9 +510,9 @@ TEST_F(UpdateWorkerTest, TheListAndAnArchiveReadTheirLengthOneWay) {
     }
     EXPECT_TRUE(ui.confirmed.empty());
     ASSERT_EQ(ui.catalogueFailures.size(), 1u);
-    const CatalogueFailure::Reason told[] = {CatalogueFailure::kNone, CatalogueFailure::kEmpty,
-                                             CatalogueFailure::kTooLarge,
-                                             CatalogueFailure::kBadLength};
+    const ServerFailure::Reason told[] = {ServerFailure::kNone, ServerFailure::kEmpty,
+                                             ServerFailure::kTooLarge,
+                                             ServerFailure::kBadLength};
     EXPECT_EQ(ui.catalogueFailures[0].reason, told[a.kind]);
   }
 
@@ -482,24 +534,29 @@ TEST_F(UpdateWorkerTest, TheListAndAnArchiveReadTheirLengthOneWay) {
     }
     EXPECT_TRUE(Untouched());
     EXPECT_EQ(ReadFileText(app.File("download\\tool.arq")), "<missing>");
-    if (a.kind == zbtest::LengthAnswer::kRefused) {
+    EXPECT_TRUE(ui.failed);
+    if (a.kind == zbtest::LengthAnswer::kEmpty) {
+      // An archive of nothing, as the server said, fails its test.
+      EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_TEST_FAILED});
+      EXPECT_TRUE(ui.downloadFailures.empty());
+    } else {
+      // One that never came whole, or came with a length the program cannot take, was never
+      // taken for the archive, and the box says why.
       EXPECT_TRUE(ui.messages.empty());
       ASSERT_EQ(ui.downloadFailures.size(), 1u);
-      EXPECT_EQ(ui.downloadFailures[0].reason, DownloadFailure::kBadLength);
+      EXPECT_EQ(ui.downloadFailures[0].reason, DownloadFailure::kServer);
+      // The lengths never reached are all past the list's size for the archive.
+      EXPECT_EQ(ui.downloadFailures[0].answer.reason, a.kind == zbtest::LengthAnswer::kRefused
+                                                          ? ServerFailure::kBadLength
+                                                          : ServerFailure::kTooLarge);
+      EXPECT_EQ(ui.downloadFailures[0].answer.host, server.Host());
       EXPECT_EQ(ui.downloadFailures[0].file, "tool.dll");
-    } else {
-      // An archive of nothing, as the server said, fails its test; one that never came whole
-      // was never taken for the archive.
-      EXPECT_EQ(ui.messages, std::vector<int>{a.kind == zbtest::LengthAnswer::kEmpty
-                                                  ? IDS_UPD_TEST_FAILED
-                                                  : IDS_UPD_DOWNLOAD_FAILED});
-      EXPECT_TRUE(ui.downloadFailures.empty());
     }
   }
 }
 
-// An archive trickled a byte every tenth of a second is never quiet for a time-out (the
-// default 45 steps of 50 ms, twenty times the pause); it is given up at the bound its listed
+// An archive trickled a byte every tenth of a second is never quiet for a time-out (45 steps of
+// 50 ms, twenty times the pause); it is given up at the bound its listed
 // size gives (4,000 bytes: 64 s, the wait steps shortened here; the whole trickle would take
 // 400) and said with its reason. A cancel during the trickle still ends it at once, without a
 // word.
@@ -510,6 +567,7 @@ TEST_F(UpdateWorkerTest, AnArchiveTrickledPastItsBoundIsGivenUp) {
     Steps() { SockletSetWaitStep(50); }
     ~Steps() { SockletSetWaitStep(0); }
   } steps;
+  settings.timeoutSeconds = 45;
   for (bool cancelled : {false, true}) {
     SCOPED_TRACE(cancelled ? "cancelled" : "left to run");
     ui = FakeUi();
@@ -533,9 +591,9 @@ TEST_F(UpdateWorkerTest, AnArchiveTrickledPastItsBoundIsGivenUp) {
       EXPECT_TRUE(ui.downloadFailures.empty());
     } else {
       ASSERT_EQ(ui.downloadFailures.size(), 1u);
-      EXPECT_EQ(ui.downloadFailures[0].reason, DownloadFailure::kTooSlow);
+      EXPECT_EQ(ui.downloadFailures[0].answer.reason, ServerFailure::kTooSlow);
       EXPECT_EQ(ui.downloadFailures[0].file, "tool.dll");
-      EXPECT_EQ(ui.downloadFailures[0].boundSeconds, 64);
+      EXPECT_EQ(ui.downloadFailures[0].answer.boundSeconds, 64);
     }
     EXPECT_TRUE(Untouched());
     EXPECT_EQ(ReadFileText(app.File("download\\tool.arq")), "<missing>");
@@ -586,10 +644,15 @@ TEST_F(UpdateWorkerTest, DownloadsStopAtTheirSizeBound) {
     if (c.catalogue) {
       EXPECT_TRUE(ui.messages.empty()) << c.what;
       ASSERT_EQ(ui.catalogueFailures.size(), 1u) << c.what;
-      EXPECT_EQ(ui.catalogueFailures[0].reason, CatalogueFailure::kTooLarge) << c.what;
+      EXPECT_EQ(ui.catalogueFailures[0].reason, ServerFailure::kTooLarge) << c.what;
     } else {
-      EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_DOWNLOAD_FAILED}) << c.what;
+      // Stopped at the list's size for it, and said so with that size.
+      EXPECT_TRUE(ui.messages.empty()) << c.what;
+      ASSERT_EQ(ui.downloadFailures.size(), 1u) << c.what;
+      EXPECT_EQ(ui.downloadFailures[0].answer.reason, ServerFailure::kTooLarge) << c.what;
+      EXPECT_EQ(ui.downloadFailures[0].answer.limit, static_cast<long>(toolArq.size())) << c.what;
     }
+    EXPECT_TRUE(ui.failed) << c.what;
     EXPECT_EQ(ReadFileText(app.File("versions.ini")), "<missing>") << c.what;
     EXPECT_EQ(GetFileAttributesA(app.File("download").c_str()), INVALID_FILE_ATTRIBUTES) << c.what;
     EXPECT_EQ(app.CountFiles(), 2) << c.what;

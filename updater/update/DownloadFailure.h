@@ -1,18 +1,18 @@
-// Why an archive could not be had from the update server, when there is more to tell the user
-// than that the downloads failed: the server gave it a length no body can have, or sent it
-// more slowly than its bound allows.
+// Why an archive could not be had from the update server: what the server's answer was worth,
+// or a failure on this side before anything was asked.
 #pragma once
 
 #include <string>
 
+#include "updater/update/ServerFailure.h"
+
 struct DownloadFailure {
   enum Reason {
-    kNone,       // every archive came whole
-    kFailed,     // anything else: no answer, another status, cut short, not saved
-    kBadLength,  // a length no body can have (wrapping, no number, two that differ)
-    kTooSlow,    // not whole within the bound its listed size gives
+    kNone,    // every archive came whole
+    kFailed,  // nothing was asked: the name is no archive's, or the download folder failed
+    kServer,  // the server's answer (in `answer`) could not be used
   };
   Reason reason = kNone;
-  std::string file;       // the file the archive updates, as the list names it
-  long boundSeconds = 0;  // kTooSlow: the archive's bound
+  std::string file;      // the file the archive updates, as the list names it
+  ServerFailure answer;  // kServer: why, with the server's host
 };

@@ -108,6 +108,11 @@ void NQServer::OnReceiveProgress(uint32_t soFar, uint32_t total) {
   if (onProgress) onProgress(soFar);
 }
 
+void NQServer::OnTimeout() {
+  m_timedOut = true;
+  CSockHttpClient::OnTimeout();
+}
+
 long NQServer::ReceiveBody(void* file) {
   long length = 0;
   const long expected = ReadResponseLength(length) == kLengthGiven ? length : -1;
@@ -149,12 +154,15 @@ long NQServer::FetchOnce(const std::string& url, const std::string& path, std::s
   location.clear();
   m_cutShort = false;
   m_lengthUnusable = false;
+  m_reached = false;
+  m_timedOut = false;
   // A server that never answers must not be judged by the status of the one asked before.
   SetStatus(0);
   UrlParts parts;
   if (!ParseHttpUrl(url, parts)) return -1;
   Close();
   if (!ConnectTarget(CInetAddress(parts.host.c_str(), parts.port))) return -1;
+  m_reached = true;
   std::string host = parts.host + (parts.port == 80 ? "" : ":" + std::to_string(parts.port));
   std::string request = "GET " + parts.path + " HTTP/1.0\r\nHost: " + host +
                         "\r\nAccept: text/html, text/plain, */*\r\nConnection: close\r\n\r\n";

@@ -44,12 +44,18 @@ class NQServer : public CSockHttpClient {
   // Whether the last answer gave its body a length that cannot be taken (see
   // ReadResponseLength): nothing of it was read or written.
   bool WasLengthUnusable() const { return m_lengthUnusable; }
+  // Whether the last GetToFile got a connection to the server (through the tunnel, when a proxy
+  // is set): without one, the server could not be reached at all.
+  bool WasReached() const { return m_reached; }
+  // Whether a wait of the last GetToFile ran out its time-out (or the transfer's bound).
+  bool WasTimedOut() const { return m_timedOut; }
 
   // Called with the body bytes so far: 0 when a body starts.
   std::function<void(uint32_t bytes)> onProgress;
 
  protected:
   void OnReceiveProgress(uint32_t soFar, uint32_t total) override;
+  void OnTimeout() override;
 
  private:
   long FetchOnce(const std::string& url, const std::string& path, std::string& location);
@@ -58,6 +64,8 @@ class NQServer : public CSockHttpClient {
   bool m_overLimit = false;
   bool m_cutShort = false;
   bool m_lengthUnusable = false;
+  bool m_reached = false;
+  bool m_timedOut = false;
   CInetAddress m_tunnelProxy;
   std::string m_proxyUserName;
   std::string m_proxyPass;

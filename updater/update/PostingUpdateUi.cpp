@@ -70,9 +70,9 @@ void CPostingUpdateUi::ShowRefused(const std::vector<RefusedEntry>& files) {
   if (m_refused) m_refused(files);
 }
 
-void CPostingUpdateUi::ShowCatalogueFailure(const CatalogueFailure& failure) {
+void CPostingUpdateUi::ShowCatalogueFailure(const std::vector<ServerFailure>& servers) {
   MessageBeep(MB_ICONINFORMATION);
-  if (m_catalogue) m_catalogue(failure);
+  if (m_catalogue) m_catalogue(servers);
 }
 
 void CPostingUpdateUi::ShowDownloadFailure(const DownloadFailure& failure) {
@@ -84,6 +84,6 @@ void CPostingUpdateUi::StopAnimation() {
   if (m_stopAnimation) m_stopAnimation();
 }
 
-void CPostingUpdateUi::Finish() {
-  PostMessageA(m_dialog, WM_UPD_FINISH, 0, 0);
+void CPostingUpdateUi::Finish(bool failed) {
+  PostMessageA(m_dialog, WM_UPD_FINISH, failed ? 1 : 0, 0);
 }

@@ -18,7 +18,7 @@ enum UpdateDialogMessage : UINT {
   WM_UPD_DETAIL = WM_USER + 223,     // wParam: string id
   WM_UPD_FILE = WM_USER + 224,       // lParam: the file's path (heap text)
   WM_UPD_PROGRESS = WM_USER + 225,   // wParam: percent 0..100
-  WM_UPD_FINISH = WM_USER + 226,     // end the dialog with IDOK
+  WM_UPD_FINISH = WM_USER + 226,     // end the dialog: wParam 0 IDOK, 1 IDABORT (given up)
   WM_UPD_TIME_LEFT = WM_USER + 227,  // lParam: seconds left
   WM_UPD_RATE = WM_USER + 228,       // lParam: bytes per second
   WM_UPD_HOST = WM_USER + 229,       // lParam: the server host (heap text)
@@ -33,7 +33,7 @@ class CPostingUpdateUi : public UpdateUi {
       std::function<bool(const CFileInfoTable&, const std::vector<std::string>&)>;
   using MessageFunction = std::function<void(int stringId)>;
   using RefusedFunction = std::function<void(const std::vector<RefusedEntry>& files)>;
-  using CatalogueFunction = std::function<void(const CatalogueFailure& failure)>;
+  using CatalogueFunction = std::function<void(const std::vector<ServerFailure>& servers)>;
   using DownloadFunction = std::function<void(const DownloadFailure& failure)>;
 
   CPostingUpdateUi(HWND dialog, ConfirmFunction confirm, MessageFunction message,
@@ -49,10 +49,10 @@ class CPostingUpdateUi : public UpdateUi {
   bool ConfirmUpdates(const CFileInfoTable& table, const std::vector<std::string>& names) override;
   void ShowMessage(int stringId) override;
   void ShowRefused(const std::vector<RefusedEntry>& files) override;
-  void ShowCatalogueFailure(const CatalogueFailure& failure) override;
+  void ShowCatalogueFailure(const std::vector<ServerFailure>& servers) override;
   void ShowDownloadFailure(const DownloadFailure& failure) override;
   void StopAnimation() override;
-  void Finish() override;
+  void Finish(bool failed) override;
 
  private:
   void PostText(UINT message, const std::string& text);

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "foundation/update/FileInfo.h"
-#include "updater/update/CatalogueFailure.h"
+#include "updater/update/ServerFailure.h"
 #include "updater/update/DownloadFailure.h"
 
 class UpdateUi {
@@ -33,12 +33,12 @@ class UpdateUi {
   // A message box naming the files the catalogue lists that this run leaves as they are, each
   // with the reason.
   virtual void ShowRefused(const std::vector<RefusedEntry>& files) = 0;
-  // A message box saying that the list of files could not be read, and why.
-  virtual void ShowCatalogueFailure(const CatalogueFailure& failure) = 0;
-  // A message box saying that an archive could not be had, and why (not for kFailed, which
-  // has its plain message).
+  // A message box saying that no server gave a list of files that could be read, naming every
+  // server tried and why.
+  virtual void ShowCatalogueFailure(const std::vector<ServerFailure>& servers) = 0;
+  // A message box saying that an archive could not be had, and why.
   virtual void ShowDownloadFailure(const DownloadFailure& failure) = 0;
   virtual void StopAnimation() = 0;
-  // The worker is done; the dialog may end.
-  virtual void Finish() = 0;
+  // The worker is done; the dialog may end. failed: a box told that the update was given up.
+  virtual void Finish(bool failed) = 0;
 };

@@ -35,6 +35,7 @@ CUpdateWorker::CUpdateWorker(const UpdateSettings& settings, ServerStore& server
     : m_settings(settings), m_servers(servers), m_ui(ui) {}
 
 void CUpdateWorker::Run() {
+  m_failed = false;
   RemoveLeftovers();
   m_ui.PostStatus(IDS_UPD_FETCHING);
   if (FetchCatalogue()) {
@@ -47,7 +48,7 @@ void CUpdateWorker::Run() {
   // The staging folder goes when nothing is kept in it.
   RemoveDirectoryA(StagingFolder().c_str());
   m_ui.PostStatus(IDS_UPD_READY);
-  m_ui.Finish();
+  m_ui.Finish(m_failed);
 }
 
 void CUpdateWorker::RunAfterCatalogue() {
@@ -61,7 +62,7 @@ void CUpdateWorker::RunAfterCatalogue() {
   }
   // A file the catalogue lists but this run will not fetch is named before anything else is
   // asked, so the user never takes the end of the run for a whole update.
-  if (!m_cancel && !m_refused.empty()) m_ui.ShowRefused(m_refused);
+  if (!m_cancel && !m_refused.empty()) TellFailure([this] { m_ui.ShowRefused(m_refused); });
   bool deleteArchives = false;
   if (!m_cancel && SelectUpdates() && m_ui.ConfirmUpdates(m_table, m_selected)) {
     m_ui.PostStatus(IDS_UPD_DOWNLOADING);
@@ -77,13 +78,16 @@ void CUpdateWorker::RunAfterCatalogue() {
       if (sound && !m_cancel) {
         m_ui.PostStatus(IDS_UPD_INSTALLING);
         bool installed = InstallArchives();
-        m_ui.StopAnimation();
         // A failed install keeps the archives for another try.
-        m_ui.ShowMessage(installed ? IDS_UPD_INSTALLED : IDS_UPD_INSTALL_FAILED);
+        if (installed) {
+          m_ui.StopAnimation();
+          m_ui.ShowMessage(IDS_UPD_INSTALLED);
+        } else {
+          TellFailure([this] { m_ui.ShowMessage(IDS_UPD_INSTALL_FAILED); });
+        }
         deleteArchives = installed;
       } else if (!m_cancel) {
-        m_ui.StopAnimation();
-        m_ui.ShowMessage(IDS_UPD_TEST_FAILED);
+        TellFailure([this] { m_ui.ShowMessage(IDS_UPD_TEST_FAILED); });
       }
       if (m_cancel) deleteArchives = true;
     }
@@ -97,22 +101,20 @@ void CUpdateWorker::RunAfterCatalogue() {
   FreeCatalogue();
 }
 
-void CUpdateWorker::TellCatalogueFailure() {
-  if (m_cancel || m_catalogueFailure.reason == CatalogueFailure::kNone ||
-      m_catalogueFailure.reason == CatalogueFailure::kNoAnswer)
-    return;
+void CUpdateWorker::TellFailure(const std::function<void()>& box) {
+  m_failed = true;
   m_ui.StopAnimation();
-  m_ui.ShowCatalogueFailure(m_catalogueFailure);
+  box();
+}
+
+void CUpdateWorker::TellCatalogueFailure() {
+  if (m_cancel) return;
+  TellFailure([this] { m_ui.ShowCatalogueFailure(m_tried); });
 }
 
 void CUpdateWorker::TellDownloadFailure() {
   if (m_cancel) return;
-  m_ui.StopAnimation();
-  if (m_downloadFailure.reason == DownloadFailure::kBadLength ||
-      m_downloadFailure.reason == DownloadFailure::kTooSlow)
-    m_ui.ShowDownloadFailure(m_downloadFailure);
-  else
-    m_ui.ShowMessage(IDS_UPD_DOWNLOAD_FAILED);
+  TellFailure([this] { m_ui.ShowDownloadFailure(m_downloadFailure); });
 }
 
 void CUpdateWorker::FreeCatalogue() {
@@ -145,8 +147,7 @@ bool CUpdateWorker::FetchCatalogue() {
   PrepareServer(server);
   ServerRotation rotation(m_servers);
   std::string path = m_settings.programFolder + "versions.ini";
-  m_catalogueFailure = CatalogueFailure();
-  m_catalogueFailure.reason = CatalogueFailure::kNoAnswer;
+  m_tried.clear();
   for (std::string url; !(url = NextServerUrl(rotation)).empty();) {
     // A server that trickles the list is never quiet for a whole time-out: each server's
     // answer is bounded as a whole, as a page is.
@@ -154,39 +155,44 @@ bool CUpdateWorker::FetchCatalogue() {
     long bytes = server.GetToFile(url + kCatalogueName, path, UpdateCatalog::kMaxCatalogueBytes);
     server.EndTransfer();
     if (m_cancel) break;
-    CatalogueFailure failure = JudgeCatalogue(server, bytes);
+    ServerFailure failure = JudgeAnswer(server, bytes);
     // A whole answer that is no list is passed over like any other unreadable one.
-    if (failure.reason == CatalogueFailure::kNone && !IsCatalogueText(path)) {
-      failure.reason = CatalogueFailure::kNotAList;
-      failure.status = server.GetStatus();
+    if (failure.reason == ServerFailure::kNone && !IsCatalogueText(path)) {
+      failure.reason = ServerFailure::kNotAList;
       failure.received = bytes;
     }
-    if (failure.reason == CatalogueFailure::kNone) {
-      m_catalogueFailure = failure;
-      return true;
-    }
-    // The last server that answered says why; one that never answered has nothing to tell.
-    if (failure.reason != CatalogueFailure::kNoAnswer) m_catalogueFailure = failure;
+    if (failure.reason == ServerFailure::kNone) return true;
+    // Every server tried is named with its reason when none gave the list.
+    failure.host = m_host;
+    failure.limit = UpdateCatalog::kMaxCatalogueBytes;
+    m_tried.push_back(failure);
   }
   // Neither a partial catalogue nor one fetched just before a cancel stays behind.
   DeleteFileA(path.c_str());
   return false;
 }
 
-CatalogueFailure CUpdateWorker::JudgeCatalogue(NQServer& server, long bytes) {
-  CatalogueFailure failure;
+ServerFailure CUpdateWorker::JudgeAnswer(NQServer& server, long bytes) {
+  ServerFailure failure;
   const int status = server.GetStatus();
   // Cut at the bound, in the head or the body: the server answers, but too slowly to wait for.
   if (server.WasTransferCut()) {
-    failure.reason = CatalogueFailure::kTooSlow;
+    failure.reason = ServerFailure::kTooSlow;
     failure.status = status;
     failure.received = std::max(bytes, 0L);
     failure.boundSeconds = static_cast<long>(server.GetPageTransferSeconds());
     return failure;
   }
-  // No status line: the server never answered.
+  // No status line: no connection, a server silent for the whole time-out, or one that closed.
   if (status == 0) {
-    failure.reason = CatalogueFailure::kNoAnswer;
+    if (!server.WasReached()) {
+      failure.reason = ServerFailure::kNotReached;
+    } else if (server.WasTimedOut()) {
+      failure.reason = ServerFailure::kSilent;
+      failure.boundSeconds = server.GetTimeout();
+    } else {
+      failure.reason = ServerFailure::kClosed;
+    }
     return failure;
   }
   long announced = 0;
@@ -195,20 +201,20 @@ CatalogueFailure CUpdateWorker::JudgeCatalogue(NQServer& server, long bytes) {
   failure.received = std::max(bytes, 0L);
   failure.announced = announced;
   if (server.WasLengthUnusable())
-    failure.reason = CatalogueFailure::kBadLength;
+    failure.reason = ServerFailure::kBadLength;
   else if (server.WasOverLimit())
-    failure.reason = CatalogueFailure::kTooLarge;
+    failure.reason = ServerFailure::kTooLarge;
   else if (status != 200)
-    failure.reason = CatalogueFailure::kStatus;
+    failure.reason = ServerFailure::kStatus;
   else if (bytes < 0)
-    failure.reason = CatalogueFailure::kNotSaved;
+    failure.reason = ServerFailure::kNotSaved;
   else if (announced > bytes)
-    failure.reason = CatalogueFailure::kCutShort;
+    failure.reason = ServerFailure::kCutShort;
   else if (server.WasCutShort())
-    failure.reason = CatalogueFailure::kStopped;
+    failure.reason = ServerFailure::kStopped;
   else if (bytes == 0)
     // Even a catalogue that lists no file has its list; an answer of nothing is a server's fault.
-    failure.reason = CatalogueFailure::kEmpty;
+    failure.reason = ServerFailure::kEmpty;
   return failure;
 }
 
@@ -225,12 +231,17 @@ bool CUpdateWorker::ReadCatalogue() {
   UpdateCatalog parsed;
   bool ok = ReadCatalogueFile(path, m_settings.programFolder, m_table, &parsed);
   DeleteFileA(path.c_str());
-  m_catalogueFailure = CatalogueFailure();
   m_refused.clear();
-  if (!ok) m_catalogueFailure.reason = CatalogueFailure::kNotRead;
+  ServerFailure failure;
+  failure.host = m_host;
+  if (!ok) {
+    failure.reason = ServerFailure::kNotRead;
+    m_tried.push_back(failure);
+  }
   if (ok && !parsed.readable) {
     // Binary bytes or UTF-16 text read as a list of no files; nothing of it is used.
-    m_catalogueFailure.reason = CatalogueFailure::kNotAList;
+    failure.reason = ServerFailure::kNotAList;
+    m_tried.push_back(failure);
     m_table.clear();
     return false;
   }
@@ -334,21 +345,26 @@ bool CUpdateWorker::DownloadOne(NQServer& server, const CFileInfo& entry) {
   server.BeginTransfer(bound);
   long bytes = server.GetToFile("http://" + m_host + path, temp, ArchiveDownloadLimit(listed));
   server.EndTransfer();
-  bool complete = !m_cancel && IsTransferComplete(server, bytes);
-  if (server.WasTransferCut()) {
-    complete = false;
-    m_downloadFailure.reason = DownloadFailure::kTooSlow;
-    m_downloadFailure.boundSeconds = bound;
-  } else if (server.WasLengthUnusable()) {
-    m_downloadFailure.reason = DownloadFailure::kBadLength;
-  }
+  bool complete = !m_cancel && !server.WasTransferCut() && IsTransferComplete(server, bytes);
   // A short or failed body is never taken for the archive: the old copy, if any, stays.
-  if (complete)
-    complete = MoveFileExA(temp.c_str(), (StagingFolder() + name).c_str(),
-                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  bool saved = complete && MoveFileExA(temp.c_str(), (StagingFolder() + name).c_str(),
+                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   DeleteFileA(temp.c_str());
-  if (complete) m_downloadFailure = DownloadFailure();
-  return complete;
+  if (saved) {
+    m_downloadFailure = DownloadFailure();
+    return true;
+  }
+  m_downloadFailure.reason = DownloadFailure::kServer;
+  m_downloadFailure.answer = JudgeAnswer(server, bytes);
+  ServerFailure& answer = m_downloadFailure.answer;
+  if (answer.reason == ServerFailure::kTooSlow) answer.boundSeconds = bound;
+  if (complete) answer.reason = ServerFailure::kNotSaved;
+  // Whatever else kept the body from being whole: fewer bytes than it should have had.
+  if (answer.reason == ServerFailure::kNone || answer.reason == ServerFailure::kEmpty)
+    answer.reason = ServerFailure::kStopped;
+  answer.host = m_host;
+  answer.limit = ArchiveDownloadLimit(listed);
+  return false;
 }
 
 bool CUpdateWorker::DownloadArchives() {
@@ -358,6 +374,8 @@ bool CUpdateWorker::DownloadArchives() {
     return false;
   }
   NQServer server;
+  // The program's own time-out, as for the list of files.
+  server.SetTimeout(m_settings.timeoutSeconds);
   PrepareServer(server);
   uint64_t started = GetTickCount64();
   server.onProgress = [this, started](uint32_t bytes) {

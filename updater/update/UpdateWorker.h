@@ -6,13 +6,14 @@
 
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/net/InetAddress.h"
 #include "foundation/update/FileInfo.h"
 #include "foundation/update/ServerRotation.h"
-#include "updater/update/CatalogueFailure.h"
+#include "updater/update/ServerFailure.h"
 #include "updater/update/UpdateUi.h"
 #include "foundation/core/MakerSite.h"
 
@@ -20,7 +21,7 @@ class NQServer;
 
 struct UpdateSettings {
   std::string programFolder;  // with a trailing backslash
-  int timeoutSeconds = 30;    // the catalogue request's time-out
+  int timeoutSeconds = 30;    // the time-out of every request to an update server
   CInetAddress proxy;         // invalid: no proxy
   std::string proxyUser;
   std::string proxyPassword;
@@ -39,7 +40,8 @@ class CUpdateWorker {
 
   CUpdateWorker(const UpdateSettings& settings, ServerStore& servers, UpdateUi& ui);
 
-  // The whole run; ends with UpdateUi::Finish.
+  // The whole run; ends with UpdateUi::Finish, failed when a box told why the update was given
+  // up (or left files out).
   void Run();
   // From any thread: every step looks at it, and the transfer stops at once.
   void Cancel() { m_cancel = true; }
@@ -58,8 +60,12 @@ class CUpdateWorker {
   // Deletes every catalogue entry, the selection and the refusals.
   void FreeCatalogue();
 
-  // What one server's answer to the catalogue request was worth (kNone: a whole catalogue).
-  static CatalogueFailure JudgeCatalogue(NQServer& server, long bytes);
+  // What one server's answer to a request was worth (kNone: a whole body). The host and the
+  // byte bound are the caller's to fill in.
+  static ServerFailure JudgeAnswer(NQServer& server, long bytes);
+  // Every server asked for the list of files by the last fetch, with why it did not give it (the
+  // last one's reason may be the reading's).
+  const std::vector<ServerFailure>& ServersTried() const { return m_tried; }
 
   const CFileInfoTable& Table() const { return m_table; }
   const std::vector<std::string>& Selected() const { return m_selected; }
@@ -88,7 +94,10 @@ class CUpdateWorker {
 
  private:
   void RunAfterCatalogue();
-  // The box that says why the list of files could not be read; nothing after a cancel.
+  // Every box that says the update was given up (or left files out) goes through here: the run
+  // then ends as failed.
+  void TellFailure(const std::function<void()>& box);
+  // The box that names every server tried and why; nothing after a cancel.
   void TellCatalogueFailure();
   // The box that says why the archives could not be had; nothing after a cancel.
   void TellDownloadFailure();
@@ -116,7 +125,8 @@ class CUpdateWorker {
   CFileInfoTable m_table;
   std::vector<std::string> m_selected;
   std::vector<RefusedEntry> m_refused;
-  CatalogueFailure m_catalogueFailure;  // of the last fetch or read of the catalogue
+  std::vector<ServerFailure> m_tried;  // of the last fetch and read of the catalogue
+  bool m_failed = false;              // a box told that the run was given up
   DownloadFailure m_downloadFailure;    // of the last archive downloads
   uint64_t m_runTotal = 0;
   uint64_t m_bytesDone = 0;

@@ -230,7 +230,8 @@ TEST(UpdateCatalog, AnEntryWithAnAbsurdSizeIsRefused) {
 }
 
 // An archive's whole download is bounded by its size at the least rate, a minute more for the
-// start; an archive of no listed size by the largest an archive may be.
+// start; an archive of no listed size (or a size of nothing) by the largest an archive may be,
+// at a rate that bounds it in minutes.
 TEST(UpdateCatalog, AnArchiveDownloadIsBoundedByItsSize) {
   const long start = UpdateCatalog::kArchiveStartSeconds;
   struct Case {
@@ -241,7 +242,8 @@ TEST(UpdateCatalog, AnArchiveDownloadIsBoundedByItsSize) {
       {"1", start + 1},
       {"1024", start + 1},
       {"134217728", start + 131072},  // the largest archive: 128 MB
-      {"", start + 131072},           // no size listed: bounded as the largest
+      {"", start + 256},              // no size listed: 128 MB at 512 KB a second
+      {"0", start + 256},
   };
   for (const Case& c : cases) {
     std::string text = "[File List]\nCount=1\nFile0=a.exe\n[a.exe]\n";
