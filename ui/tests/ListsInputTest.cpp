@@ -2,7 +2,7 @@
 // input (the system's mouse, each message through the program's PreTranslateMessage route): the
 // list stays painted while the bar is dragged; its columns come back as wide as they were when
 // switched off and on again, also after a restart; an engine never checked shows the same in
-// the list as in the reports; a box turned by the space bar or a click changes its own row's
+// the list as in the reports, and one whose query failed shows no rise or fall; a box turned by the space bar or a click changes its own row's
 // engine, selected or not; and the chevron's second click closes its popup.
 #include <gtest/gtest.h>
 #include <windows.h>
