@@ -319,12 +319,18 @@ void PagesAndResults(const CSearchEngine& engine, int& pages, int& results) {
     pages = static_cast<CSearchResult*>(last->Payload())->m_page + 1;
 }
 
-CLibString NotFoundText(int pages, int results) {
+namespace {
+// "%d pages, %d results" and its one-page and one-result forms.
+CLibString PagesResultsText(int pages, int results) {
   unsigned id = IDS_REPORT_FOUND_PAGES;
   if (pages == 1 && results == 1) id = IDS_REPORT_FOUND_ONE;
   else if (pages == 1 && results > 1) id = IDS_REPORT_FOUND_ONE_PAGE;
-  return LoadResourceString(IDS_REPORT_NOT_FOUND) + " (" +
-         FormatText(LoadResourceString(id), pages, results) + ")";
+  return FormatText(LoadResourceString(id), pages, results);
+}
+}  // namespace
+
+CLibString NotFoundText(int pages, int results) {
+  return LoadResourceString(IDS_REPORT_NOT_FOUND) + " (" + PagesResultsText(pages, results) + ")";
 }
 
 namespace {
@@ -342,11 +348,8 @@ CLibString NotFoundText(const CSearchEngine& engine) {
   int pages = 0, results = 0;
   PagesAndResults(engine, pages, results);
   if (GetEngineCheck(engine) != EngineCheck::kEndedEarly) return NotFoundText(pages, results);
-  unsigned id = IDS_REPORT_FOUND_PAGES;
-  if (pages == 1 && results == 1) id = IDS_REPORT_FOUND_ONE;
-  else if (pages == 1 && results > 1) id = IDS_REPORT_FOUND_ONE_PAGE;
-  return LoadResourceString(IDS_REPORT_NOT_FOUND_READ) + " (" +
-         FormatText(LoadResourceString(id), pages, results) + "). " + EndedEarlyText(engine);
+  return LoadResourceString(IDS_REPORT_NOT_FOUND_READ) + " (" + PagesResultsText(pages, results) +
+         "). " + EndedEarlyText(engine);
 }
 
 bool ShownAsNotChecked(const CSearchEngine& engine) {
