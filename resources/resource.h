@@ -209,6 +209,12 @@
 #define IDS_REPORT_RESULTS_TITLE 3096     // title bar of the Results report without an answer
 #define IDS_REPORT_NOT_SUBMITTED 3097     // Results report: nothing was submitted to the engine yet
 #define IDS_REPORT_RESULTS_PAGE 3098      // page title of that Results report (%s: engine)
+// An engine whose query in the last run failed: not checked this time, or ended early
+#define IDS_REPORT_NOT_CHECKED_NOW 22320  // (%s: why) in place of a rank
+#define IDS_REPORT_ENDED_EARLY 22321      // (%s: why) beside the results of the pages read
+#define IDS_REPORT_NOT_FOUND_READ 22322   // in place of "Not found" when the query ended early
+#define IDS_DETAIL_EARLIER_RESULTS 22323  // Detail report: the results shown are kept from before
+#define IDS_DETAIL_PAGES_READ 22324       // Detail report: the results shown are the pages read
 #define IDS_SUMMARY_HITS_FEW 3442
 #define IDS_SUMMARY_HITS_SOME 3443
 #define IDS_SUMMARY_HITS_MANY 3444

@@ -146,6 +146,13 @@ class CSearchEngine : public CFormSubmitter {
   uint8_t m_debug = 0;             // page dumps on
   uint8_t m_resultsNotKept = 0;    // see ResultsNotKept
   uint8_t m_responseNotKept = 0;   // see ResponseNotKept (the run sets it)
+  // Why this engine's last query in this run got no whole answer (a connect refused or not
+  // made, no address, a proxy that refused, a time-out, a connection cut before a page was
+  // whole, an HTTP error status), in the words the engine list shows; empty when the query was
+  // answered or the engine was not asked in this run. m_queryEndedEarly: result pages came
+  // before the failure, and the results are theirs. Neither is stored with the document.
+  CLibString m_queryFailure;
+  uint8_t m_queryEndedEarly = 0;
   // Query state the interpreter keeps besides.
   int32_t m_nextLinkFound = 0;
   // What TakeNextPageLink learnt about the page while ParseResultsPage reads it, so that a page

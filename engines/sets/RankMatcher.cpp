@@ -341,3 +341,27 @@ void RematchResults(CSearchEngine& engine, const CLibString& siteUrls, int mode)
 bool EngineWasQueried(const CSearchEngine& engine) {
   return engine.m_maxResults > 0 || engine.m_results.Head() != nullptr;
 }
+
+EngineCheck GetEngineCheck(const CSearchEngine& engine) {
+  // A failure outranks the question whether the engine was asked: a query that failed before
+  // it set anything still was a query of this run.
+  if (engine.m_queryFailure.GetLength() > 0)
+    return engine.m_queryEndedEarly ? EngineCheck::kEndedEarly : EngineCheck::kNotThisTime;
+  return EngineWasQueried(engine) ? EngineCheck::kAnswered : EngineCheck::kNeverAsked;
+}
+
+bool RankStands(const CSearchEngine& engine, int rank) {
+  switch (GetEngineCheck(engine)) {
+    case EngineCheck::kAnswered:
+      return true;
+    case EngineCheck::kEndedEarly:
+      return rank > 0;
+    default:
+      return false;
+  }
+}
+
+int ComparablePreviousRank(const CSearchEngine& engine, int rank) {
+  return RankStands(engine, rank) ? engine.m_previousRank : -1;
+}
+

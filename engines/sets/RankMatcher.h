@@ -75,3 +75,22 @@ void RematchResults(CSearchEngine& engine, const CLibString& siteUrls, int mode)
 // Whether the engine was ever asked for the search term: it has results, or a query of it began
 // (a query sets the number of results it wants). A clone that was never run has neither.
 bool EngineWasQueried(const CSearchEngine& engine);
+
+// What the last run's query of the engine tells, for everything that shows a rank.
+enum class EngineCheck {
+  kNeverAsked,   // no check ever asked the engine for the term (see EngineWasQueried)
+  kNotThisTime,  // this run's query failed before any result page: the results, if any, are
+                 // those kept from an earlier check
+  kEndedEarly,   // this run's query failed after some result pages: the results are theirs
+  kAnswered,     // the results are those of a whole answer
+};
+EngineCheck GetEngineCheck(const CSearchEngine& engine);
+
+// Whether a rank r (0 = not found) found among the engine's results is a finding of its last
+// check: the check was answered, or it ended early after the pages that hold the site. A site
+// not found in the pages of a query that ended early may stand on a page never read.
+bool RankStands(const CSearchEngine& engine, int rank);
+
+// The previous rank that a rise or fall of rank r is measured against: the engine's, or -1
+// (none) where r does not stand, so that a failed query never shows as a drop.
+int ComparablePreviousRank(const CSearchEngine& engine, int rank);

@@ -15,6 +15,7 @@
 #include "app/document/ZubrinDoc.h"
 #include "engines/db/EngineServices.h"
 #include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/html/HtmlDocument.h"
 #include "foundation/html/HtmlTags.h"
@@ -244,6 +245,14 @@ CString CEngineReports::FinishPage(CHtmlElement& body, const CLibString& title,
   return Done(WriteReportFile(fileName, &page), path);
 }
 
+bool CEngineReports::HiddenAsZeroRank(CSearchEngine& engine, const CLibString& site) {
+  // An engine whose query of this run failed keeps its row: the failure is told, not hidden
+  // as if the site were simply not listed.
+  const EngineCheck check = GetEngineCheck(engine);
+  if (check == EngineCheck::kNotThisTime || check == EngineCheck::kEndedEarly) return false;
+  return FindSiteRank(engine, site).rank == 0;
+}
+
 void CEngineReports::ListedEngines(CEngineSet& set, bool hideZero,
                                    std::vector<CSearchEngine*>& out) const {
   out.clear();
@@ -252,7 +261,7 @@ void CEngineReports::ListedEngines(CEngineSet& set, bool hideZero,
   for (const CLibString& name : GetEngineRowNames(*m_document)) {
     CSearchEngine* engine = set.FindEngine(name);
     if (!engine || !engine->m_enabled) continue;
-    if (hideZero && FindSiteRank(*engine, site).rank == 0) continue;
+    if (hideZero && HiddenAsZeroRank(*engine, site)) continue;
     out.push_back(engine);
   }
 }

@@ -72,6 +72,9 @@ class CEngineReports {
   // The engines of the set in the engine list's order that are enabled (and, with
   // HideZeroRankings, list the site).
   void ListedEngines(CEngineSet& set, bool hideZero, std::vector<CSearchEngine*>& out) const;
+  // Whether HideZeroRankings leaves the engine out: its results do not list the site, and no
+  // failed query of this run is to be told.
+  static bool HiddenAsZeroRank(CSearchEngine& engine, const CLibString& site);
   const CEngineSet* FindSetOf(const CSearchEngine* engine) const;
   CLibString SiteUrl() const;
 

@@ -87,7 +87,7 @@ CString CEngineReports::WriteKeywordReport(CString& path) {
       for (CEngineSet* set : sets) {
         CSearchEngine* engine = set->FindEngine(name);
         if (!engine || !engine->m_enabled) continue;
-        if (settings.m_nHideZeroRankings && FindSiteRank(*engine, site).rank == 0) continue;
+        if (settings.m_nHideZeroRankings && HiddenAsZeroRank(*engine, site)) continue;
         report.AddEngine(engine, SetName(*set));
       }
     }
@@ -132,9 +132,11 @@ CString CEngineReports::WriteKeywordStatReport(CString& path) {
     KeywordStatCounts counts;
     for (const CLibString& name : rows) {
       CSearchEngine* engine = set->FindEngine(name);
-      if (!engine || !engine->m_enabled || !EngineWasQueried(*engine)) continue;
+      if (!engine || !engine->m_enabled) continue;
       SiteRank at = FindSiteRank(*engine, site);
-      const int previous = engine->m_previousRank;
+      // An engine without a finding of this run counts in no column.
+      if (!RankStands(*engine, at.rank)) continue;
+      const int previous = ComparablePreviousRank(*engine, at.rank);
       if (at.rank == 1) ++counts.topRank;
       if (at.page == 1) ++counts.firstPage;
       if (at.rank > 0) {
@@ -173,8 +175,9 @@ CString CEngineReports::WriteUrlSummaryReport(CString& path) {
         UrlSummaryCounts counts;
         for (const CLibString& name : rows) {
           CSearchEngine* engine = set->FindEngine(name);
-          if (!engine || !engine->m_enabled || !EngineWasQueried(*engine)) continue;
+          if (!engine || !engine->m_enabled) continue;
           SiteRank at = FindSiteRank(*engine, address);
+          if (!RankStands(*engine, at.rank)) continue;
           if (at.rank > 0) ++counts.listed;
           else ++counts.notListed;
           if (at.rank == 1) ++counts.topRank;

@@ -12,6 +12,7 @@
 #include "app/document/ZubrinDoc.h"
 #include "engines/db/EngineServices.h"
 #include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/core/Date.h"
 #include "framework/docview/SaveTarget.h"
@@ -75,15 +76,32 @@ struct CsvShared {
   bool previous = false;    // field 13 is written
 };
 
+// Rank, page and position with the commas around them. 0 means that the check of the last run
+// did not find the site; an engine without such a finding (never asked, its query of this run
+// failed, or it ended early before the site's page) leaves the three fields empty, as the Last
+// Run field is empty for a document never run, so that no reader takes it for a site not found.
+void PutRank(std::ostream& out, const SiteRank& at, bool stands) {
+  if (!stands) {
+    out << ",,,,";
+    return;
+  }
+  char numbers[64];
+  snprintf(numbers, sizeof numbers, ",%d,%d,%d,", at.rank, at.page, at.position);
+  out << numbers;
+}
+
 void PutLine(std::ostream& out, CSearchEngine& engine, const std::string& quotedSet,
              const CsvShared& shared) {
   SiteRank at = FindSiteRank(engine, shared.site);
+  const bool stands = RankStands(engine, at.rank);
+  // Results kept from an earlier check are no match of this run's.
+  if (!stands) at = SiteRank();
   PutQuoted(out, engine.GetName().c_str());
   out.put(',');
   PutQuoted(out, engine.GetCountry().c_str());
+  PutRank(out, at, stands);
   char numbers[64];
-  snprintf(numbers, sizeof numbers, ",%d,%d,%d,", at.rank, at.page, at.position);
-  out << numbers << SubmitDateField(engine.m_firstSubmitDate) << ','
+  out << SubmitDateField(engine.m_firstSubmitDate) << ','
       << SubmitDateField(engine.m_lastSubmitDate);
   snprintf(numbers, sizeof numbers, ",%ld,", static_cast<long>(engine.m_submitCount));
   out << numbers << shared.lastRun << ',' << shared.quotedSite << ',' << quotedSet << ',';

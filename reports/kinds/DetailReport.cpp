@@ -85,13 +85,24 @@ CHtmlElement* CDetailReport::MakeResultsFont(CSearchEngine& engine, int matches)
   if (pages == 1 && results == 1) heading = IDS_DETAIL_ONE_RESULT;
   else if (pages == 1 && results > 1) heading = IDS_DETAIL_ONE_PAGE;
   auto* font = new CHtmlFont(kFace);
-  if (!EngineWasQueried(engine)) {
-    font->AddText(NotCheckedText());
+  if (ShownAsNotChecked(engine)) {
+    // The results listed below, if any, were kept from an earlier check: no count of matches
+    // is given as if this run had found them.
+    font->AddText(NotCheckedText(engine));
     font->AddOwned(new CHtmlParagraph());
+    if (results > 0) {
+      font->AddText(LoadResourceString(IDS_DETAIL_EARLIER_RESULTS));
+      font->AddOwned(new CHtmlParagraph());
+    }
     return font;
   }
   font->AddText(FormatText(LoadResourceString(heading), pages, results));
   font->AddOwned(new CHtmlParagraph());
+  const CLibString endedEarly = EndedEarlyText(engine);
+  if (endedEarly.GetLength() > 0) {
+    font->AddText(endedEarly + " " + LoadResourceString(IDS_DETAIL_PAGES_READ));
+    font->AddOwned(new CHtmlParagraph());
+  }
   if (matches == 0) {
     font->AddText(LoadResourceString(IDS_DETAIL_NO_MATCH));
   } else {

@@ -101,6 +101,12 @@ void CKeywordReport::AddCompetitorHeading(const CLibString& setName) {
 
 // The rows of one call; keyText is what the first row's key cell shows.
 void CKeywordReport::AddRows(CSearchEngine& engine, const CLibString& keyText) {
+  // The results of an engine no check of this run answered for are an earlier check's, if any:
+  // none is listed as this run's finding.
+  if (ShownAsNotChecked(engine)) {
+    AddNoRankRow(keyText, false, NotCheckedText(engine));
+    return;
+  }
   int m = 0, rows = 0;
   uint32_t callInk = 0;  // the call's data font keeps the first row's colour
   for (CListNode* node = engine.m_results.Head(); node; node = node->Next()) {
@@ -113,7 +119,7 @@ void CKeywordReport::AddRows(CSearchEngine& engine, const CLibString& keyText) {
     CLibString rankText(m);
     uint32_t rankInk = 0;
     if (++rows == 1) {
-      RankColours colours = RankChange(m, engine.m_previousRank, m_palette);
+      RankColours colours = RankChange(m, ComparablePreviousRank(engine, m), m_palette);
       row->SetBgColor(colours.paper);
       callInk = colours.ink;
       rankInk = colours.ink;
@@ -126,19 +132,26 @@ void CKeywordReport::AddRows(CSearchEngine& engine, const CLibString& keyText) {
     row->AddOwned(DataFont(CLibString(static_cast<int>(result->m_page + 1)), callInk));
     row->AddOwned(DataFont(CLibString(static_cast<int>(result->m_position + 1)), callInk));
     if (m_competitor) row->AddOwned(DataFont(result->m_matchedText, callInk));
-    row->AddOwned(ResultLinkCell(engine.GetResultLink(result->m_text), m_showTitle != 0));
+    const CLibString link = engine.GetResultLink(result->m_text);
+    // The call's first row carries why its query ended early, when it did.
+    if (rows == 1) row->AddOwned(ResultCellOf(engine, link, m_showTitle != 0));
+    else row->AddOwned(ResultLinkCell(link, m_showTitle != 0));
     m_table.AddRow(row);
   }
   if (rows > 0) return;
-  int pages = 0, results = 0;
-  PagesAndResults(engine, pages, results);
-  const bool checked = EngineWasQueried(engine);
+  // Not found by an answered query: a rank of 0; in the pages of one that ended early: no rank.
+  AddNoRankRow(keyText, RankStands(engine, 0), NotFoundText(engine));
+}
+
+// The one row of a call without a listing: the key, the figures (0, or none), and the text.
+void CKeywordReport::AddNoRankRow(const CLibString& keyText, bool zeroRank,
+                                  const CLibString& text) {
   auto* row = new CHtmlTableRow(CHtmlElement::kLeft);
   row->SetVAlign(CHtmlElement::kTop);
   row->AddOwned(DataFont(keyText));
-  for (int i = 0; i < 3; ++i) row->AddOwned(DataFont(checked ? "0" : ""));
+  for (int i = 0; i < 3; ++i) row->AddOwned(DataFont(zeroRank ? "0" : ""));
   if (m_competitor) row->AddOwned(new CHtmlString("&nbsp;", 0));
-  row->AddOwned(DataFont(checked ? NotFoundText(pages, results) : NotCheckedText()));
+  row->AddOwned(DataFont(text));
   m_table.AddRow(row);
 }
 

@@ -41,6 +41,7 @@ class CKeywordReport : public CReport {
   void AddKeywordHeading(CSearchEngine& engine);
   void AddCompetitorHeading(const CLibString& setName);
   void AddRows(CSearchEngine& engine, const CLibString& keyText);
+  void AddNoRankRow(const CLibString& keyText, bool zeroRank, const CLibString& text);
 };
 
 class CCompetitorReport : public CKeywordReport {

@@ -3,9 +3,11 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <string>
 
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"
+#include "engines/sets/RankMatcher.h"
 #include "foundation/html/HtmlTable.h"
 #include "foundation/html/HtmlTags.h"
 #include "reports/html/ReportHtml.h"
@@ -317,16 +319,67 @@ void PagesAndResults(const CSearchEngine& engine, int& pages, int& results) {
     pages = static_cast<CSearchResult*>(last->Payload())->m_page + 1;
 }
 
-CLibString NotFoundText(int pages, int results) {
+namespace {
+// "%d pages, %d results" and its one-page and one-result forms.
+CLibString PagesResultsText(int pages, int results) {
   unsigned id = IDS_REPORT_FOUND_PAGES;
   if (pages == 1 && results == 1) id = IDS_REPORT_FOUND_ONE;
   else if (pages == 1 && results > 1) id = IDS_REPORT_FOUND_ONE_PAGE;
-  return LoadResourceString(IDS_REPORT_NOT_FOUND) + " (" +
-         FormatText(LoadResourceString(id), pages, results) + ")";
+  return FormatText(LoadResourceString(id), pages, results);
+}
+}  // namespace
+
+CLibString NotFoundText(int pages, int results) {
+  return LoadResourceString(IDS_REPORT_NOT_FOUND) + " (" + PagesResultsText(pages, results) + ")";
+}
+
+namespace {
+// The language text with its "%s" replaced by why; the reason is the engine list's own words,
+// never a format.
+CLibString WithReason(unsigned id, const CLibString& why) {
+  std::string text = LoadResourceString(id).c_str();
+  const size_t at = text.find("%s");
+  if (at != std::string::npos) text.replace(at, 2, why.c_str());
+  return text.c_str();
+}
+}  // namespace
+
+CLibString NotFoundText(const CSearchEngine& engine) {
+  int pages = 0, results = 0;
+  PagesAndResults(engine, pages, results);
+  if (GetEngineCheck(engine) != EngineCheck::kEndedEarly) return NotFoundText(pages, results);
+  return LoadResourceString(IDS_REPORT_NOT_FOUND_READ) + " (" + PagesResultsText(pages, results) +
+         "). " + EndedEarlyText(engine);
+}
+
+bool ShownAsNotChecked(const CSearchEngine& engine) {
+  const EngineCheck check = GetEngineCheck(engine);
+  return check == EngineCheck::kNeverAsked || check == EngineCheck::kNotThisTime;
 }
 
 CLibString NotCheckedText() {
   return LoadResourceString(IDS_ENGINE_NOT_CHECKED);
+}
+
+CLibString NotCheckedText(const CSearchEngine& engine) {
+  if (GetEngineCheck(engine) == EngineCheck::kNotThisTime)
+    return WithReason(IDS_REPORT_NOT_CHECKED_NOW, engine.m_queryFailure);
+  return NotCheckedText();
+}
+
+CLibString EndedEarlyText(const CSearchEngine& engine) {
+  if (GetEngineCheck(engine) != EngineCheck::kEndedEarly) return CLibString();
+  return WithReason(IDS_REPORT_ENDED_EARLY, engine.m_queryFailure);
+}
+
+CHtmlElement* ResultCellOf(const CSearchEngine& engine, const CLibString& link, bool showTitle) {
+  const CLibString note = EndedEarlyText(engine);
+  if (note.GetLength() == 0) return ResultLinkCell(link, showTitle);
+  auto* cell = new CHtmlElementList();
+  cell->AddOwned(ResultLinkCell(link, showTitle));
+  cell->AddOwned(new CHtmlTagElement());
+  cell->AddOwned(DataFont(note));
+  return cell;
 }
 
 CHtmlElement* EngineNameLink(CSearchEngine& engine, uint32_t ink) {

@@ -128,8 +128,23 @@ CHtmlTableRow* HeaderRow(const unsigned* ids, int count);
 CHtmlElement* ResultLinkCell(const CLibString& link, bool showTitle);
 // String 3032 " (" 3034/3035/3037 with (pages, results) ")".
 CLibString NotFoundText(int pages, int results);
-// What stands where a result or a count would for an engine that no check ever asked.
+// What stands where the result would for an engine whose site is not among its results: the
+// text above for an answered query; for one that ended early, that the site is not in the pages
+// read, with why the query ended.
+CLibString NotFoundText(const CSearchEngine& engine);
+// What stands where a result or a count would for an engine that no check ever asked, and
+// where the last run's date would in a document no check ran on.
 CLibString NotCheckedText();
+// What stands where a result or a count would for an engine without a check of this run: "Not
+// checked yet" when no check ever asked it, "Not checked this time" with why when this run's
+// query of it failed before any result page.
+CLibString NotCheckedText(const CSearchEngine& engine);
+// Whether a report shows the engine as not checked (the text above) in place of its results.
+bool ShownAsNotChecked(const CSearchEngine& engine);
+// "The check ended early" with why, for a query that failed after some result pages; else empty.
+CLibString EndedEarlyText(const CSearchEngine& engine);
+// The result link cell with the ended-early text beside it when there is one.
+CHtmlElement* ResultCellOf(const CSearchEngine& engine, const CLibString& link, bool showTitle);
 // The page index of the last result + 1 (0 without results) and the result count.
 void PagesAndResults(const CSearchEngine& engine, int& pages, int& results);
 // The engine's name linked to its home page.

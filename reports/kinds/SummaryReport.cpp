@@ -87,18 +87,18 @@ void CSummaryReport::AddEngine(CSearchEngine* engine) {
     m_table.AddRow(HeaderRow(kCaptions, 6));
   }
   AddHitsGrading(*engine);
-  if (!EngineWasQueried(*engine)) {
-    // No check asked this engine: no rank, and it counts neither as found nor as not found.
+  if (ShownAsNotChecked(*engine)) {
+    // No check of this run answered for this engine: no rank (the results it may hold are an
+    // earlier check's), and it counts neither as found nor as not found.
     auto* row = new CHtmlTableRow(CHtmlElement::kLeft);
     row->SetVAlign(CHtmlElement::kTop);
     row->AddOwned(EngineNameLink(*engine, 0));
     row->AddOwned(DataFont(engine->GetCountry(), 0));
     for (int i = 0; i < 3; ++i) row->AddOwned(DataFont(CLibString(), 0));
-    row->AddOwned(DataFont(NotCheckedText(), 0));
+    row->AddOwned(DataFont(NotCheckedText(*engine), 0));
     m_table.AddRow(row);
     return;
   }
-  ++m_checked;
 
   int rank = 0, page = 0, position = 0, n = 0;
   CLibString link;
@@ -113,24 +113,25 @@ void CSummaryReport::AddEngine(CSearchEngine* engine) {
       position = result->m_position + 1;
     }
   }
-  if (rank > 0) CountRank(rank);
+  // A query that ended early before the site's page leaves its rank unknown: no figures, and
+  // not counted.
+  const bool stands = RankStands(*engine, rank);
+  if (stands) {
+    ++m_checked;
+    if (rank > 0) CountRank(rank);
+  }
 
-  RankColours colours = RankChange(rank, engine->m_previousRank, m_palette);
+  RankColours colours = RankChange(rank, ComparablePreviousRank(*engine, rank), m_palette);
   auto* row = new CHtmlTableRow(CHtmlElement::kLeft);
   row->SetVAlign(CHtmlElement::kTop);
   row->SetBgColor(colours.paper);
   row->AddOwned(EngineNameLink(*engine, colours.ink));
   row->AddOwned(DataFont(engine->GetCountry(), colours.ink));
-  row->AddOwned(DataFont(rank == 1 ? m_prompt : colours.text, colours.ink));
-  row->AddOwned(DataFont(CLibString(page), colours.ink));
-  row->AddOwned(DataFont(CLibString(position), colours.ink));
-  if (rank > 0) {
-    row->AddOwned(ResultLinkCell(link, m_showTitle != 0));
-  } else {
-    int pages = 0, results = 0;
-    PagesAndResults(*engine, pages, results);
-    row->AddOwned(DataFont(NotFoundText(pages, results), colours.ink));
-  }
+  row->AddOwned(DataFont(rank == 1 ? m_prompt : stands ? colours.text : CLibString(), colours.ink));
+  row->AddOwned(DataFont(stands ? CLibString(page) : CLibString(), colours.ink));
+  row->AddOwned(DataFont(stands ? CLibString(position) : CLibString(), colours.ink));
+  if (rank > 0) row->AddOwned(ResultCellOf(*engine, link, m_showTitle != 0));
+  else row->AddOwned(DataFont(NotFoundText(*engine), colours.ink));
   m_table.AddRow(row);
 }
 

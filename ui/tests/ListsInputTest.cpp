@@ -2,7 +2,7 @@
 // input (the system's mouse, each message through the program's PreTranslateMessage route): the
 // list stays painted while the bar is dragged; its columns come back as wide as they were when
 // switched off and on again, also after a restart; an engine never checked shows the same in
-// the list as in the reports; a box turned by the space bar or a click changes its own row's
+// the list as in the reports, and one whose query failed shows no rise or fall; a box turned by the space bar or a click changes its own row's
 // engine, selected or not; and the chevron's second click closes its popup.
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -519,6 +519,61 @@ TEST_F(ListsInputTest, AnEngineNeverCheckedShowsOneTruthInTheListAndTheReports) 
   }
   SetReportResourceModule(nullptr);
   SetReportOpener(nullptr);
+}
+
+// An engine whose query in the last run failed shows no rise or fall in its rank cell: not
+// checked this time (the results kept from before), or ended early before the site's page. One
+// that ended early after the site's page, and one answered, show theirs. The rows are shown
+// anew as a click on the engine's box shows them.
+TEST_F(ListsInputTest, AFailedQueryShowsNoRiseOrFall) {
+  Close();
+  OpenWith("[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n\n[Gamma]\nenabled=1\n\n"
+           "[Delta]\nenabled=1\n\n",
+           {"alpha term"});
+  ASSERT_FALSE(HasFatalFailure());
+  Activate();
+  CZubrinDoc* doc = Doc();
+  doc->m_siteUrl = "www.zb-testsite.com";
+  struct Case {
+    const char* engine;
+    int siteAt;  // -1: not among the results
+    int previous;
+    const char* failure;
+    bool endedEarly;
+    const char* rank;  // what the rank cell shows
+  };
+  const Case cases[] = {
+      {"Alpha", 12, 15, "Connection refused", false, "13"},
+      {"Beta", -1, 5, "Timed out", true, "0"},
+      {"Gamma", 2, 8, "The connection was cut", true, "3 (+5)"},
+      {"Delta", -1, 5, "", false, "0 (-5)"},
+  };
+  for (const Case& c : cases) {
+    CSearchEngine* engine = doc->m_currentSet->FindEngine(c.engine);
+    ASSERT_NE(engine, nullptr) << c.engine;
+    for (int i = 0; i < 20; ++i) {
+      CSearchResult result;
+      result.m_index = i;
+      result.m_page = i / 10;
+      result.m_position = i % 10;
+      result.m_text = i == c.siteAt ? "www.zb-testsite.com/ The site" : "www.other.example/ Another";
+      result.m_matched = i == c.siteAt ? 1 : 0;
+      engine->AddResult(result);
+    }
+    engine->m_maxResults = 30;
+    engine->m_previousRank = c.previous;
+    // What the run leaves on the engine; it is not stored with the document.
+    engine->m_queryFailure = c.failure;
+    engine->m_queryEndedEarly = c.endedEarly ? 1 : 0;
+  }
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.engine);
+    ClickCheckBox(c.engine);
+    PumpFor(::GetDoubleClickTime());  // two clicks, not a double click
+    ClickCheckBox(c.engine);
+    ASSERT_TRUE(doc->m_currentSet->FindEngine(c.engine)->m_enabled);
+    EXPECT_EQ(Cell(c.engine, Col::kColRank), c.rank);
+  }
 }
 
 // In a narrow window the main toolbar's last buttons go behind its chevron. A click on the

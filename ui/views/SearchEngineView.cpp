@@ -367,7 +367,8 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
       cells.state = kRowFirst;
     }
   }
-  const int previous = engine.m_previousRank;
+  // A query of this run that failed shows no rise or fall against the last run's rank.
+  const int previous = ComparablePreviousRank(engine, rank);
   if (previous != -1) {
     int change = 0;
     if (previous != 0 && rank != 0)
