@@ -1,15 +1,28 @@
 #include "ui/AutomatedRun.h"
 
+#include <string>
+
 #include "app/services/AppPaths.h"
 #include "app/program/NQCommandLineInfo.h"
 #include "app/program/ZubrinAppLog.h"
 #include "app/document/ZubrinDoc.h"
 #include "engines/sets/EngineSet.h"
+#include "framework/files/FilePath.h"
 #include "framework/threads/WinThread.h"
 #include "framework/wnd/Wnd.h"
 #include "reports/commands/ReportCommands.h"
+#include "resources/resource.h"
 
 namespace {
+
+const char kChangedSavedBeside[] =
+    "%1 was changed by another program during the run, so it was left as that program saved it. "
+    "The results of this run were saved to %2.";
+const char kChangedNotSaved[] =
+    "%1 was changed by another program during the run, so it was left as that program saved it. "
+    "The results of this run could not be saved beside it.";
+const char kResultsName[] = "%1 (results of %2)";
+const char kResultsNameNumbered[] = "%1 (results of %2, %3)";
 
 CString WithoutExtension(const CString& name) {
   int dot = name.ReverseFind('.');
@@ -23,12 +36,38 @@ CString FolderOf(const CString& path) {
   return slash >= 0 ? path.Left(slash + 1) : CString();
 }
 
+CString Today() {
+  SYSTEMTIME now = {};
+  GetLocalTime(&now);
+  char day[16] = {};
+  wsprintfA(day, "%04u-%02u-%02u", now.wYear, now.wMonth, now.wDay);
+  return CString(day);
+}
+
+// Another program wrote the document during the run: its file stays as that program left it,
+// and the run's results go to a file of their own beside it.
+void SaveBeside(CZubrinDoc& doc, const CString& path) {
+  const CString beside = FreeResultsPath(path, Today());
+  if (!beside.IsEmpty() && doc.OnSaveDocument(beside)) {
+    CZubrinAppLog::Fail("%s", AfxFormatFileMessage(IDS_AUTO_DOC_CHANGED_SAVED_BESIDE,
+                                                   kChangedSavedBeside, path, beside)
+                                  .GetString());
+  } else {
+    CZubrinAppLog::Fail("%s", AfxFormatFileMessage(IDS_AUTO_DOC_CHANGED_NOT_SAVED,
+                                                   kChangedNotSaved, path)
+                                  .GetString());
+  }
+}
+
 void SaveDocument(CZubrinDoc& doc) {
   CString path = doc.GetPathName();
   if (path.IsEmpty()) {
     CZubrinAppLog::Fail("The document was not saved: it has no file.");
   } else if (!doc.OnSaveDocument(path)) {
-    CZubrinAppLog::Fail("The document %s could not be saved.", path.GetString());
+    if (doc.GetChangedFile() != CDocument::ChangedFile::kNotMet)
+      SaveBeside(doc, path);
+    else
+      CZubrinAppLog::Fail("The document %s could not be saved.", path.GetString());
   }
   // What could not be saved is in the log; the close must not wait for a save question.
   doc.SetModifiedFlag(FALSE);
@@ -57,6 +96,27 @@ void FinishDebug(CZubrinDoc& doc) {
 }
 
 }  // namespace
+
+CString FreeResultsPath(const CString& documentPath, const CString& day) {
+  const CString folder = FolderOf(documentPath);
+  const CString file = documentPath.Mid(folder.GetLength());
+  const int dot = file.ReverseFind('.');
+  const CString name = dot > 0 ? file.Left(dot) : file;
+  const CString extension = dot > 0 ? file.Mid(dot) : CString();
+  for (int number = 1; number <= 999; ++number) {
+    const std::string count = std::to_string(number);
+    const CString candidate =
+        folder +
+        (number == 1 ? AfxFormatFileMessage(IDS_AUTO_RESULTS_NAME, kResultsName, name, day)
+                     : AfxFormatFileMessage(IDS_AUTO_RESULTS_NAME_NUMBERED, kResultsNameNumbered,
+                                            name, day, count.c_str())) +
+        extension;
+    if (GetFileAttributesA(candidate) == INVALID_FILE_ATTRIBUTES &&
+        GetLastError() == ERROR_FILE_NOT_FOUND)
+      return candidate;
+  }
+  return CString();
+}
 
 CString DefaultAutomatedCsvPath(const CString& documentPath, const CString& title) {
   CString folder = documentPath.IsEmpty() ? GetAppFolder() : FolderOf(documentPath);

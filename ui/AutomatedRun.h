@@ -13,3 +13,8 @@ void FinishAutomatedRun(CZubrinDoc* doc);
 // The CSV file of a run without a csv_to path: beside the document, named after its title
 // without extension ("site.zbp" gives "site.csv").
 CString DefaultAutomatedCsvPath(const CString& documentPath, const CString& title);
+
+// A name beside the document for the results of a run whose document another program changed:
+// "site (results of <day>).zbp", numbered from 2 on when taken; empty when none is free. The
+// name overwrites nothing: only a name no file has is given.
+CString FreeResultsPath(const CString& documentPath, const CString& day);

@@ -135,6 +135,8 @@ class CZubrinDoc : public CDocument {
   void DeleteContents() override;
   // Closing the window during a run only marks the close as pending; the run's end closes it.
   BOOL SaveModified() override;
+  // Nobody answers in an unattended run: a file another program changed is kept.
+  ChangedFile AskReplaceChangedFile(LPCSTR lpszPathName) override;
 
   // ---- engine-set operations of the run control and the views ----
   int CountActiveSets() const { return m_manager.CountActive(); }

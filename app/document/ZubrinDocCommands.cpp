@@ -135,6 +135,11 @@ BOOL CZubrinDoc::SaveModified() {
   return CDocument::SaveModified();
 }
 
+CDocument::ChangedFile CZubrinDoc::AskReplaceChangedFile(LPCSTR lpszPathName) {
+  if (AutomatedRun()) return ChangedFile::kKeep;
+  return CDocument::AskReplaceChangedFile(lpszPathName);
+}
+
 // ---- search terms ----
 
 bool CZubrinDoc::MoveToTerm(bool next) {

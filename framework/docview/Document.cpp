@@ -6,6 +6,8 @@
 #include "framework/docview/SaveTarget.h"
 #include "framework/exceptions/ArchiveException.h"
 #include "framework/exceptions/UserException.h"
+#include "framework/files/FilePath.h"
+#include "resources/ids/FrameworkFileIds.h"
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -27,6 +29,7 @@ void CDocument::ClearPathName() {
 
 
 BOOL CDocument::OnNewDocument() {
+  m_diskStamp = CFileStamp();
   DeleteContents();
   ClearPathName();
   SetModifiedFlag(FALSE);
@@ -43,10 +46,13 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
   }
   DeleteContents();
   SetModifiedFlag(TRUE);  // dirty while half read
+  CFileStamp stamp;
   try {
     CArchive loadArchive(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
     Serialize(loadArchive);
     loadArchive.Close();
+    // Taken while this program still holds the file against writers: what was read.
+    stamp = AfxTakeFileStamp(lpszPathName);
     ReleaseFile(pFile, FALSE);
   } catch (const CUserException&) {
     // Already reported by Serialize.
@@ -63,14 +69,51 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
     SetModifiedFlag(FALSE);
     return FALSE;
   }
+  m_diskStamp = stamp;
   SetPathName(lpszPathName);
   SetModifiedFlag(FALSE);
   return TRUE;
 }
 
+bool CDocument::MayReplace(LPCSTR lpszPathName) {
+  const CString full = AfxFullPath(lpszPathName);
+  // Another file than the one read or written here: the file box asked before replacing it.
+  if (!m_diskStamp.IsOf(full)) return true;
+  CFileStamp expected = m_diskStamp;
+  for (;;) {
+    const CFileStamp now = AfxTakeFileStamp(full);
+    // Gone, or as it was: writing it loses nothing of anyone's.
+    if (!now.m_bExists || now.SameContents(expected)) return true;
+    m_changedFile = AskReplaceChangedFile(full);
+    if (m_changedFile != ChangedFile::kReplace) return false;
+    // What the user agreed to replace; a change made while the box was open is asked about.
+    expected = now;
+  }
+}
+
+CDocument::ChangedFile CDocument::AskReplaceChangedFile(LPCSTR lpszPathName) {
+  const CString text = AfxFormatFileMessage(
+      AFX_IDP_SAVE_CHANGED_ELSEWHERE,
+      "%1 was changed by another program since it was opened or last saved here.\n\n"
+      "Yes replaces it with this document: what the other program saved in it is lost.\n"
+      "No keeps it as it is and saves this document under another name.\n"
+      "Cancel keeps it and saves nothing.",
+      lpszPathName);
+  switch (AfxMessageBox(text, MB_YESNOCANCEL | MB_ICONEXCLAMATION | MB_DEFBUTTON2)) {
+    case IDYES:
+      return ChangedFile::kReplace;
+    case IDNO:
+      return ChangedFile::kSaveElsewhere;
+    default:
+      return ChangedFile::kKeep;
+  }
+}
+
 BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
   CString temporary;
   CFile* pFile = nullptr;
+  ForgetChangedFile();
+  CFileStamp written;
   try {
     AfxCheckSaveTarget(lpszPathName);
     temporary = AfxTemporaryFileBeside(lpszPathName);
@@ -86,6 +129,9 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
     CFile* closing = pFile;
     pFile = nullptr;
     ReleaseFile(closing, FALSE);
+    written = AfxTakeFileStamp(temporary);
+    // As late as can be: a change made while the document was written is seen too.
+    if (!MayReplace(lpszPathName)) throw CUserException();  // answered; nothing is written
     if (!MoveFileExA(temporary, lpszPathName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
       CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), lpszPathName);
   } catch (const CException& e) {
@@ -95,6 +141,9 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
       ReportSaveLoadException(lpszPathName, &e, TRUE, 0);
     return FALSE;
   }
+  // The move keeps the bytes: the file now holds what the temporary file was.
+  written.m_strPath = AfxFullPath(lpszPathName);
+  m_diskStamp = written;
   SetPathName(lpszPathName);
   SetModifiedFlag(FALSE);
   return TRUE;

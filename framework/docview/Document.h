@@ -10,6 +10,7 @@
 #include "framework/core/Object.h"
 #include "framework/collections/PtrList.h"
 #include "framework/core/String.h"
+#include "framework/docview/FileStamp.h"
 #include "framework/wnd/CmdTarget.h"
 
 class CArchive;
@@ -20,6 +21,10 @@ class CView;
 class CDocument : public CCmdTarget {
   DECLARE_DYNAMIC(CDocument)
  public:
+  // What became of a save that met its file changed by another program since this document read
+  // or last wrote it (kNotMet: the last save met no such file).
+  enum class ChangedFile { kNotMet, kReplace, kSaveElsewhere, kKeep };
+
   CDocument() = default;
   // Leaves its template and lets go of any view still attached.
   ~CDocument() override;
@@ -75,8 +80,18 @@ class CDocument : public CCmdTarget {
   // failed to read. Serialize throws CUserException after reporting a failure itself.
   virtual BOOL OnOpenDocument(LPCSTR lpszPathName);
   // Writes a temporary file in the same folder, flushes it and only then moves it over the old
-  // file; on failure the old file is left as it was and the failure is reported.
+  // file; on failure the old file is left as it was and the failure is reported. Just before the
+  // move, the file this document was read from or last written to is compared with what it held
+  // then: changed by another program, it is replaced only when AskReplaceChangedFile says so
+  // (else FALSE, the file untouched, GetChangedFile telling why). A file that is gone is written
+  // anew: nobody's work is lost by that.
   virtual BOOL OnSaveDocument(LPCSTR lpszPathName);
+  // The question when the save meets that file: replace it, keep it and save the document under
+  // another name, or keep it and save nothing. A box; nobody answers it in an unattended run,
+  // whose logging box handler keeps the file.
+  virtual ChangedFile AskReplaceChangedFile(LPCSTR lpszPathName);
+  ChangedFile GetChangedFile() const { return m_changedFile; }
+  void ForgetChangedFile() { m_changedFile = ChangedFile::kNotMet; }
   virtual void DeleteContents() {}
 
   // A new file object opened on the path, or null (with the reason in pError).
@@ -100,4 +115,11 @@ class CDocument : public CCmdTarget {
   CString m_strTitle;
   CString m_strPathName;
   BOOL m_bModified = FALSE;
+
+ private:
+  // False when the file is the one last read or written here and another program has changed it
+  // since, and the user does not want it replaced.
+  bool MayReplace(LPCSTR lpszPathName);
+  CFileStamp m_diskStamp;  // the file as this document last read or wrote it
+  ChangedFile m_changedFile = ChangedFile::kNotMet;
 };

@@ -117,7 +117,13 @@ BOOL CDocument::DoSave(LPCSTR lpszPathName, BOOL bReplace) {
   // Full before anything is written, so that the file written, the one a failure names and the
   // document's new path are the same whatever the current folder does meanwhile.
   path = AfxFullPath(path);
-  if (!OnSaveDocument(path)) return FALSE;  // reported; the old file is unchanged
+  ForgetChangedFile();
+  if (!OnSaveDocument(path)) {
+    // The file was changed by another program and is kept: the document goes under a name the
+    // user picks instead.
+    if (GetChangedFile() == ChangedFile::kSaveElsewhere) return DoSave(nullptr, bReplace);
+    return FALSE;  // reported; the old file is unchanged
+  }
   if (bReplace) {
     SetPathName(path);
     CWinApp* app = AfxGetApp();

@@ -21,3 +21,13 @@
 #define IDS_RUN_CUT_FOR_ROOM 47618
 // After an engine's status: a submission's answer page was not kept for want of room
 #define IDS_ENGINE_RESPONSE_NOT_KEPT 47619
+
+// An unattended run whose document another program changed during it: %1 the document, %2 the
+// file beside it that took the run's results
+#define IDS_AUTO_DOC_CHANGED_SAVED_BESIDE 22361
+// ... and that could not be saved beside it either: %1 the document
+#define IDS_AUTO_DOC_CHANGED_NOT_SAVED 22362
+// The name of that file: %1 the document's name without extension, %2 the day (YYYY-MM-DD),
+// %3 a number when the first name is taken
+#define IDS_AUTO_RESULTS_NAME 22363
+#define IDS_AUTO_RESULTS_NAME_NUMBERED 22364

@@ -15,3 +15,6 @@
 #define AFX_IDS_SAVE_SYSTEM_ERROR 61909   // %1 the system's error code, %2 the system's text
 #define AFX_IDS_SAVE_READ_ONLY 9300       // the file is marked read-only
 #define AFX_IDP_FILE_IS_FOLDER 61910      // %1 a path opened as a file names a folder
+// %1 the document's file, changed by another program since it was read or saved here: replace
+// it (Yes), keep it and save under another name (No), or save nothing (Cancel)
+#define AFX_IDP_SAVE_CHANGED_ELSEWHERE 22360

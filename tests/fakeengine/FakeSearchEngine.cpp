@@ -35,13 +35,38 @@ HttpResponse WebPage(const HttpRequest& request) {
 
 }  // namespace
 
-FakeSearchEngine::FakeSearchEngine() : state_(new FakeEngineState) {
+FakeSearchEngine::FakeSearchEngine()
+    : state_(new FakeEngineState),
+      heldReached_(CreateEventA(nullptr, TRUE, FALSE, nullptr)),
+      released_(CreateEventA(nullptr, TRUE, TRUE, nullptr)) {
   SetFallback([this](const HttpRequest& request) { return Dispatch(request); });
 }
 
 FakeSearchEngine::~FakeSearchEngine() {
+  Release();  // a held request would keep the server from stopping
   // The handlers use this object's members: no request may be served once they go.
   Stop();
+  CloseHandle(heldReached_);
+  CloseHandle(released_);
+}
+
+void FakeSearchEngine::Hold(const std::string& engine) {
+  std::lock_guard<std::mutex> lock(scenarioMutex_);
+  held_ = engine;
+  ResetEvent(heldReached_);
+  ResetEvent(released_);
+}
+
+bool FakeSearchEngine::WaitUntilHeld(DWORD timeoutMs) {
+  return WaitForSingleObject(heldReached_, timeoutMs) == WAIT_OBJECT_0;
+}
+
+void FakeSearchEngine::Release() {
+  {
+    std::lock_guard<std::mutex> lock(scenarioMutex_);
+    held_.clear();
+  }
+  SetEvent(released_);
 }
 
 std::string FakeSearchEngine::HostPort() const {
@@ -114,6 +139,15 @@ HttpResponse FakeSearchEngine::Dispatch(const HttpRequest& request) {
   std::string engine = FirstSegment(target);
   auto it = EngineTable().find(engine);
   if (it == EngineTable().end()) return NotFound();
+  bool held = false;
+  {
+    std::lock_guard<std::mutex> lock(scenarioMutex_);
+    held = !held_.empty() && held_ == engine;
+  }
+  if (held) {
+    SetEvent(heldReached_);
+    WaitForSingleObject(released_, INFINITE);
+  }
 
   size_t question = target.find('?');
   FakeCall call{request,

@@ -68,6 +68,13 @@ class FakeSearchEngine : public HttpTestServer {
   // The path name of the engine a request went to ("" for none or another host).
   std::string EngineOf(const HttpRequest& request) const;
 
+  // Holds the next requests to one engine unanswered until Release(), so that a test acts while
+  // a run is surely under way, whatever the machine's pace. WaitUntilHeld: false when no
+  // request came within the time.
+  void Hold(const std::string& engine);
+  bool WaitUntilHeld(DWORD timeoutMs);
+  void Release();
+
  private:
   HttpResponse Dispatch(const HttpRequest& request);
   // The request's path when it is for this server ("/alpha/search"), else empty.
@@ -77,6 +84,9 @@ class FakeSearchEngine : public HttpTestServer {
   FakeScenario general_;
   std::map<std::string, FakeScenario> perEngine_;
   std::unique_ptr<FakeEngineState> state_;
+  std::string held_;                  // under scenarioMutex_
+  HANDLE heldReached_ = nullptr;      // set once a held request came
+  HANDLE released_ = nullptr;         // set by Release()
 };
 
 }  // namespace zbtest

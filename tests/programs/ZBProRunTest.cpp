@@ -23,6 +23,7 @@
 #include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/net/Socklet.h"
+#include "framework/app/AppIds.h"
 #include "framework/app/MessageBox.h"
 #include "framework/core/String.h"
 #include "reports/commands/EngineReports.h"
@@ -529,6 +530,145 @@ TEST_F(ZBProRunTest, CloseDuringAnAutoRunWaitsForTheRunsEnd) {
   EXPECT_EQ(program.ExitCode(), 1u);
   EXPECT_FALSE(Exists(File("long.csv")));
   EXPECT_NE(Read(File("long.log")).find("ended before it finished"), std::string::npos);
+}
+
+// The file an unattended run holds the results of, beside its document ("" when there is none).
+std::string ResultsBeside(const std::string& folder, const std::string& name) {
+  WIN32_FIND_DATAA found;
+  HANDLE search = FindFirstFileA((folder + "\\" + name + " (results of *).zbp").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return std::string();
+  FindClose(search);
+  return folder + "\\" + found.cFileName;
+}
+
+// Another program writes the document while an unattended run is under way (the fake engine
+// holds the run's first request until then). Saved over, the file keeps the other program's
+// bytes; the run writes its CSV, saves its results beside it under a name of their own, which
+// opens with the run's term, says so in the log and ends with 1. Removed, the run saves its
+// results in it anew and ends with 0: nobody's work is lost by that.
+TEST_F(ZBProRunTest, AutoKeepsADocumentAnotherProgramWroteDuringTheRun) {
+  zbtest::FakeScenario found;
+  found.rank = 3;
+  fake_.SetScenario("alpha", found);
+  MakeDocument(File("theirs.zbp"), {"red gadgets"}, {"Alpha Search"});
+  const std::string theirs = Read(File("theirs.zbp"));
+  const std::string document = File("shop.zbp");
+  const struct {
+    const char* why;
+    bool removed;
+  } cases[] = {{"saved over by another program", false}, {"removed", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (const char* name : {"shop.log", "shop.csv"}) DeleteFileA(File(name).c_str());
+    DeleteFileA(ResultsBeside(folder_, "shop").c_str());
+    MakeDocument(document, {"blue widgets"}, {"Alpha Search"});
+    fake_.Hold("alpha");
+    ProcessDriver program;
+    ASSERT_TRUE(program.Start(File("ZBPro.exe"), "/auto /csv " + Quoted(document)));
+    ASSERT_TRUE(fake_.WaitUntilHeld(kRunTimeout)) << "the run never asked the engine";
+    if (c.removed)
+      ASSERT_TRUE(DeleteFileA(document.c_str()));
+    else
+      Write(document, theirs);
+    fake_.Release();
+    ASSERT_TRUE(program.WaitForExit(kRunTimeout)) << "the program did not end";
+    const std::string log = Read(File("shop.log"));
+    EXPECT_FALSE(Read(File("shop.csv")).empty()) << "the run did not write its CSV file";
+    const std::string beside = ResultsBeside(folder_, "shop");
+    const std::string results = c.removed ? document : beside;
+    if (c.removed) {
+      EXPECT_EQ(program.ExitCode(), 0u) << log;
+      EXPECT_EQ(beside, "");
+    } else {
+      EXPECT_EQ(program.ExitCode(), 1u);
+      EXPECT_TRUE(Read(document) == theirs) << "the other program's save was replaced";
+      ASSERT_NE(beside, "") << "no results beside the document; the log:\n" << log;
+      EXPECT_NE(log.find(document + " was changed by another program during the run, so it was "
+                                    "left as that program saved it. The results of this run "
+                                    "were saved to " + beside + "."),
+                std::string::npos)
+          << log;
+    }
+    auto opened = std::make_unique<CZubrinDoc>();
+    ASSERT_TRUE(opened->OnOpenDocument(results.c_str())) << results;
+    ASSERT_NE(opened->m_currentSet, nullptr);
+    EXPECT_STREQ(opened->m_currentSet->GetName().GetString(), "blue widgets");
+  }
+}
+
+// Two ZBPro processes on one file: a window holds the document while an unattended run saves
+// its results into it. The window's Save then says that another program changed the file, and
+// each answer does what it says: Cancel and No (the Save As box, cancelled) keep the run's
+// results; Yes replaces them with the window's document.
+TEST_F(ZBProRunTest, AWindowsSaveAsksBeforeReplacingTheResultsOfAnAutoRun) {
+  zbtest::FakeScenario found;
+  found.rank = 3;
+  fake_.SetScenario("alpha", found);
+  const std::string document = File("shop.zbp");
+  MakeDocument(document, {"blue widgets"}, {"Alpha Search"});
+  const std::string before = Read(document);
+  ProcessDriver window;
+  ASSERT_TRUE(window.Start(File("ZBPro.exe"), Quoted(document)));
+  HWND frame = window.WaitForWindow("ZBProMainFrame", kStartTimeout);
+  ASSERT_NE(frame, nullptr);
+  // The title names the document once it has been read.
+  for (DWORD waited = 0; zbtest::WindowText(frame).find("shop.zbp") == std::string::npos;
+       waited += 100) {
+    ASSERT_LT(waited, kStartTimeout) << "the window did not open the document";
+    Sleep(100);
+  }
+  ProcessDriver run;
+  bool sawBox = false;
+  RunToEnd(run, "/auto " + Quoted(document), sawBox);
+  ASSERT_EQ(run.ExitCode(), 0u) << Read(File("shop.log"));
+  const std::string results = Read(document);
+  ASSERT_FALSE(results == before) << "the run saved nothing new";
+
+  // The window's dialog that has the given button, once it shows.
+  auto waitForDialogWith = [&window](int control) {
+    for (DWORD waited = 0; waited < kStartTimeout; waited += 100) {
+      for (HWND dialog : window.TopWindows("#32770"))
+        if (GetDlgItem(dialog, control)) return dialog;
+      Sleep(100);
+    }
+    return HWND{};
+  };
+  auto untilGone = [](HWND wnd) {
+    for (DWORD waited = 0; IsWindow(wnd) && waited < kStartTimeout; waited += 50) Sleep(50);
+    return !IsWindow(wnd);
+  };
+  const struct {
+    const char* answer;
+    int button;
+    bool replaced;
+  } answers[] = {{"Cancel", IDCANCEL, false}, {"No: another name", IDNO, false},
+                 {"Yes: replace", IDYES, true}};
+  for (const auto& a : answers) {
+    SCOPED_TRACE(a.answer);
+    PostMessageA(frame, WM_COMMAND, ID_FILE_SAVE, 0);
+    HWND box = waitForDialogWith(IDYES);
+    ASSERT_NE(box, nullptr) << "no question about the changed file";
+    std::string text;
+    for (const std::string& child : zbtest::ChildTexts(box)) text += child + "\n";
+    EXPECT_NE(text.find(document + " was changed by another program since it was opened or last "
+                                   "saved here."),
+              std::string::npos)
+        << text;
+    PostMessageA(box, WM_COMMAND, a.button, 0);
+    ASSERT_TRUE(untilGone(box));
+    if (a.button == IDNO) {
+      // The Save As box, with its field for the name: cancelled, nothing is saved.
+      HWND saveAs = waitForDialogWith(IDOK);
+      ASSERT_NE(saveAs, nullptr) << "no Save As box";
+      PostMessageA(saveAs, WM_COMMAND, IDCANCEL, 0);
+      ASSERT_TRUE(untilGone(saveAs));
+    }
+    // Yes writes the window's document, which never saw the run's results.
+    EXPECT_EQ(Read(document) == results, !a.replaced);
+  }
+  PostMessageA(frame, WM_CLOSE, 0, 0);
+  ASSERT_TRUE(window.WaitForExit(kStartTimeout)) << "the close asked something";
+  EXPECT_EQ(window.ExitCode(), 0u);
 }
 
 // Registry values of the program's settings for one test, taken away afterwards.

@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "app/settings/SearchProperties.h"
 #include "app/program/NQCommandLineInfo.h"
@@ -112,6 +113,87 @@ TEST(AutomatedCsvPath, IsTheDocumentsTitleWithoutExtensionBesideIt) {
   };
   for (const auto& c : cases)
     EXPECT_STREQ(DefaultAutomatedCsvPath(c.path, c.title).GetString(), c.csv) << c.path;
+}
+
+// The results of a run whose document another program changed go beside it under a name no
+// file has: the day, then a number once that is taken.
+TEST_F(AutomatedRunTest, TheResultsBesideAChangedDocumentTakeAFreeName) {
+  const std::string document = folder_.File("shop.zbp");
+  const struct {
+    const char* why;
+    std::vector<const char*> taken;
+    const char* expected;
+  } cases[] = {
+      {"free", {}, "shop (results of 2024-03-05).zbp"},
+      {"the day's name taken", {"shop (results of 2024-03-05).zbp"},
+       "shop (results of 2024-03-05, 2).zbp"},
+      {"two taken",
+       {"shop (results of 2024-03-05).zbp", "shop (results of 2024-03-05, 2).zbp"},
+       "shop (results of 2024-03-05, 3).zbp"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    for (const char* name : c.taken) apptest::WriteBytes(folder_.File(name), "taken");
+    EXPECT_EQ(std::string(FreeResultsPath(document.c_str(), "2024-03-05").GetString()),
+              folder_.File(c.expected));
+    for (const char* name : c.taken) DeleteFileA(folder_.File(name).c_str());
+  }
+}
+
+// The end of an unattended run meets its document as another program left it: untouched or
+// removed, the results are saved in it; changed, it stays as that program wrote it, the results
+// go to a file beside it that opens with them, and the log says so (a failure: exit code 1).
+TEST_F(AutomatedRunTest, TheEndKeepsADocumentAnotherProgramChanged) {
+  const std::string document = folder_.File("site.zbp");
+  // The bytes another program saves: a document of another site.
+  CZubrinDoc* doc = CZubrinDoc::GetDocument();
+  doc->m_siteUrl = "http://www.their-edit.example/";
+  ASSERT_TRUE(doc->OnSaveDocument(folder_.File("theirs.zbp").c_str()));
+  const std::string theirs = apptest::ReadBytes(folder_.File("theirs.zbp"));
+  enum Disk { kUnchanged, kChanged, kRemoved };
+  const struct {
+    const char* why;
+    Disk disk;
+  } cases[] = {{"unchanged", kUnchanged}, {"changed", kChanged}, {"removed", kRemoved}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    CZubrinDoc::ResetAutomatedEnd();
+    CZubrinAppLog::Reset();
+    doc->m_siteUrl = "http://www.zb-testsite.com/";
+    ASSERT_TRUE(doc->OnSaveDocument(document.c_str()));  // as the run read it
+    const std::string line = "/auto \"" + document + "\"";
+    SetCommandLineInfo(new NQCommandLineInfo(line.c_str()));
+    DocumentAt(document);
+    doc->m_siteUrl = "http://www.run-result.example/";
+    if (c.disk == kChanged) apptest::WriteBytes(document, theirs);
+    if (c.disk == kRemoved) DeleteFileA(document.c_str());
+
+    FinishAutomatedRun(doc);
+    Pump();
+
+    const std::string log = apptest::ReadBytes(CZubrinAppLog::GetPath().GetString());
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(folder_.File("site (results of *).zbp").c_str(), &found);
+    const std::string beside = search == INVALID_HANDLE_VALUE ? "" : folder_.File(found.cFileName);
+    if (search != INVALID_HANDLE_VALUE) FindClose(search);
+    EXPECT_EQ(CZubrinAppLog::HasFailed(), c.disk == kChanged) << log;
+    if (c.disk != kChanged) {
+      EXPECT_EQ(beside, "");
+      ASSERT_TRUE(doc->OnOpenDocument(document.c_str()));
+      EXPECT_STREQ(doc->m_siteUrl.GetString(), "http://www.run-result.example/");
+      continue;
+    }
+    EXPECT_TRUE(apptest::ReadBytes(document) == theirs) << "the other program's file was replaced";
+    ASSERT_NE(beside, "") << "no results beside the document";
+    EXPECT_NE(log.find(document + " was changed by another program during the run, so it was "
+                                  "left as that program saved it. The results of this run were "
+                                  "saved to " + beside + "."),
+              std::string::npos)
+        << log;
+    ASSERT_TRUE(doc->OnOpenDocument(beside.c_str()));
+    EXPECT_STREQ(doc->m_siteUrl.GetString(), "http://www.run-result.example/");
+    DeleteFileA(beside.c_str());
+  }
 }
 
 // Each way the end can go: what is written, whether the log holds a failure, and one close.

@@ -3,6 +3,7 @@
 // file the user chose and why, never the temporary file it writes first.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -58,6 +59,15 @@ int g_answer = IDNO;
 int AnswerBox(LPCSTR text, UINT) {
   g_boxes.push_back(text);
   return g_answer;
+}
+
+// The box about a file another program changed gets g_changedAnswer (0: the answer of a box
+// nobody sees); every other question, as "Save changes?", Yes.
+int g_changedAnswer = 0;
+int AnswerChangedFile(LPCSTR text, UINT type) {
+  g_boxes.push_back(text);
+  if (std::string(text).find("was changed by another program") == std::string::npos) return IDYES;
+  return g_changedAnswer ? g_changedAnswer : AfxDefaultMessageBoxAnswer(type);
 }
 
 // A document file as the test document writes it.
@@ -410,6 +420,103 @@ TEST_F(DocumentPathsTest, ADocumentOpenedByARelativeNameIsSavedWhereItWasRead) {
   ASSERT_EQ(g_boxes.size(), 1u);
   EXPECT_EQ(g_boxes[0].rfind(m_folder.File("gone.zbt") + " no longer exists.", 0), 0u)
       << g_boxes[0];
+}
+
+// Every save of the window (Save, Save As onto the same name after Yes to replace it, the save
+// on closing) and a save nobody answers (an unattended run's) compare the file, just before
+// replacing it, with what this document read: untouched or gone, it is written without a word;
+// changed by another program, the box names it and says so, and each answer does what it says:
+// Yes replaces it, No keeps it and saves under a name picked in the file box, Cancel keeps it
+// and saves nothing. The other program's bytes are never replaced unless the user said Yes.
+TEST_F(DocumentPathsTest, EverySaveAsksBeforeReplacingAFileAnotherProgramChanged) {
+  const std::string document = m_folder.File("shared.zbt");
+  const std::string other = m_folder.File("mine.zbt");
+  enum Way { kSave, kSaveAs, kOnClosing, kUnanswered };
+  const struct {
+    const char* name;
+    Way way;
+  } ways[] = {{"Save", kSave},
+              {"Save As onto the same name", kSaveAs},
+              {"the save on closing", kOnClosing},
+              {"a save nobody answers", kUnanswered}};
+  enum Disk { kUnchanged, kChanged, kRemoved };
+  const struct {
+    const char* name;
+    Disk disk;
+    int answer;             // to the box about the changed file
+    const char* left;       // what the document's file holds afterwards
+    bool savedElsewhere;    // the document went to the other name
+  } states[] = {
+      {"unchanged", kUnchanged, 0, "mine", false},
+      {"removed", kRemoved, 0, "mine", false},
+      {"changed, Yes: replace", kChanged, IDYES, "mine", false},
+      {"changed, No: another name", kChanged, IDNO, "theirs", true},
+      {"changed, Cancel", kChanged, IDCANCEL, "theirs", false},
+  };
+  AfxSetMessageBoxHandler(AnswerChangedFile);
+  for (const auto& way : ways) {
+    for (const auto& state : states) {
+      // Nobody answers an unattended run: its box handler keeps the file (its Cancel).
+      if (way.way == kUnanswered && state.answer != 0 && state.answer != IDCANCEL) continue;
+      SCOPED_TRACE(std::string(way.name) + ", " + state.name);
+      DeleteFileA(other.c_str());
+      WriteFile(document, DocumentBytes("read"));
+      Doc()->SetModifiedFlag(FALSE);
+      ASSERT_NE(m_app->OpenDocumentFile(document.c_str()), nullptr);
+      ASSERT_EQ(Doc()->m_text, "read");
+      Doc()->m_text = "mine";
+      Doc()->SetModifiedFlag(TRUE);
+      if (state.disk == kChanged) WriteFile(document, DocumentBytes("theirs"));
+      if (state.disk == kRemoved) DeleteFileA(document.c_str());
+      g_changedAnswer = way.way == kUnanswered ? 0 : state.answer;
+      g_boxes.clear();
+      std::vector<fwtest::FileBoxHand::Step> steps;
+      if (way.way == kSaveAs) {
+        steps.push_back(fwtest::FileBoxHand::TypeNameAndOk(document));
+        if (state.disk != kRemoved) steps.push_back(fwtest::FileBoxHand::AnswerYes());
+      }
+      if (state.savedElsewhere) steps.push_back(fwtest::FileBoxHand::TypeNameAndOk(other));
+      BOOL saved = FALSE;
+      {
+        fwtest::FileBoxHand hand(steps);
+        switch (way.way) {
+          case kSave: saved = Doc()->DoFileSave(); break;
+          case kSaveAs: saved = Doc()->DoSave(nullptr); break;
+          case kOnClosing: saved = Doc()->SaveModified(); break;
+          case kUnanswered: saved = Doc()->OnSaveDocument(document.c_str()); break;
+        }
+        EXPECT_TRUE(hand.Done()) << "the file boxes";
+      }
+      const size_t changedBoxes = std::count_if(g_boxes.begin(), g_boxes.end(), [](const std::string& t) {
+        return t.find("was changed by another program") != std::string::npos;
+      });
+      EXPECT_EQ(changedBoxes, state.disk == kChanged ? 1u : 0u);
+      if (state.disk == kChanged && way.way != kUnanswered) {
+        ASSERT_FALSE(g_boxes.empty());
+        EXPECT_EQ(g_boxes.back().rfind(document + " was changed by another program since it was "
+                                                  "opened or last saved here.", 0),
+                  0u)
+            << g_boxes.back();
+      }
+      const bool kept = state.answer == IDCANCEL;
+      EXPECT_EQ(saved, !kept);
+      EXPECT_EQ(ReadFile(document), DocumentBytes(state.left));
+      EXPECT_EQ(ReadFile(other), state.savedElsewhere ? DocumentBytes("mine") : "(none)");
+      EXPECT_EQ(Doc()->IsModified(), kept);
+      EXPECT_EQ(Doc()->GetPathName(), CString((state.savedElsewhere ? other : document).c_str()));
+    }
+  }
+  // Saved once, the file is what this document last wrote: the next save asks nothing.
+  Doc()->SetModifiedFlag(FALSE);
+  ASSERT_NE(m_app->OpenDocumentFile(document.c_str()), nullptr);
+  Doc()->m_text = "first";
+  ASSERT_TRUE(Doc()->DoFileSave());
+  Doc()->m_text = "second";
+  g_boxes.clear();
+  ASSERT_TRUE(Doc()->DoFileSave());
+  EXPECT_TRUE(g_boxes.empty()) << g_boxes[0];
+  EXPECT_EQ(ReadFile(document), DocumentBytes("second"));
+  EXPECT_EQ(m_folder.CountFiles(), 1) << "no temporary file is left";
 }
 
 }  // namespace
