@@ -91,9 +91,7 @@ bool CMainRunViews::ShowMissingInfo(const CNVList& missing) {
   }
   CString fields;
   missing.ForEach([&](const CNVItem& item) {
-    fields += projectui::FindField(item.m_name.c_str())
-                  ? CString(item.m_name.c_str())
-                  : CMissingInfo::NotInProjectText(item.m_name.c_str());
+    fields += CMissingInfo::FieldText(item.m_name.c_str());
     fields += "\n";
   });
   CString format, text;

@@ -29,6 +29,7 @@ UINT ProblemId(CEngineList::Damage damage) {
     case CEngineList::kEndMissing: return IDS_ENGINES_FILE_END_MISSING;
     case CEngineList::kFileCheck: return IDS_ENGINES_FILE_FILE_CHECK;
     case CEngineList::kAfterEnd: return IDS_ENGINES_FILE_AFTER_END;
+    case CEngineList::kUnreadableFigures: return IDS_ENGINES_FILE_UNREADABLE_FIGURES;
     default: return IDS_ENGINES_FILE_EMPTY;
   }
 }

@@ -187,6 +187,7 @@ CDataFile::Verdict VerdictOf(CFileStructure::Fault fault) {
     case CFileStructure::kEndMissing: return CDataFile::kEndMissing;
     case CFileStructure::kFileCheck: return CDataFile::kFileCheck;
     case CFileStructure::kAfterEnd: return CDataFile::kAfterEnd;
+    case CFileStructure::kUnreadableFigures: return CDataFile::kUnreadableFigures;
     default: return CDataFile::kSound;
   }
 }

@@ -35,7 +35,8 @@ class CDataFile {
     kSectionUnchecked,  // a section without the check line the file's other sections have
     kEndMissing,        // a file with check lines ends without its closing comment: cut
     kFileCheck,         // the closing comment's figures do not match the lines before it
-    kAfterEnd           // an encoded line after the closing comment
+    kAfterEnd,          // an encoded line after the closing comment
+    kUnreadableFigures  // a check line or closing comment whose figures cannot be read
   };
 
   // The longest line (bytes without its line end) that an engine or category file holds, with

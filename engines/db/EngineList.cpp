@@ -89,6 +89,8 @@ CEngineList::Damage DamageOf(CDataFile::Verdict verdict) {
       return CEngineList::kFileCheck;
     case CDataFile::kAfterEnd:
       return CEngineList::kAfterEnd;
+    case CDataFile::kUnreadableFigures:
+      return CEngineList::kUnreadableFigures;
     default:
       return CEngineList::kSound;
   }

@@ -76,7 +76,8 @@ class CEngineList {
     kSectionUnchecked,
     kEndMissing,
     kFileCheck,
-    kAfterEnd
+    kAfterEnd,
+    kUnreadableFigures
   };
   Damage GetDamage() const { return m_damage; }
   // The first line found damaged (1-based), for every damage told at a line.

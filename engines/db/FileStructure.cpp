@@ -38,6 +38,15 @@ bool ReadFigures(const char* at, long& count, uint32_t& sum) {
   return ReadCount(at, count) && *at++ == ' ' && ReadSum(at, sum);
 }
 
+// What follows the words of a check line or closing comment that meant to state figures: only
+// what figures are written with, in whatever wrong form. A word of other letters after them is
+// a comment of someone's own, which these files may hold.
+bool FiguresOnly(const char* at) {
+  for (; *at; ++at)
+    if (!strchr("0123456789abcdefABCDEF+- ", *at)) return false;
+  return true;
+}
+
 }  // namespace
 
 void CSectionCheck::Add(const std::string& encodedLine) {
@@ -59,6 +68,15 @@ bool CSectionCheck::Parse(const char* text, long& count, uint32_t& sum) {
   return ReadFigures(at, count, sum);
 }
 
+bool CSectionCheck::Unreadable(const char* text) {
+  const size_t word = sizeof kCheckWord - 2;  // without its blank: "#check" alone has none
+  long count = 0;
+  uint32_t sum = 0;
+  if (strncmp(text, kCheckWord, word) != 0 || Parse(text, count, sum)) return false;
+  const char* at = text + word;
+  return *at == '\0' || (*at == ' ' && FiguresOnly(at));
+}
+
 std::string CFileEnd::Text(bool afterItsEmptyLine, const CSectionCheck& lines) {
   char figures[64];
   snprintf(figures, sizeof figures, " %ld %08" PRIx32, lines.GetCount(), lines.GetSum());
@@ -74,6 +92,19 @@ bool CFileEnd::Parse(const char* text, bool& afterItsEmptyLine, bool& figures, l
   if (afterItsEmptyLine) at += after;
   figures = *at != '\0';
   return !figures || (*at == ' ' && ReadFigures(at + 1, count, sum));
+}
+
+bool CFileEnd::Unreadable(const char* text) {
+  bool afterItsEmptyLine = false, figures = false;
+  long count = 0;
+  uint32_t sum = 0;
+  const size_t words = sizeof kEndWords - 1, after = sizeof kAfterItsEmptyLine - 1;
+  if (strncmp(text, kEndWords, words) != 0 ||
+      Parse(text, afterItsEmptyLine, figures, count, sum))
+    return false;
+  const char* at = text + words;
+  if (strncmp(at, kAfterItsEmptyLine, after) == 0) at += after;
+  return *at == ' ' && FiguresOnly(at);
 }
 
 void CFileStructure::Tell(Fault fault, long line) {
@@ -94,6 +125,10 @@ void CFileStructure::Line(const std::string& raw, const char* text, bool decoded
   const char* shown = text;
   while (*shown == '\r' || *shown == ' ') ++shown;
   if (*shown == '[' && m_inSection) return Tell(kHeaderInSection, number);
+  // A check the encoder writes but no reader can read vouches for nothing: said as such, rather
+  // than as the check line lost or the file cut short that the lines around it would show.
+  if (decoded && (CSectionCheck::Unreadable(text) || CFileEnd::Unreadable(text)))
+    return Tell(kUnreadableFigures, number);
   if (decoded && Closing(raw, text, number)) return;
   if (*text == '[') {
     m_inSection = true;

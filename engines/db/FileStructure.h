@@ -21,6 +21,11 @@ class CSectionCheck {
   std::string Text() const;
   // The check a comment line states; false when the text is no check line.
   static bool Parse(const char* text, long& count, uint32_t& sum);
+  // True for a line meant as a check line whose figures cannot be read: the check word followed
+  // by nothing, or by characters of figures only (digits, hex letters of either case, signs,
+  // blanks) that are not what the encoder writes (more digits than a count has, capital hex, a
+  // sign, a blank inside). Other words after it make a comment, as before.
+  static bool Unreadable(const char* text);
 
  private:
   long m_count = 0;
@@ -40,6 +45,9 @@ class CFileEnd {
   // False when the text is no closing comment; `figures` false for the form without them.
   static bool Parse(const char* text, bool& afterItsEmptyLine, bool& figures, long& count,
                     uint32_t& sum);
+  // True for a closing comment whose figures cannot be read (as CSectionCheck::Unreadable; the
+  // form without figures is read).
+  static bool Unreadable(const char* text);
 };
 
 // Fed every line the reader reads, in order, it tells the first place where the file leaves the
@@ -56,7 +64,8 @@ class CFileEnd {
 //   was changed past reading;
 // - in a file with checked sections, no closing comment (the file was cut at a line end), an
 //   encoded line after it, or figures that do not match the encoded lines before it (a section
-//   lost, added or moved).
+//   lost, added or moved);
+// - a check line or closing comment whose figures cannot be read, told at that line.
 // A file without check lines is judged by the first rule only: lines outside sections, encoded
 // or not, are skipped as every reader of these files skips them.
 class CFileStructure {
@@ -68,7 +77,8 @@ class CFileStructure {
     kSectionUnchecked,
     kEndMissing,   // told at the file's last line
     kFileCheck,    // told at the closing comment
-    kAfterEnd      // told at the encoded line after the closing comment
+    kAfterEnd,     // told at the encoded line after the closing comment
+    kUnreadableFigures  // told at the check line or closing comment
   };
 
   void Line(const std::string& raw, const char* text, bool decoded, long number);

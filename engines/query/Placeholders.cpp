@@ -17,7 +17,22 @@ void ReplaceNumber(CLibString& text, const char* placeholder, long value) {
   if (text.Find(placeholder) > 0) text.Replace(placeholder, CLibString(value));
 }
 
+// Every placeholder the interpreter writes itself: those of SubstitutePlaceholders below and the
+// verification code a submission reads off its image. Kept beside the code that fills them.
+const char* const kProgramPlaceholders[] = {
+    "KEYWORDS",      "FORMNEXT",          "ALLFORMFIELDS", "ALLHIDDENFORMFIELDS",
+    "TOTALRESULTS",  "TOTALRESULTS+1",    "FIRSTPAGERESULTS", "AMOUNTTOGET",
+    "TOTALPAGES",    "TOTALPAGES+1",      "NEXTURL",       "MAXMATCHES",
+    "IMAGE_CODE",
+};
+
 }  // namespace
+
+bool IsProgramPlaceholder(const CLibString& name) {
+  for (const char* own : kProgramPlaceholders)
+    if (name == own) return true;
+  return false;
+}
 
 CLibString BuildFieldQuery(const CNVList& fields) {
   CCgiEnvironment query;

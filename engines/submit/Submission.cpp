@@ -6,12 +6,14 @@
 #include <cstdlib>
 
 #include "engines/db/EngineServices.h"
+#include "engines/db/ProfileFields.h"
 #include "engines/parse/FormParser.h"
 #include "engines/submit/ImageCodeRequest.h"
 #include "engines/parse/MetaRefresh.h"
 #include "engines/db/ModuleString.h"
 #include "engines/parse/PageAddress.h"
 #include "engines/query/PageDump.h"
+#include "engines/query/Placeholders.h"
 #include "engines/query/RequestGeneration.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/parse/TagAttributes.h"
@@ -90,6 +92,35 @@ CLibString NewImageFile(const CLibString& extension) {
   return CLibString(folder) + name;
 }
 
+// A name the profile does not hold is a field the form waits for when it is written as field keys
+// are (a letter, then letters, digits and "_"); other text between two "#" (a link's anchor,
+// words) is no placeholder, and the form never had it filled.
+bool IsFieldKey(const CLibString& name) {
+  const char* p = name.c_str();
+  if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) return false;
+  for (; *p; ++p)
+    if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ||
+          *p == '_'))
+      return false;
+  return true;
+}
+
+// The fields as the project sheet names them; one outside its table by its key.
+CLibString FieldNames(const CNVList& fields) {
+  CLibString names;
+  fields.ForEach([&](const CNVItem& item) {
+    CLibString name = item.m_name;
+    for (const SiteProfileField* row = GetProfileFieldNames(); row->key; ++row)
+      if (item.m_name == row->key) {
+        name = LanguageString(row->labelId);
+        break;
+      }
+    if (names.GetLength() > 0) names += ", ";
+    names += name;
+  });
+  return names;
+}
+
 }  // namespace
 
 int CSearchEngine::MarkSubmitted(bool submitted) {
@@ -135,14 +166,18 @@ int CSearchEngine::GetNeededSiteFields(CNVList& list) const {
   return static_cast<int>(list.GetCount());
 }
 
+// A field the profile holds empty and one it does not hold at all (an engine newer than the
+// document) are both sent empty: both are missing. What the interpreter fills itself never is.
 int CSearchEngine::FindMissingSiteFields(const CNVList& profile, CNVList& missing) const {
   CNVList needed;
   GetNeededSiteFields(needed);
   int found = 0;
-  profile.ForEach([&](const CNVItem& item) {
-    if (item.m_name == "URL_WITHOUT_PREFIX" || item.m_name == "RAGNO_CAT_NUMBER") return;
-    if (!needed.Contains(item.m_name) || item.m_value.GetLength() > 0) return;
-    missing.SetAt(item.m_name, item.m_name);
+  needed.ForEach([&](const CNVItem& item) {
+    const CLibString& key = item.m_name;
+    if (IsProgramPlaceholder(key)) return;
+    CLibString value;
+    if (profile.GetValue(key, value) ? value.GetLength() > 0 : !IsFieldKey(key)) return;
+    missing.SetAt(key, key);
     ++found;
   });
   return found;
@@ -257,6 +292,15 @@ bool CSearchEngine::Submit(const CNVList& profile) {
   }
   if (request.GetLength() == 0) {
     RaiseEvent(kEngineNoSubmitRequest);
+    return false;
+  }
+  // The run asks for these before it starts; whatever way a submission came here, a form or
+  // mail with a field it needs left empty goes nowhere, and the engine's history is untouched.
+  CNVList missing;
+  if (FindMissingSiteFields(profile, missing) > 0) {
+    m_responseText = LanguageString(IDS_SUBMIT_FIELDS_NOT_HELD);
+    m_responseText.Replace("%s", FieldNames(missing));
+    RaiseEvent(kEngineSubmitOutcome, 0);
     return false;
   }
   RaiseEvent(kEngineSubmitStart);

@@ -16,6 +16,7 @@
 #define IDS_ENGINES_FILE_END_MISSING 9364  // a checked file lost its closing line: cut
 #define IDS_ENGINES_FILE_FILE_CHECK 9365   // the closing line's figures do not match
 #define IDS_ENGINES_FILE_AFTER_END 9366    // an encoded line after the closing line
+#define IDS_ENGINES_FILE_UNREADABLE_FIGURES 22381  // a check or closing line past reading
 // What follows each of them: what the program does until then, and what the user can do
 #define IDS_ENGINES_FILE_REMEDY 9356
 // Before the problem, when a check or a submission was asked for

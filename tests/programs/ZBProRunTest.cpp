@@ -353,8 +353,9 @@ TEST_F(ZBProRunTest, AutoWithAnUnusableDocumentFailsWithoutABox) {
 // With Submit Automatically on, an unattended run submits in the last term it checks, and the
 // fields it looks at are those of that term's engines, whose ticks here differ from the current
 // term's. An empty one keeps the submission back: the check runs and is saved, the log names
-// the field and the run ends with 1. A field only the current term's engines need keeps
-// nothing back.
+// the field (as the box of empty fields names it) and the run ends with 1. So does a field the
+// document does not hold at all, which an engine newer than the document asks for. A field only
+// the current term's engines need keeps nothing back.
 TEST_F(ZBProRunTest, AutoSubmissionLooksAtTheFieldsOfTheTermItSubmitsIn) {
   // The site is not listed, nor anything that could pass for it: a submission is due.
   zbtest::FakeScenario absent;
@@ -370,7 +371,10 @@ TEST_F(ZBProRunTest, AutoSubmissionLooksAtTheFieldsOfTheTermItSubmitsIn) {
     const char* email;
     bool withheld;  // for the empty field
     bool submitted;
+    const char* named = "E-mail address";  // in the log, when withheld
+    const char* alphaAsks = "";            // more of Alpha Search's form
   };
+  const std::string notHeld = "ALPHA_CODE (cannot be filled in on the project's properties)";
   const Case cases[] = {
       {"the last term's engine needs the empty field", "Beta Seek", "Alpha Search", "", true,
        false},
@@ -378,9 +382,18 @@ TEST_F(ZBProRunTest, AutoSubmissionLooksAtTheFieldsOfTheTermItSubmitsIn) {
        "owner@zb-testsite.com", false, true},
       {"only the current term's engine needs the empty field", "Alpha Search", "Beta Seek", "",
        false, false},
+      {"the last term's engine needs a field the document does not hold", "Beta Seek",
+       "Alpha Search", "owner@zb-testsite.com", true, false, notHeld.c_str(),
+       "&code=#ALPHA_CODE#&q=#KEYWORDS#"},
   };
+  const std::string engines = zbtest::FixtureForPort("engines.src.dat", fake_.Port());
+  const std::string alphaForm = "/alpha/addurl?url=#URL_WITH_PREFIX#&email=#EMAIL#\n";
+  ASSERT_NE(engines.find(alphaForm), std::string::npos);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    std::string asked = engines;
+    asked.insert(engines.find(alphaForm) + alphaForm.size() - 1, c.alphaAsks);
+    Write(File("engines.dat"), asked);
     fake_.ClearRecords();
     std::string document = File("shop.zbp");
     DeleteFileA(File("shop.log").c_str());
@@ -400,7 +413,7 @@ TEST_F(ZBProRunTest, AutoSubmissionLooksAtTheFieldsOfTheTermItSubmitsIn) {
     const std::string log = Read(File("shop.log"));
     EXPECT_EQ(program.ExitCode(), c.withheld ? 1u : 0u) << log;
     if (c.withheld)
-      EXPECT_NE(log.find("EMAIL"), std::string::npos) << "the log does not name the field: " << log;
+      EXPECT_NE(log.find(c.named), std::string::npos) << "the log does not name the field: " << log;
     else
       EXPECT_FALSE(Exists(File("shop.log"))) << log;
     // The check ran and was written whether or not it submitted.

@@ -81,6 +81,12 @@ bool IsCheck(const std::string& text) {
   return CSectionCheck::Parse(Trimmed(text).c_str(), count, sum);
 }
 
+// A check line or closing comment with figures the reader cannot read: encoded, it is damage.
+bool IsUnreadableCheck(const std::string& text) {
+  const std::string trimmed = Trimmed(text);
+  return CSectionCheck::Unreadable(trimmed.c_str()) || CFileEnd::Unreadable(trimmed.c_str());
+}
+
 bool IsFileEnd(const std::string& text, bool* afterItsEmptyLine = nullptr) {
   bool after = false, figures = false;
   long count = 0;
@@ -142,7 +148,7 @@ bool CDataFileCoder::EncodeFile(const std::string& readable, const KeepPlain& ke
     // A header inside a section is read as damage, and a line of the encoder's own (a check or
     // the closing comment) would be read as one where it stands.
     if ((first == '[' && section.InSection()) ||
-        (encode && (IsFileEnd(lines[i]) || IsCheck(lines[i])))) {
+        (encode && (IsFileEnd(lines[i]) || IsCheck(lines[i]) || IsUnreadableCheck(lines[i])))) {
       badLine = number;
       return false;
     }

@@ -195,14 +195,17 @@ TEST_F(MissingInfoKeysTest, ASubmissionStartsOnlyOnceEveryFieldHoldsAValue) {
 // it: the current term's engines for Submit to All Engines, the selected rows' for Submit to
 // Selected Engines, and for Check All with Submit Automatically on those of the last active term,
 // which here ticks other engines than the current one. A field that the project's pages do not
-// hold (the document came from elsewhere) is named with the words that say it cannot be filled.
+// hold (the document came from elsewhere) is named with the words that say it cannot be filled,
+// and so is one the document does not hold at all (an engine newer than the document asks for
+// it); the placeholders the program fills itself are never named.
 class SubmittedTermFieldsTest : public MissingInfoKeysTest {
  protected:
   void SetUp() override {
     Open("[Alpha Search]\nenabled=1\nsubmit=http://127.0.0.1:9/add?e=#EMAIL#&t=#TITLE#\n\n"
          "[Beta Seek]\nenabled=1\nsubmit=http://127.0.0.1:9/add?c=#COMPANY#&e=#EMAIL#\n\n"
          "[Delta Web]\nenabled=1\n\n"
-         "[Omega]\nenabled=1\nsubmit=http://127.0.0.1:9/add?o=#OMEGA_CODE#\n\n",
+         "[Omega]\nenabled=1\nsubmit=http://127.0.0.1:9/add?o=#OMEGA_CODE#&n=#OMEGA_NEW#"
+         "&q=#KEYWORDS#&i=#IMAGE_CODE#\n\n",
          {"pottery", "ceramics"});
     if (HasFatalFailure()) return;
     // The current term ticks Alpha Search, the last one Beta Seek and Omega.
@@ -228,12 +231,14 @@ class SubmittedTermFieldsTest : public MissingInfoKeysTest {
 
 TEST_F(SubmittedTermFieldsTest, TheBoxNamesTheFieldsOfTheTermSubmitted) {
   const std::string outside = "OMEGA_CODE (cannot be filled in on the project's properties)";
+  const std::string notHeld = "OMEGA_NEW (cannot be filled in on the project's properties)";
   struct Case {
     const char* how;
     bool submitAutomatically;
     const char* selectRow;  // clicked in the engine list first, or null
     std::function<void()> keys;
     std::vector<std::string> listed;
+    bool fromLastTerm = false;  // the last term is the current one
   };
   auto menuItem = [](char letter) {
     return [letter] {
@@ -244,13 +249,15 @@ TEST_F(SubmittedTermFieldsTest, TheBoxNamesTheFieldsOfTheTermSubmitted) {
   };
   const Case cases[] = {
       {"F5, Check All with Submit Automatically", true, nullptr, [] { zbtest::PressKey(VK_F5); },
-       {"Company", "E-mail address", outside}},
+       {"Company", "E-mail address", outside, notHeld}},
       {"Search, Submit to All Engines", false, nullptr, menuItem('A'),
        {"E-mail address", "Site title"}},
+      {"Search, Submit to All Engines, in the last term", false, nullptr, menuItem('A'),
+       {"Company", "E-mail address", outside, notHeld}, true},
       {"Search, Submit to Selected Engines, a row the term does not tick", false, "Beta Seek",
        menuItem('E'), {"Company", "E-mail address"}},
       {"Search, Submit to Selected Engines, a field outside the table", false, "Omega",
-       menuItem('E'), {outside}},
+       menuItem('E'), {outside, notHeld}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
@@ -258,6 +265,7 @@ TEST_F(SubmittedTermFieldsTest, TheBoxNamesTheFieldsOfTheTermSubmitted) {
     for (const char* key : {"EMAIL", "TITLE", "COMPANY", "OMEGA_CODE"}) doc->m_profile.SetAt(key, "");
     doc->m_submitAuto = c.submitAutomatically ? 1 : 0;
     doc->m_currentSet = doc->m_manager.GetFirstSet();
+    if (c.fromLastTerm) doc->m_currentSet = doc->m_manager.GetNextSet(doc->m_currentSet);
     doc->UpdateAllViews(nullptr, 110);
     Activate();
     if (c.selectRow) {

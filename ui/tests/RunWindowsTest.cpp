@@ -131,9 +131,10 @@ TEST(RunWindowsTest, MissingFieldsAreNamedAndTheSubmissionDoesNotStart) {
   AfxSetMessageBoxHandler(nullptr);
   SetCommandLineInfo(nullptr);
   ASSERT_EQ(g_boxes.size(), 1u);
-  // A field the project's pages do not hold is named with the words that say so.
+  // The fields are named as the box names them: by their labels on the project's pages, and one
+  // those pages do not hold with the words that say so.
   EXPECT_NE(g_boxes[0].find("CONTACT_NAME (cannot be filled in on the project's properties)\n"
-                            "EMAIL\n"),
+                            "E-mail address\n"),
             std::string::npos)
       << g_boxes[0];
 }

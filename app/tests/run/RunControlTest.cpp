@@ -90,8 +90,8 @@ class RunControlTest : public ::testing::Test {
     g_log = &log;
     SetEngineMessageBox(QuietEngineBox);
     apptest::WriteBytes(folder.File("engines.dat"),
-                        "[Alpha]\nenabled=1\nsubmit=http://127.0.0.1:9/add?u=#URL#\n\n"
-                        "[beta]\nenabled=1\nsubmit=http://127.0.0.1:9/add?u=#URL#\n\n"
+                        "[Alpha]\nenabled=1\nsubmit=http://127.0.0.1:9/add?u=#URL_WITH_PREFIX#\n\n"
+                        "[beta]\nenabled=1\nsubmit=http://127.0.0.1:9/add?u=#URL_WITH_PREFIX#\n\n"
                         "[Delta]\nenabled=1\n\n"
                         "[Gamma]\nenabled=1\n\n[Epsilon]\nenabled=1\n");
     SetEngineDataFolder(folder.Path().c_str());
@@ -108,6 +108,8 @@ class RunControlTest : public ::testing::Test {
     log.run = &doc->GetRunControl();
     doc->m_siteUrl = "http://www.zb-testsite.com/";
     doc->m_lastRunUrl = "http://earlier.example/";
+    // The one field the engines' forms ask for: the submissions here are never held back.
+    doc->m_profile.SetAt("URL_WITH_PREFIX", "http://www.zb-testsite.com/");
   }
   void TearDown() override {
     doc.reset();
@@ -427,17 +429,21 @@ TEST_F(RunControlTest, EveryCheckPassesATermWithoutWordsBy) {
 // checks without submitting; a check that submits nothing never asks. The fields asked for are
 // those of the engines the submission goes to: the current term's, the selected rows', and for a
 // check of every term the last active term's, which ticks other engines than the current one; a
-// field the field table does not hold (a document from elsewhere has it) is asked for as well.
+// field the field table does not hold (a document from elsewhere has it) is asked for as well,
+// and so is one the document does not hold at all (Sigma, an engine newer than the document),
+// but never a placeholder the interpreter fills itself.
 TEST_F(RunControlTest, EverySubmissionWaitsForTheFieldsItsEnginesNeed) {
   ReopenWith("[Alpha]\nenabled=1\nsubmit=http://127.0.0.1:9/add?e=#EMAIL#&t=#TITLE#\n\n"
              "[Beta]\nenabled=1\nsubmit=http://127.0.0.1:9/add?c=#COMPANY#&e=#EMAIL#\n\n"
              "[Delta]\nenabled=1\n\n"
              "[Kappa]\nenabled=1\nsubmit=http://127.0.0.1:9/add?p=#PHONE#\n\n"
-             "[Omega]\nenabled=1\nsubmit=http://127.0.0.1:9/add?o=#OMEGA_CODE#\n\n");
+             "[Omega]\nenabled=1\nsubmit=http://127.0.0.1:9/add?o=#OMEGA_CODE#\n\n"
+             "[Sigma]\nenabled=1\nsubmit=#FORMNEXT#&q=#KEYWORDS#&s=#SIGMA_CODE#&i=#IMAGE_CODE#\n\n");
   MakeSets({{"one", 1}, {"two", 1}, {"three", 0}});
-  // The current term ticks Alpha, the last active one Beta, the inactive one after it Kappa.
+  // The current term ticks Alpha, the last active one Beta and Sigma, the inactive one after it
+  // Kappa.
   const std::pair<const char*, Names> ticks[] = {
-      {"one", {"Alpha", "Delta"}}, {"two", {"Beta", "Delta"}}, {"three", {"Kappa"}}};
+      {"one", {"Alpha", "Delta"}}, {"two", {"Beta", "Delta", "Sigma"}}, {"three", {"Kappa"}}};
   CEngineSet* first = doc->m_manager.GetFirstSet();
   for (CEngineSet* set = first;;) {
     for (const auto& [term, engines] : ticks) {
@@ -478,9 +484,14 @@ TEST_F(RunControlTest, EverySubmissionWaitsForTheFieldsItsEnginesNeed) {
        {"COMPANY", "EMAIL"}, "one", false},
       {"Submit to an engine that needs a field outside the table", submitSelected("Omega"),
        {"OMEGA_CODE"}, "one", false},
-      {"Check all with submission", checkAll(false), {"COMPANY", "EMAIL"}, "two", false},
-      {"Check all with submission, from the command line", checkAll(true), {"COMPANY", "EMAIL"},
-       "two", true},
+      {"Submit to an engine that needs a field the document does not hold",
+       submitSelected("Sigma"), {"SIGMA_CODE"}, "one", false},
+      {"Submit to the set of an engine that needs a field the document does not hold",
+       [&] { doc->OnSubmitCurrent(); }, {"COMPANY", "EMAIL", "SIGMA_CODE"}, "two", false, "two"},
+      {"Check all with submission", checkAll(false), {"COMPANY", "EMAIL", "SIGMA_CODE"}, "two",
+       false},
+      {"Check all with submission, from the command line", checkAll(true),
+       {"COMPANY", "EMAIL", "SIGMA_CODE"}, "two", true},
       // From the second term the walk goes round the list: the first term is the last it checks.
       {"Check all with submission from the second term", checkAll(false), {"EMAIL", "TITLE"},
        "one", false, "two"},
@@ -504,6 +515,9 @@ TEST_F(RunControlTest, EverySubmissionWaitsForTheFieldsItsEnginesNeed) {
       SCOPED_TRACE(std::string(way.name) + ", " + ending.name);
       for (const char* key : {"EMAIL", "TITLE", "COMPANY", "PHONE", "OMEGA_CODE"})
         doc->m_profile.SetAt(key, "");
+      CNVList notHeld;
+      notHeld.SetAt("SIGMA_CODE", "");
+      doc->m_profile.Subtract(notHeld);
       doc->m_currentSet = first;
       while (doc->m_currentSet->GetName() != way.current)
         doc->m_currentSet = doc->m_manager.GetNextSet(doc->m_currentSet);

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cctype>
 #include <string>
 #include <vector>
 
@@ -348,6 +349,73 @@ TEST(DataFileTest, ASectionsCheckLineTellsAChangeItsLinesDoNotShow) {
        CDataFile::kAfterEnd, 14},
       {"the closing comment given twice", file + lines[12] + "\n", CDataFile::kAfterEnd, 14},
   };
+  ExpectVerdicts(cases);
+}
+
+// A check line or closing comment whose figures cannot be read (more digits than a count has,
+// capital hex, a sign, a blank inside, none at all) vouches for nothing: it is told at its own
+// line in words of its own, not as a check line lost or a file cut short. What the encoder
+// writes, the closing comment of the first checked files without figures, and such lines put in
+// plain by hand stay readable.
+TEST(DataFileTest, ACheckWhoseFiguresCannotBeReadIsToldAtItsLine) {
+  const CDataFileCoder coder(kKey);
+  const std::string file = coder.EncodeWithPlainComments("[Alpha]\nenabled=1\n\n[Beta]\nenabled=1\n");
+  ASSERT_FALSE(file.empty());
+  // Lines: 1 [Alpha], 2 its check, 3 enabled, 4 empty, 5 [Beta], 6 its check, 7 enabled,
+  // 8 empty, 9 the closing comment.
+  const std::vector<std::string> lines = datafiletest::Lines(file);
+  ASSERT_EQ(lines.size(), 9u);
+  std::string check, end;
+  ASSERT_TRUE(coder.DecodeLine(lines[5], check));
+  ASSERT_TRUE(coder.DecodeLine(lines[8], end));
+  // "#check COUNT SUM" and "#end of the file COUNT SUM": the words, the count and the sum.
+  const size_t checkWords = check.find(' '), endWords = end.rfind(' ', end.rfind(' ') - 1);
+  const std::string checkCount = check.substr(checkWords + 1, check.rfind(' ') - checkWords - 1);
+  const std::string checkSum = check.substr(check.rfind(' ') + 1);
+  const std::string endCount = end.substr(endWords + 1, end.rfind(' ') - endWords - 1);
+  const std::string endSum = end.substr(end.rfind(' ') + 1);
+  auto upper = [](std::string text) {
+    for (char& ch : text) ch = static_cast<char>(toupper(static_cast<unsigned char>(ch)));
+    return text;
+  };
+  auto replaced = [&](size_t line, const std::string& text, bool encode = true) {
+    std::string out;
+    for (size_t i = 0; i < lines.size(); ++i)
+      out += (i + 1 == line ? (encode ? coder.EncodeLine(text) : text) : lines[i]) + "\n";
+    return out;
+  };
+  const std::string endText = end.substr(0, endWords);
+  const VerdictCase cases[] = {
+      {"as written", file, CDataFile::kSound, 0},
+      {"the check line written again as the encoder writes it", replaced(6, check),
+       CDataFile::kSound, 0},
+      {"the closing comment without figures, as the first encoder wrote it",
+       replaced(9, "#end of the file"), CDataFile::kSound, 0},
+      {"a check line with ten digits put in plain by hand",
+       replaced(3, lines[2] + "\n#check 1234567890 " + checkSum, false), CDataFile::kSound, 0},
+      {"a check line of ten digits", replaced(6, "#check 1234567890 " + checkSum),
+       CDataFile::kUnreadableFigures, 6},
+      {"a check line in capital hex", replaced(6, "#check " + checkCount + " " + upper(checkSum)),
+       CDataFile::kUnreadableFigures, 6},
+      {"a check line with a sign", replaced(6, "#check +" + checkCount + " " + checkSum),
+       CDataFile::kUnreadableFigures, 6},
+      {"a check line with a blank inside its sum",
+       replaced(6, "#check " + checkCount + " " + checkSum.substr(0, 4) + " " + checkSum.substr(4)),
+       CDataFile::kUnreadableFigures, 6},
+      {"a check line without figures", replaced(6, "#check"), CDataFile::kUnreadableFigures, 6},
+      {"a closing comment of ten digits", replaced(9, endText + " 1234567890 " + endSum),
+       CDataFile::kUnreadableFigures, 9},
+      {"a closing comment in capital hex", replaced(9, endText + " " + endCount + " " + upper(endSum)),
+       CDataFile::kUnreadableFigures, 9},
+      {"a closing comment with a sign", replaced(9, endText + " -" + endCount + " " + endSum),
+       CDataFile::kUnreadableFigures, 9},
+      {"a closing comment with a blank inside its figures",
+       replaced(9, endText + " " + endCount + "  " + endSum), CDataFile::kUnreadableFigures, 9},
+      {"a closing comment with its count alone", replaced(9, endText + " " + endCount),
+       CDataFile::kUnreadableFigures, 9},
+  };
+  ASSERT_EQ(check.substr(0, checkWords), "#check");
+  ASSERT_EQ(endText.rfind("#end of the file", 0), 0u) << end;
   ExpectVerdicts(cases);
 }
 

@@ -385,6 +385,86 @@ TEST_F(SubmissionTest, NeededAndMissingSiteFields) {
   EXPECT_EQ(missing.GetValue("SMTP"), "SMTP");
 }
 
+// A field the profile does not hold at all (an engine newer than the document) goes out as
+// empty as one it holds empty: both are missing. The placeholders the interpreter fills itself
+// never are, nor text between two "#" that no field key looks like (a link's anchor).
+TEST_F(SubmissionTest, AFieldTheProfileDoesNotHoldIsMissing) {
+  struct Case {
+    const char* what;
+    const char* submit;
+    std::vector<std::string> missing;
+  };
+  const Case cases[] = {
+      {"held and filled", "http://h/add?e=#EMAIL#&t=#TITLE#", {}},
+      {"held empty", "http://h/add?e=#EMAIL#&s=#SMTP#", {"SMTP"}},
+      {"not held", "http://h/add?e=#EMAIL#&code=#ZB_NEW_CODE#", {"ZB_NEW_CODE"}},
+      {"not held, written in small letters", "http://h/add?c=#access_code2#", {"access_code2"}},
+      {"held empty and not held", "http://h/add?s=#SMTP#&c=#CODE#", {"CODE", "SMTP"}},
+      {"the interpreter's own",
+       "#FORMNEXT#&q=#KEYWORDS#&n=#NEXTURL#&i=#IMAGE_CODE#&a=#ALLFORMFIELDS#&"
+       "h=#ALLHIDDENFORMFIELDS#&r=#TOTALRESULTS#&r1=#TOTALRESULTS+1#&f=#FIRSTPAGERESULTS#&"
+       "g=#AMOUNTTOGET#&p=#TOTALPAGES#&p1=#TOTALPAGES+1#&m=#MAXMATCHES#",
+       {}},
+      {"the site address without its prefix", "http://h/add?u=#URL_WITHOUT_PREFIX#", {}},
+      {"no field key between the marks", "http://h/a#top b#&x=#1st#&y=#A-B#", {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineKeyList.SetAt("Field Probe.submit", c.submit);
+    CSearchEngine engine;
+    engine.m_name = "Field Probe";
+    CNVList missing;
+    EXPECT_EQ(engine.FindMissingSiteFields(profile, missing), static_cast<int>(c.missing.size()));
+    std::vector<std::string> names;
+    missing.ForEach([&](const CNVItem& item) { names.push_back(item.m_name.c_str()); });
+    EXPECT_EQ(names, c.missing);
+  }
+}
+
+// However a submission is started, the engine itself sends no form and no mail with a field it
+// needs left without a value: it says which (by the project sheet's names), and its history is
+// as it was.
+TEST_F(SubmissionTest, NoFormGoesOutWithAFieldWithoutValue) {
+  struct Case {
+    const char* what;
+    const char* engine;
+    const char* submit;  // the engine's request, or null for the fixture's own
+    const char* field;   // emptied in the profile, or null
+    const char* named;
+  };
+  const std::string form = fake.Base() + "/alpha/addurl?url=#URL_WITH_PREFIX#&email=#EMAIL#";
+  const Case cases[] = {
+      {"a field the profile does not hold", "Alpha Search", "&code=#ALPHA_CODE#", nullptr,
+       "ALPHA_CODE"},
+      {"a field the profile holds empty", "Alpha Search", nullptr, "EMAIL", "E-mail address"},
+      {"a form in several steps", "Lambda Directory", nullptr, "LNAME", "Last name"},
+      {"the mail's server", "Mail Direct", nullptr, "SMTP", "Mail server"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CNVList saved = profile;
+    if (c.submit) EngineKeyList.SetAt("Alpha Search.submit", (form + c.submit).c_str());
+    if (c.field) profile.SetAt(c.field, "");
+    fake.ClearRecords();
+    CSearchEngine engine;
+    Receiver local;
+    engine.m_name = c.engine;
+    engine.m_firstSubmitDate = 5;
+    local.Attach(engine);
+    EXPECT_FALSE(engine.Submit(profile));
+    EXPECT_EQ(local.Codes(), (std::vector<int>{kEngineSubmitOutcome}));
+    EXPECT_EQ(local.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{0}));
+    EXPECT_TRUE(fake.Submissions().empty());
+    EXPECT_TRUE(fake.RequestsTo("alpha").empty() && fake.RequestsTo("lambda").empty());
+    EXPECT_NE(engine.m_responseText.Find("Nothing was submitted"), 0) << engine.m_responseText.c_str();
+    EXPECT_NE(engine.m_responseText.Find(c.named), 0) << engine.m_responseText.c_str();
+    EXPECT_EQ(engine.m_submitCount, 0);
+    EXPECT_EQ(engine.m_firstSubmitDate, 5);
+    EXPECT_EQ(engine.m_lastVisitDate, 0);
+    profile = saved;
+  }
+}
+
 class MailSubmissionTest : public SubmissionTest {
  protected:
   void SetUp() override {
@@ -435,7 +515,7 @@ TEST_F(MailSubmissionTest, MissingServerOrAddressSendsNothing) {
     const char* smtp;
     const char* email;
     const char* text;
-  } cases[] = {{"", "owner@zb-testsite.com", "No mail server"}, {"keep", "", "No e-mail address"}};
+  } cases[] = {{"", "owner@zb-testsite.com", "Mail server"}, {"keep", "", "E-mail address"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
     CNVList local = profile;

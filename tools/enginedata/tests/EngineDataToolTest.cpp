@@ -270,7 +270,8 @@ TEST(EngineDataTool, RefusesAPlainLineThatWouldNotReadAsPlain) {
 }
 
 // A structure the program refuses is not written: a section begun inside another (its empty
-// line missing), and a line that would read as the encoder's own closing comment. Lines outside
+// line missing), and a line that would read as the encoder's own check line or closing comment,
+// also one whose figures the program could not read. Lines outside
 // any section, scrambled or not, are what files may hold: the program skips them.
 TEST(EngineDataTool, RefusesAStructureTheProgramWouldRefuse) {
   struct Case {
@@ -286,6 +287,12 @@ TEST(EngineDataTool, RefusesAStructureTheProgramWouldRefuse) {
        "line 4 reads as a check line or the closing comment"},
       {"a comment that reads as a check line", {}, "[A]\nenabled=1\n#check 1 00000000\n",
        "line 3 reads as a check line"},
+      {"a comment that reads as a check line past reading", {},
+       "[A]\nenabled=1\n#check 1 0000ABCD\n", "line 3 reads as a check line"},
+      {"a comment that reads as a closing comment past reading", {},
+       "[A]\nenabled=1\n\n#end of the file 12345678901 00000000\n", "line 4 reads as a check line"},
+      {"a comment of words after the check word", {}, "[A]\nenabled=1\n#check the next page\n",
+       nullptr},
       {"that comment left plain", {"--plain-comments"}, "[A]\nenabled=1\n\n#end of the file\n",
        nullptr},
       {"that key line left plain", {"--plain-lines", "4"}, "[A]\nenabled=1\n\nicon=2\n", nullptr},

@@ -42,13 +42,17 @@ CString CMissingInfo::NotInProjectText(const char* key) {
   return text;
 }
 
+CString CMissingInfo::FieldText(const char* key) {
+  const SiteProfileField* row = projectui::FindField(key);
+  return row ? LoadResString(row->labelId) : NotInProjectText(key);
+}
+
 // A field outside the table (a document written elsewhere holds it) is listed by its key with
 // words that say it cannot be filled in: the list never looks empty while a field is missing.
 BOOL CMissingInfo::OnInitDialog() {
   CDialog::OnInitDialog();
   m_missing.ForEach([this](const CNVItem& item) {
-    const SiteProfileField* row = projectui::FindField(item.m_name.c_str());
-    CString text = row ? LoadResString(row->labelId) : NotInProjectText(item.m_name.c_str());
+    CString text = FieldText(item.m_name.c_str());
     SendDlgItemMessage(IDC_MISSING_LIST, LB_ADDSTRING, 0,
                        reinterpret_cast<LPARAM>(static_cast<LPCSTR>(text)));
   });

@@ -23,6 +23,9 @@ class CMissingInfo : public CDialog {
   // How a field is named that an engine needs and the field table does not hold: no page of
   // the project can fill it in, and the words say so.
   static CString NotInProjectText(const char* key);
+  // How the list names a missing field: its label on the project sheet, or the words above. The
+  // log of an unattended run names the fields the same way.
+  static CString FieldText(const char* key);
 
  protected:
   void OnFill();
