@@ -95,6 +95,9 @@ class CMainFrame : public CTkFrameWnd {
   static void EndProgress();
   // Fits a status pane's width to the text it shows now.
   static void SetPaneText(UINT nID);
+  // The status bar's text of a string id; the end-of-run count of engines not reached is
+  // formatted from the last run, followed by the word on terms passed by when it said one.
+  void GetMessageString(UINT nID, CString& rMessage) const override;
   // Points the document's and the CSV export's progress at these functions.
   static void ConnectProgressHooks();
   // Seam for tests: whether simple mail is available (null: ask the system).

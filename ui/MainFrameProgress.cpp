@@ -4,6 +4,7 @@
 #include "app/services/AppServices.h"
 #include "app/program/NQCommandLineInfo.h"
 #include "app/document/ZubrinDoc.h"
+#include "app/run/RunControl.h"
 #include "reports/csv/ResultsCsv.h"
 #include "framework/threads/WinThread.h"
 #include "framework/wnd/MessageMap.h"
@@ -119,6 +120,17 @@ void CMainFrame::EndProgress() {
     frame->SendMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
   else
     frame->PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
+}
+
+void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
+  CTkFrameWnd::GetMessageString(nID, rMessage);
+  CZubrinDoc* doc = nID == IDS_RUN_ENGINES_NOT_REACHED ? CZubrinDoc::GetDocument() : nullptr;
+  if (!doc) return;
+  CRunControl& run = doc->GetRunControl();
+  CString count;
+  count.Format(rMessage.GetString(), run.EnginesNotReached());
+  if (run.PassedNamelessTerms()) count += "  " + LoadResString(IDS_RUN_NAMELESS_TERMS);
+  rMessage = count;
 }
 
 void CMainFrame::SetPaneText(UINT nID) {

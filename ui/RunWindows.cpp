@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 #include "app/program/NQCommandLineInfo.h"
 #include "app/program/ZubrinAppLog.h"
 #include "app/services/AppServices.h"
@@ -164,6 +166,27 @@ void CMainRunViews::ReportRunFailure(RunFailure failure) {
 void CMainRunViews::TellNamelessTermsPassed() {
   if (Automated()) CZubrinAppLog::Note(LoadResString(IDS_RUN_NAMELESS_TERMS));
   if (m_main) PostMessageA(m_main, WM_SETMESSAGESTRING, IDS_RUN_NAMELESS_TERMS, 0);
+}
+
+// A failure, unlike the terms passed by: an unattended run logs a line for each engine, which
+// makes its exit code 1; the window's rows say why for each engine, and the status bar counts
+// the engines that could not be reached (the frame formats the count when it shows the text).
+void CMainRunViews::TellQueriesFailed(const std::vector<FailedEngine>& failed) {
+  if (Automated()) {
+    for (const FailedEngine& engine : failed) {
+      const bool early = engine.notChecked == 0;
+      CString text = LoadResString(early ? IDS_RUN_ENGINE_ENDED_EARLY : IDS_RUN_ENGINE_QUERY_FAILED);
+      CString terms;
+      terms.Format("%d", early ? engine.endedEarly : engine.notChecked);
+      text.Replace("%1", engine.name);
+      text.Replace("%2", terms);
+      text.Replace("%3", engine.reason);
+      CZubrinAppLog::Fail("%s", text.GetString());
+    }
+  }
+  const bool unreached = std::any_of(failed.begin(), failed.end(),
+                                     [](const FailedEngine& engine) { return engine.notChecked > 0; });
+  if (m_main && unreached) PostMessageA(m_main, WM_SETMESSAGESTRING, IDS_RUN_ENGINES_NOT_REACHED, 0);
 }
 
 void CMainRunViews::PostCloseMainWindow() {

@@ -21,6 +21,7 @@ class CMainRunViews : public IRunViews {
   void RefreshEngineRow(const CString& name) override;
   void ReportRunFailure(RunFailure failure) override;
   void TellNamelessTermsPassed() override;
+  void TellQueriesFailed(const std::vector<FailedEngine>& failed) override;
   void PostCloseMainWindow() override;
   bool HasCheckedEngines() override;
   bool AskTemplateName(CString& name) override;

@@ -271,10 +271,27 @@ void CRunControl::PrepareRun(Kind kind) {
   m_waitFailed = false;
   m_debugRun = false;
   m_passedNameless = false;
+  ClearQueryFailures();
   MakeResultBudget();
   m_doc.SetModifiedFlag();
   static const UINT hints[] = {0, HINT_RUN_START, HINT_RUN_START, HINT_RUN_SET_UP, HINT_RUN_START};
   if (UINT hint = hints[static_cast<int>(kind)]) m_doc.UpdateAllViews(nullptr, hint);
+}
+
+void CRunControl::ClearQueryFailures() {
+  m_namelessTold = false;
+  m_cutLock.Lock();
+  m_failedEngines.clear();
+  m_cutLock.Unlock();
+  // No worker runs yet. A set whose clones wait has none that a run could have marked.
+  for (POSITION pos = m_doc.m_manager.GetHeadPosition(); pos;) {
+    CEngineSet* set = m_doc.m_manager.GetNext(pos);
+    if (set->ClonesWaiting()) continue;
+    for (const auto& entry : set->GetEngines()) {
+      entry.second->m_queryFailure = CLibString();
+      entry.second->m_queryEndedEarly = 0;
+    }
+  }
 }
 
 void CRunControl::MakeResultBudget() {
@@ -339,8 +356,13 @@ void CRunControl::EndRun() {
   BroadcastUpdate(HINT_RUN_FINISHED, 0);
   // After the end of the progress, which gives the status bar its idle text back; before an
   // unattended run writes its files and ends.
-  if (IRunViews* views = m_passedNameless.exchange(false) ? Views() : nullptr)
+  if (IRunViews* views = m_passedNameless.exchange(false) ? Views() : nullptr) {
+    m_namelessTold = true;
     views->TellNamelessTermsPassed();
+  }
+  // Also after a stop: the queries that failed before it got no answer all the same.
+  const std::vector<FailedEngine> failed = FailedEngines();
+  if (IRunViews* views = failed.empty() ? nullptr : Views()) views->TellQueriesFailed(failed);
   if (!stopped && !closing) {
     if (m_settings.testMode)
       BroadcastUpdate(HINT_RUN_TEST_END, 0);

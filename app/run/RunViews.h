@@ -17,6 +17,14 @@ enum class RunFailure {
   OutOfMemory,          // the machine had no memory left: the run (or an engine) ended early
 };
 
+// An engine whose queries in a run got no whole answer, and why (the words of its last failure).
+struct FailedEngine {
+  CString name;
+  int notChecked = 0;  // search terms it gave no result page for: its results from before stay
+  int endedEarly = 0;  // search terms whose query ended early: the pages read give the results
+  CString reason;
+};
+
 class IRunViews : public IUpdateViews {
  public:
   virtual ~IRunViews() = default;
@@ -37,6 +45,9 @@ class IRunViews : public IUpdateViews {
   // Once at the end of a run whose walk passed terms without words by, after the windows have
   // heard of the end and before an unattended run saves and ends on it; any thread.
   virtual void TellNamelessTermsPassed() = 0;
+  // Once at the end of a run in which queries failed, right after the word on nameless terms
+  // (an unattended run logs each engine, which makes its exit code 1); any thread.
+  virtual void TellQueriesFailed(const std::vector<FailedEngine>& failed) = 0;
   virtual void PostCloseMainWindow() = 0;                 // any thread
   // Whether the engine view has an engine checked: a template of no engine is never saved.
   virtual bool HasCheckedEngines() { return false; }

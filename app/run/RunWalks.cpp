@@ -229,6 +229,9 @@ void CRunControl::SettleReplaced() {
       m_spent.push_back(replaced.old);
       continue;
     }
+    // Why the engine holds its results from before: empty after a stop, which is no failure.
+    replaced.old->m_queryFailure = replaced.fresh->m_queryFailure;
+    replaced.old->m_queryEndedEarly = 0;
     CSearchEngine* out = replaced.set->PutBack(replaced.old);
     if (out) m_retired.push_back(out);
   }
@@ -285,6 +288,7 @@ bool CRunControl::StartDebugRun() {
   s_runStart = time(nullptr);
   m_waitFailed = false;
   m_debugRun = true;
+  ClearQueryFailures();
   MakeResultBudget();
   if (StartWorker(engine, CurrentSet(), WorkerMode::Query, true)) return true;
   EndRun();

@@ -66,14 +66,18 @@ void CRunControl::RunEngineWorker(WorkerJob& job) {
   engine.SetBandwidthMeter(job.meter.get());
   ApplyProxySettings(engine);
   engine.OnBegin();
+  bool submit = job.mode != WorkerMode::Query;
   if (job.mode != WorkerMode::Submit) {
     engine.SetResultBudget(job.budget.get());
     engine.RunQuery(job.term, run.m_settings.maxResults, run.m_settings.timeout);
     // The budget lives with the run; the engine lives on with its results.
     engine.SetResultBudget(nullptr);
     run.QueryReturned(engine);
+    // Whether a submission is due depends on the rank the check found; a check that got no
+    // result page found none, and this clone, which would carry the submission, gives its place
+    // back to the one from before the run.
+    if (engine.m_queryFailure.GetLength() > 0 && !engine.m_queryEndedEarly) submit = false;
   }
-  bool submit = job.mode != WorkerMode::Query;
   if (submit && job.mode == WorkerMode::QuerySubmit)
     submit = run.SubmissionDue(engine, *job.set, CDate::Today());
   if (submit) {
@@ -160,11 +164,37 @@ bool CRunControl::ResultWorthShowing(const CSearchEngine* sender) {
 
 void CRunControl::QueryReturned(CSearchEngine& engine) {
   m_cutLock.Lock();
-  if (m_aborted.count(&engine))
+  const bool failed = engine.m_queryFailure.GetLength() > 0;
+  // A query that got no result page found nothing out: the engine keeps what it had, as for a
+  // query a stop cut. One that failed after some pages keeps what they gave.
+  if (m_aborted.count(&engine) || (failed && !engine.m_queryEndedEarly))
     m_cutQueries.insert(&engine);
   else
     m_endedWhole.insert(&engine);
+  if (failed && !m_aborted.count(&engine)) CountFailedQuery(engine);
   m_cutLock.Unlock();
+}
+
+void CRunControl::CountFailedQuery(const CSearchEngine& engine) {
+  FailedEngine& entry = m_failedEngines[engine.m_name.c_str()];
+  entry.name = engine.m_name.c_str();
+  ++(engine.m_queryEndedEarly ? entry.endedEarly : entry.notChecked);
+  entry.reason = engine.m_queryFailure.c_str();
+}
+
+std::vector<FailedEngine> CRunControl::FailedEngines() {
+  m_cutLock.Lock();
+  std::vector<FailedEngine> failed;
+  for (const auto& entry : m_failedEngines) failed.push_back(entry.second);
+  m_cutLock.Unlock();
+  return failed;
+}
+
+int CRunControl::EnginesNotReached() {
+  int count = 0;
+  for (const FailedEngine& engine : FailedEngines())
+    if (engine.notChecked > 0) ++count;
+  return count;
 }
 
 void CRunControl::FlagSiteResults(CSearchEngine& engine) {

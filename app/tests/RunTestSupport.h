@@ -43,6 +43,10 @@ class FakeRunViews : public IRunViews {
     failures.push_back(failure);
   }
   void TellNamelessTermsPassed() override { ++namelessTold; }
+  void TellQueriesFailed(const std::vector<FailedEngine>& told) override {
+    std::lock_guard<std::mutex> lock(mutex);
+    failedTold.push_back(told);
+  }
   void PostCloseMainWindow() override { ++closes; }
 
   std::vector<CString> selected;
@@ -58,6 +62,7 @@ class FakeRunViews : public IRunViews {
   std::vector<CString> refreshed;
   std::mutex mutex;
   std::vector<RunFailure> failures;
+  std::vector<std::vector<FailedEngine>> failedTold;  // each end of a run that told failures
   std::atomic<int> closes{0};
   std::atomic<int> namelessTold{0};
 };

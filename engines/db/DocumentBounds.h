@@ -45,7 +45,7 @@ constexpr int64_t kProfileEntryBytes = 96;
 // An engine entry of a term (the clone, its place in the set, its name, term and site address)
 // and a result besides its texts (the record and its list node). The engines' own build holds
 // them to at least what their objects take (engines/db/StoredWeight.cpp).
-constexpr int64_t kEntryBytes = 848;
+constexpr int64_t kEntryBytes = 816;
 constexpr int64_t kResultBytes = 200;
 
 inline int64_t Text(int64_t length) {

@@ -36,6 +36,8 @@ void CSearchEngine::Init() {
   m_firstPageResults = 0;
   m_nextLinkFound = 0;
   m_totalHits = 0;
+  m_queryFailure = CLibString();
+  m_queryEndedEarly = 0;
   m_debug = IsDebugOn() ? 1 : 0;
 }
 
@@ -99,8 +101,11 @@ int32_t CSearchEngine::RunQuery(const CLibString& keywords, int32_t maxResults,
   m_keywords = keywords;
   m_maxResults = maxResults;
   m_timeout = timeoutSeconds;
+  m_queryFailure = CLibString();
+  m_queryEndedEarly = 0;
   GetResults();
-  RaiseEvent(kEngineQueryEnd, static_cast<uintptr_t>(m_connectionOk.load()));
+  const bool answered = m_connectionOk.load() != 0 && m_queryFailure.GetLength() == 0;
+  RaiseEvent(kEngineQueryEnd, answered ? 1u : 0u);
   return GetResultCount();
 }
 

@@ -33,7 +33,8 @@ class CSearchEngine : public CFormSubmitter {
   int GetKeyInt(const char* key) const;
 
   // Asks the engine for one search term: raises the query start, runs the page loop and raises
-  // the query end with the connection-success flag. Returns the number of results.
+  // the query end with the connection-success flag, which is 0 for a query that failed (see
+  // m_queryFailure). Returns the number of results.
   int32_t RunQuery(const CLibString& keywords, int32_t maxResults, int32_t timeoutSeconds);
 
   // A query as a whole lasts at most this many page bounds (the HTTP client's bound of one
@@ -157,6 +158,8 @@ class CSearchEngine : public CFormSubmitter {
   int32_t m_nextLinkFound = 0;
   // What TakeNextPageLink learnt about the page while ParseResultsPage reads it, so that a page
   // full of next-page markers outside links costs one look at each link, not one per marker.
+  // The memo is the parse's own, on its stack, and its thread finds it (ResultParsing.cpp):
+  // every entry of a document holds an engine, and a field of it costs that many times over.
   struct NextLinkMemo {
     const char* page = nullptr;  // the page it was learnt on; null: nothing known
     int length = 0;
@@ -166,7 +169,6 @@ class CSearchEngine : public CFormSubmitter {
     int close = -1;
     int refused = -1;  // a link whose address is no web address
   };
-  NextLinkMemo m_nextLinkMemo;
   int32_t m_totalHits = 0;  // the total the engine reported; not read today
 
  protected:
@@ -180,6 +182,17 @@ class CSearchEngine : public CFormSubmitter {
   bool TakeGrowth(const CSearchResult& record, const CLibString& before);
   // Whether the running query has used up its time.
   bool IsQueryOverdue() const;
+  // A fetch of the page loop begins (SendForm, a meta refresh): nothing has gone wrong yet.
+  void BeginFetch();
+  // Why the fetch just made brought no whole page, in the engine list's words; empty for an
+  // answer (whatever its results), for a fetch the run aborted (a stop, the site found) and
+  // when no request went out.
+  CLibString FetchFailure() const;
+  // The one place that decides how the query ended: failure is FetchFailure of the fetch that
+  // ended the loop (or the query's time-out), pagesRead whether result pages came before it.
+  void NoteQueryEnd(const CLibString& failure, bool pagesRead);
+  // The language module's text of a string id, never empty.
+  static CLibString Words(unsigned id);
 
   uint64_t m_queryDeadline = 0;  // tick count in milliseconds; 0: no query running
   CResultBudget* m_budget = nullptr;

@@ -74,6 +74,10 @@ int AnchorClose(const char* page, int p) {
   return -1;
 }
 
+// The memo of the parse running on this thread (each worker parses one engine's page at a
+// time); null outside a parse.
+thread_local CSearchEngine::NextLinkMemo* t_nextLinkMemo = nullptr;
+
 }  // namespace
 
 int32_t CSearchEngine::ParseResultsPage() {
@@ -112,9 +116,14 @@ int32_t CSearchEngine::ParseResultsPage() {
   // page from under it.
   const CLibString page = m_pageText;
   CResultPageScanner scanner(*this, markers, page.c_str());
-  m_nextLinkMemo = NextLinkMemo();
-  m_nextLinkMemo.page = m_pageText.c_str();
-  m_nextLinkMemo.length = m_pageText.GetLength();
+  NextLinkMemo memo;
+  memo.page = m_pageText.c_str();
+  memo.length = m_pageText.GetLength();
+  // Gone with the parse however it ends (a result that finds no memory throws).
+  struct MemoHeld {
+    ~MemoHeld() { t_nextLinkMemo = nullptr; }
+  } memoHeld;
+  t_nextLinkMemo = &memo;
   int32_t blocks = scanner.Scan();
 
   // Next-page markers that count results ("[#TOTALRESULTS+1#-") can only be matched now that
@@ -129,7 +138,6 @@ int32_t CSearchEngine::ParseResultsPage() {
       scanner.ScanForNextLink(next1, next2);
     }
   }
-  m_nextLinkMemo = NextLinkMemo();
   return blocks;
 }
 
@@ -139,7 +147,8 @@ void CSearchEngine::TakeNextPageLink(int position, int lastLinkOpening, bool mar
   const char* page = m_pageText.c_str();
   // Outside a parse (or when the page was replaced meanwhile) nothing learnt before holds.
   NextLinkMemo fresh;
-  NextLinkMemo& memo = m_nextLinkMemo.page == page ? m_nextLinkMemo : fresh;
+  NextLinkMemo& memo =
+      t_nextLinkMemo && t_nextLinkMemo->page == page ? *t_nextLinkMemo : fresh;
   if (!memo.page) {
     memo.page = page;
     memo.length = static_cast<int>(strlen(page));

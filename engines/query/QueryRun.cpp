@@ -12,6 +12,7 @@
 #include "engines/query/RequestGeneration.h"
 #include "engines/db/SearchEngine.h"
 #include "foundation/net/Socklet.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -114,10 +115,16 @@ void CSearchEngine::GetResults() {
   CLibString request = GenFirst();
   SetTimeout(m_timeout);
   m_pageText = CLibString();
+  m_fetchTrouble = kNoFetch;
   // An engine without a search request has nothing to ask; an empty request would fetch the page
   // last fetched again (it resolves to the current address) and read it as results.
   if (request.GetLength() > 0) SendForm(m_pageText, request, nullptr, firstAddress);
   bool pageCut = WasTransferCut();
+  // Why the last fetch brought no whole page; and whether a result page was read before it.
+  CLibString failure = FetchFailure();
+  bool pagesRead = false;
+  // A first page that is no whole answer is not read: what it holds is no check of the site.
+  if (failure.GetLength() > 0) m_pageText = CLibString();
   // The results of an earlier query of this engine object are not this page's.
   int32_t countBefore = GetResultCount();
 
@@ -132,13 +139,18 @@ void CSearchEngine::GetResults() {
       CLibString target = GetMetaRefreshUrl(m_pageText);
       // The client resolves a relative address against the page that carried the refresh.
       if (target.GetLength() > 0 && !IsAborted()) {
+        BeginFetch();
         m_pageText = GetPage(target);
         pageCut = pageCut || WasTransferCut();
+        failure = FetchFailure();
+        // The page the refresh leads to is the result page; without it there is none.
+        if (failure.GetLength() > 0) break;
       }
     }
     RaiseEvent(kEngineBeforeParse);
     ParseResultsPage();
     RaiseEvent(kEnginePageParsed);
+    pagesRead = true;
     if (IsAborted()) break;
 
     if (GetResultCount() != countBefore) pagesWithoutResults = 0;
@@ -158,10 +170,13 @@ void CSearchEngine::GetResults() {
     if (request.GetLength() == 0) m_stop = 1;
 
     if (GetResultCount() >= m_maxResults) {
+      // The query has all it asked for, whole or not.
       m_stop = 1;
+      failure = CLibString();
     } else if (pageCut || IsQueryOverdue()) {
       // A page cut at its bound came from an engine that trickles, and its next page would come
       // as slowly; the query keeps what its pages gave.
+      if (!IsStopped() && failure.GetLength() == 0) failure = Words(IDS_ENGINE_TIMED_OUT);
       m_stop = 1;
     } else if (!IsStopped()) {
       ++m_pageIndex;
@@ -172,11 +187,15 @@ void CSearchEngine::GetResults() {
       if (wanted) {
         SendForm(m_pageText, request, nullptr, CLibString());
         pageCut = WasTransferCut();
+        failure = FetchFailure();
+      } else if (IsQueryOverdue()) {
+        failure = Words(IDS_ENGINE_TIMED_OUT);
       }
     }
   }
 
   if (m_debug) WritePageDump(m_name, ".ResultsPerPage.txt", m_resultsPerPage);
+  NoteQueryEnd(failure, pagesRead);
 }
 
 CLibString CSearchEngine::SendForm(CLibString& page, const CLibString& request, const char* method,
@@ -196,8 +215,10 @@ CLibString CSearchEngine::SendForm(CLibString& page, const CLibString& request, 
   // A page's "javascript:" or "mailto:" link is nothing to fetch; no name is looked up for it.
   if (!IsWebAddress(url)) {
     page = CLibString();
+    m_fetchTrouble = kNoFetch;
     return page;
   }
+  BeginFetch();
   page = how == "post" ? PostPage(url, -1, interfaceAddress) : GetPage(url, -1, interfaceAddress);
   return page;
 }

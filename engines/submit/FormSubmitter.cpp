@@ -18,6 +18,7 @@ CFormSubmitter::~CFormSubmitter() = default;
 
 void CFormSubmitter::OnNoAddress() {
   CSockHttpClient::OnNoAddress();
+  m_fetchTrouble = kEngineNoAddress;
   Notify(kEngineNoAddress);
 }
 
@@ -34,12 +35,14 @@ void CFormSubmitter::OnConnected() {
 void CFormSubmitter::OnConnectFailed() {
   CSockHttpClient::OnConnectFailed();
   m_connectionOk = 0;
+  m_fetchTrouble = kEngineConnectFailed;
   Notify(kEngineConnectFailed);
 }
 
 void CFormSubmitter::OnConnectRefused() {
   CSockHttpClient::OnConnectRefused();
   m_connectionOk = 0;
+  m_fetchTrouble = kEngineConnectFailed;
   Notify(kEngineConnectFailed);
 }
 
@@ -52,6 +55,7 @@ void CFormSubmitter::OnAbort() {
 void CFormSubmitter::OnTimeout() {
   CSockHttpClient::OnTimeout();
   m_connectionOk = 0;
+  m_fetchTrouble = kEngineTimeout;
   Notify(kEngineTimeout);
 }
 

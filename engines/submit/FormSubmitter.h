@@ -92,4 +92,10 @@ class CFormSubmitter : public CSockHttpClient {
   // Set to end the page loop before its next page.
   std::atomic<int32_t> m_stop{0};
   std::atomic<int32_t> m_connectionOk{1};
+  // What went wrong in the fetch under way, as the engine event that told it
+  // (kEngineConnectFailed, kEngineNoAddress, kEngineTimeout), 0 for nothing, or kNoFetch when
+  // no request went out; the fetch's caller sets it before and reads it after, on the engine's
+  // own thread.
+  static constexpr int32_t kNoFetch = -1;
+  int32_t m_fetchTrouble = kNoFetch;
 };

@@ -28,3 +28,8 @@
 #define IDP_HELP_FILE_MISSING 7142   // (path) the help file is not there
 #define IDP_HELP_FAILED 7143         // (path) the system's help did not open the file
 #define IDS_RUN_NAMELESS_TERMS 7145  // a run passed search terms without words by
+// The end of a run whose queries of some engines got no whole answer: the status bar's count of
+// the engines not reached, and the log line of an unattended run for each engine that failed.
+#define IDS_RUN_ENGINES_NOT_REACHED 22302  // (engines)
+#define IDS_RUN_ENGINE_QUERY_FAILED 22303  // %1 engine, %2 search terms, %3 reason
+#define IDS_RUN_ENGINE_ENDED_EARLY 22304   // %1 engine, %2 search terms, %3 reason

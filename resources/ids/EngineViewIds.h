@@ -65,6 +65,11 @@
 #define IDS_ENGINE_PARSING 368
 #define IDS_ENGINE_PAGE_PARSED 369
 #define IDS_ENGINE_WAITING 370
+// A query that got no whole answer: the reason (a text above, or the server's status) and that
+// the engine was not checked this time (its results from before stay), or the counts of the
+// pages read and that the query ended early for the reason.
+#define IDS_ENGINE_QUERY_FAILED 22300      // (reason)
+#define IDS_ENGINE_QUERY_ENDED_EARLY 22301  // (counts, reason)
 
 // Texts of the one-engine commands (menu items follow the selected engine)
 #define IDS_ENGINE_NO_SELECTION 224     // home page command without a selected engine

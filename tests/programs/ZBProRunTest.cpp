@@ -502,6 +502,101 @@ TEST_F(ZBProRunTest, AutoAsksOnlyForTermsWithWordsAndLogsTheOthersOnce) {
   EXPECT_EQ(saved, terms);
 }
 
+// Checked once with every engine answering, then with engines that give no result page: one that
+// answers 503, and all of them on a port nothing listens at. The unattended run writes a line
+// for each engine that failed, with its name, its count of search terms and why, ends with 1,
+// and the document keeps each failed engine's results and previous rank as they were.
+TEST_F(ZBProRunTest, AutoTellsEachEngineThatGaveNoResultPageAndKeepsItsResults) {
+  const std::vector<std::string> names = {"Alpha Search", "Beta Seek"};
+  struct Case {
+    const char* name;
+    std::function<void()> arrange;
+    std::vector<std::string> failed;  // the engines logged, with their reason
+    const char* reason;
+  };
+  unsigned short closedPort = 0;
+  {
+    zbtest::HttpTestServer gone;
+    ASSERT_TRUE(gone.Start());
+    closedPort = gone.Port();
+  }
+  const Case cases[] = {
+      {"an engine answers 503",
+       [this] { fake_.Route("/beta/*", zbtest::HttpResponse::Text("busy", "text/html", 503)); },
+       {"Beta Seek"}, "503 Service Unavailable"},
+      {"the engines' port is closed",
+       [this, closedPort] {
+         fake_.Unroute("/beta/*");
+         ASSERT_TRUE(zbtest::WriteEngineFixtures(folder_, closedPort, nullptr));
+       },
+       {"Alpha Search", "Beta Seek"}, "Could not connect"},
+  };
+  zbtest::FakeScenario found;
+  found.rank = 4;
+  found.totalResults = 12;
+  fake_.SetScenario(found);
+  std::string document = File("failed.zbp");
+  MakeDocument(document, {"blue widgets", "red gadgets"}, names);
+  ProcessDriver first;
+  bool sawBox = false;
+  RunToEnd(first, "/auto " + Quoted(document), sawBox);
+  ASSERT_FALSE(sawBox);
+  ASSERT_EQ(first.ExitCode(), 0u) << Read(File("failed.log"));
+
+  // What the document holds of each engine in each term: results, rank and previous rank.
+  auto stored = [&] {
+    std::vector<std::vector<int>> out;
+    CZubrinDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(document.c_str()));
+    for (POSITION pos = doc.m_manager.GetHeadPosition(); pos;) {
+      CEngineSet* set = doc.m_manager.GetNext(pos);
+      for (const std::string& name : names) {
+        CSearchEngine* engine = set->FindEngine(name.c_str());
+        out.push_back(engine ? std::vector<int>{engine->GetResultCount(),
+                                                GetEngineRank(*engine, kSite),
+                                                engine->m_previousRank}
+                             : std::vector<int>{});
+      }
+    }
+    return out;
+  };
+  found.rank = 2;
+  fake_.SetScenario(found);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::vector<std::vector<int>> before = stored();
+    ASSERT_EQ(before.size(), 4u);
+    ASSERT_GT(before[1][0], 0);
+    c.arrange();
+    if (HasFatalFailure()) return;
+    DeleteFileA(File("failed.log").c_str());
+    ProcessDriver program;
+    RunToEnd(program, "/auto " + Quoted(document), sawBox);
+    EXPECT_FALSE(sawBox);
+    const std::string log = Read(File("failed.log"));
+    EXPECT_EQ(program.ExitCode(), 1u) << log;
+    std::vector<std::vector<int>> expected = before;
+    const std::vector<std::vector<int>> after = stored();
+    for (size_t i = 0; i < names.size(); ++i) {
+      SCOPED_TRACE(names[i]);
+      const bool failed =
+          std::find(c.failed.begin(), c.failed.end(), names[i]) != c.failed.end();
+      // One line for the engine, for both its terms, with why.
+      std::regex line(names[i] + "[^\n]*2 search term[^\n]*" + c.reason);
+      const auto lines = std::distance(std::sregex_iterator(log.begin(), log.end(), line),
+                                       std::sregex_iterator());
+      EXPECT_EQ(lines, failed ? 1 : 0) << log;
+      for (size_t term = 0; term < 2; ++term) {
+        const size_t at = term * names.size() + i;
+        if (failed)
+          EXPECT_EQ(after[at], before[at]) << "term " << term;
+        else
+          EXPECT_EQ(after[at][1], 2) << "answered: its new rank";
+      }
+    }
+  }
+}
+
 // Without its language module an unattended run logs why and ends; the interactive start's box
 // is the programs test's.
 TEST_F(ZBProRunTest, AutoWithoutLanguageModuleFailsWithoutABox) {

@@ -15,6 +15,11 @@ void HttpTestServer::Route(const std::string& path, Handler handler) {
   routes_[path] = std::move(handler);
 }
 
+void HttpTestServer::Unroute(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  routes_.erase(path);
+}
+
 void HttpTestServer::SetFallback(Handler handler) {
   std::lock_guard<std::mutex> lock(mutex_);
   fallback_ = std::move(handler);

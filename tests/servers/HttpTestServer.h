@@ -34,6 +34,8 @@ class HttpTestServer : public LoopbackServer {
   // longest prefix wins). A later route for the same path replaces the earlier one.
   void Route(const std::string& path, HttpResponse response);
   void Route(const std::string& path, Handler handler);
+  // Takes the route away: its requests go to the other routes or the fallback again.
+  void Unroute(const std::string& path);
   // Answers requests that no route takes; without one they get 404.
   void SetFallback(Handler handler);
 

@@ -344,13 +344,19 @@ void CSearchEngineView::InsertEngineRow(int index, CSearchEngine& engine) {
 CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& engine) {
   RankCells cells;
   cells.state = engine.m_enabled ? kRowNormal : kRowDisabled;
+  // An engine not reached this time holds the results of its last answer, if any: no movement
+  // is read into them, and the status says why.
+  const bool notChecked = engine.m_queryFailure.GetLength() > 0 && !engine.m_queryEndedEarly;
+  CString failed;
+  if (notChecked)
+    failed.Format(LoadResString(IDS_ENGINE_QUERY_FAILED).GetString(), engine.m_queryFailure.c_str());
   if (!EngineWasQueried(engine)) {
     // Nothing was ever asked of this engine for the term: no figures, not even 0, and no
     // movement, ticked or not; the reports say the same of it.
     cells.rank.Empty();
     cells.page.Empty();
     cells.position.Empty();
-    cells.status = LoadResString(IDS_ENGINE_NOT_CHECKED);
+    cells.status = notChecked ? failed : LoadResString(IDS_ENGINE_NOT_CHECKED);
     return cells;
   }
   int rank = 0;
@@ -367,7 +373,13 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
       cells.state = kRowFirst;
     }
   }
-  // A query of this run that failed shows no rise or fall against the last run's rank.
+  if (notChecked) {
+    cells.state = engine.m_enabled ? kRowNormal : kRowDisabled;
+    cells.status = failed;
+    return cells;
+  }
+  // A query that ended early without reaching the site shows no rise or fall either: the site
+  // may stand on a page it never read.
   const int previous = ComparablePreviousRank(engine, rank);
   if (previous != -1) {
     int change = 0;
@@ -389,6 +401,12 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
       cells.status = LoadResString(IDS_ENGINE_NOT_SEARCHED);
     else
       cells.status.Empty();
+  }
+  if (engine.m_queryFailure.GetLength() > 0) {
+    // The results are those of the pages read before the failure.
+    CString counts = rank == 1 ? CountsText(IDS_ENGINE_COUNTS, matched, engine) : cells.status;
+    cells.status.Format(LoadResString(IDS_ENGINE_QUERY_ENDED_EARLY).GetString(),
+                        counts.GetString(), engine.m_queryFailure.c_str());
   }
   // The counts are those kept: the rank may lie among the results left out.
   if (engine.ResultsNotKept()) cells.status += LoadResString(IDS_ENGINE_RESULTS_NOT_KEPT);

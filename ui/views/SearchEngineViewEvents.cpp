@@ -126,7 +126,9 @@ void CSearchEngineView::OnEngineEvent(int row, CSearchEngine& engine, const CUpd
     case kEngineQueryEnd: {
       m_unfinished.erase(name);
       auto last = m_lastEvent.find(name);
-      if (last != m_lastEvent.end() && (last->second == kEngineTimeout || last->second == kEngineNoAddress)) {
+      // A query that failed says why from the engine, now and whenever the row is drawn again.
+      if (engine.m_queryFailure.GetLength() == 0 && last != m_lastEvent.end() &&
+          (last->second == kEngineTimeout || last->second == kEngineNoAddress)) {
         SetCell(row, kColStatus, ErrorText(last->second, engine));
         m_lastEvent.erase(last);
         break;

@@ -418,6 +418,75 @@ TEST_F(StoppedRunTest, EnginesTheStopCutShortKeepTheirRanksAndTheNextRunShowsTru
   EXPECT_EQ(State(read, "Delta Web"), (Kept{22, -1}));
 }
 
+// A query that gets no result page found nothing out: the engine keeps the results, previous
+// rank and dates it had before the run, exactly as one a stop cut short, says why, and the end
+// of the run tells each engine that failed. A saved and reopened document holds what was kept,
+// and the next run that reaches the engines shows true changes. Each way of failing: an error
+// status, and a connection cut inside the page.
+TEST_F(StoppedRunTest, EnginesWithoutAResultPageKeepWhatTheyHadAndSayWhy) {
+  CheckAll();
+  CEngineSet* set = doc->m_currentSet;
+  ASSERT_EQ(State(set, "Beta Seek"), (Kept{13, -1}));
+  const int betaResults = set->FindEngine("Beta Seek")->GetResultCount();
+  const int deltaResults = set->FindEngine("Delta Web")->GetResultCount();
+  ASSERT_GT(betaResults, 0);
+  set->FindEngine("Beta Seek")->m_lastSubmitDate = 730200;
+  set->FindEngine("Beta Seek")->m_submitCount = 3;
+
+  SetRanks(5, 11, 20);
+  fake.Route("/beta/*", zbtest::HttpResponse::Text("busy", "text/html", 503));
+  fake.Route("/delta/*", [](const zbtest::HttpRequest&) {
+    zbtest::HttpResponse cut = zbtest::HttpResponse::Text(std::string(4000, 'x'));
+    cut.truncateAfter = 1000;
+    return cut;
+  });
+  CheckAll();
+  CRunControl::FreeSpentOfActiveRun();
+  EXPECT_EQ(State(set, "Alpha Search"), (Kept{5, 7})) << "answered: its new rank";
+  CSearchEngine* beta = set->FindEngine("Beta Seek");
+  CSearchEngine* delta = set->FindEngine("Delta Web");
+  EXPECT_EQ(State(set, "Beta Seek"), (Kept{13, -1})) << "not reached: as before the run";
+  EXPECT_EQ(State(set, "Delta Web"), (Kept{22, -1}));
+  EXPECT_EQ(beta->GetResultCount(), betaResults);
+  EXPECT_EQ(delta->GetResultCount(), deltaResults);
+  EXPECT_EQ(beta->m_lastSubmitDate, 730200);
+  EXPECT_EQ(beta->m_submitCount, 3);
+  EXPECT_EQ(std::string(beta->m_queryFailure.c_str()), "503 Service Unavailable");
+  EXPECT_EQ(beta->m_queryEndedEarly, 0);
+  EXPECT_GT(delta->m_queryFailure.GetLength(), 0);
+  EXPECT_EQ(set->FindEngine("Alpha Search")->m_queryFailure.GetLength(), 0);
+  ASSERT_EQ(views.failedTold.size(), 1u) << "told once, at the end of the run";
+  const std::vector<FailedEngine>& told = views.failedTold[0];
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(std::string(told[0].name), "Beta Seek");
+  EXPECT_EQ(told[0].notChecked, 1);
+  EXPECT_EQ(std::string(told[0].reason), "503 Service Unavailable");
+  EXPECT_EQ(std::string(told[1].name), "Delta Web");
+  EXPECT_EQ(doc->GetRunControl().EnginesNotReached(), 2);
+
+  std::string path = folder.Path() + "failed.zbp";
+  ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+  {
+    auto reopened = std::make_unique<CZubrinDoc>();
+    ASSERT_TRUE(reopened->OnOpenDocument(path.c_str()));
+    CEngineSet* read = reopened->m_currentSet;
+    EXPECT_EQ(State(read, "Beta Seek"), (Kept{13, -1}));
+    EXPECT_EQ(read->FindEngine("Beta Seek")->GetResultCount(), betaResults);
+    EXPECT_EQ(read->FindEngine("Beta Seek")->m_lastSubmitDate, 730200);
+    EXPECT_EQ(read->FindEngine("Beta Seek")->m_queryFailure.GetLength(), 0) << "never stored";
+  }
+
+  // The engines answer again: the change is measured from the results kept, and no engine
+  // carries a word of the run before.
+  fake.Unroute("/beta/*");
+  fake.Unroute("/delta/*");
+  CheckAll();
+  EXPECT_EQ(State(set, "Beta Seek"), (Kept{11, 13}));
+  EXPECT_EQ(State(set, "Delta Web"), (Kept{20, 22}));
+  EXPECT_EQ(set->FindEngine("Beta Seek")->m_queryFailure.GetLength(), 0);
+  EXPECT_EQ(views.failedTold.size(), 1u) << "a run without failures tells none";
+}
+
 // A check starts each engine on a fresh copy and keeps the one it replaced for a stop to put
 // back. Once the check has ended whole, the window's next idle time frees those copies instead
 // of the next run: a check of every term would otherwise hold the document twice.

@@ -20,7 +20,11 @@
 #include "engines/tests/query/QueryTimeline.h"
 #include "foundation/net/Socklet.h"
 #include "foundation/tests/net/NetTestSupport.h"
+#include "tests/servers/HttpTestProxy.h"
 #include "tests/servers/HttpTestServer.h"
+#include "engines/db/EngineServices.h"
+#include "engines/db/ModuleString.h"
+#include "resources/resource.h"
 
 namespace {
 
@@ -243,15 +247,16 @@ TEST_F(QueryRunTest, StopRules) {
   }
 }
 
+// An empty page is an answer; an error status is none, and the query end says it failed.
 TEST_F(QueryRunTest, AnEmptyFirstPageEndsTheQueryWithoutPageEvents) {
   const struct {
     const char* name;
     HttpResponse first;
     uintptr_t success;
   } cases[] = {
-      {"not found", HttpResponse::Text("<h1>gone</h1>", "text/html", 404), 1},
+      {"not found", HttpResponse::Text("<h1>gone</h1>", "text/html", 404), 0},
       {"empty body", HttpResponse::Text(""), 1},
-      {"server error", HttpResponse::Text("oops", "text/plain", 500), 1},
+      {"server error", HttpResponse::Text("oops", "text/plain", 500), 0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -279,6 +284,109 @@ TEST_F(QueryRunTest, NetworkFailuresRaiseTheirEventsAndEndTheQuery) {
   EXPECT_GE(timeline.Count(kEngineConnectFailed), 1);
   EXPECT_EQ(timeline.Steps(), Query({}));
   EXPECT_EQ(timeline.LastData(kEngineQueryEnd), 0u);
+}
+
+// Every way a query can get no result page from its engine: the query ends with the engine's
+// words for why, no page is read, and the query end's success flag is 0; a query that failed
+// after a page keeps that page's results and says it ended early. An answer without results,
+// and a stop, are no failure. Time-outs come from servers and proxies that never answer (a
+// short time-out then cannot race them) or from the test clock (the page's bound).
+TEST_F(QueryRunTest, AQueryWithoutAResultPageSaysWhyItFailed) {
+  ASSERT_NE(LoadLanguageModule(), nullptr);
+  auto words = [](unsigned id) {
+    return std::string(LoadModuleString(GetLanguageModule(), id).c_str());
+  };
+  const std::string couldNotConnect = words(IDS_ENGINE_CONNECT_FAILED);
+  const std::string timedOut = words(IDS_ENGINE_TIMED_OUT);
+  ASSERT_FALSE(couldNotConnect.empty());
+  zbtest::HttpTestServer gone;
+  ASSERT_TRUE(gone.Start());
+  const int closedPort = gone.Port();
+  gone.Stop();
+  // A proxy that asks for a user the engine does not give, and one that never says a word.
+  zbtest::HttpTestProxy strictProxy("zbuser", "secret");
+  ASSERT_TRUE(strictProxy.Start());
+  zbtest::HttpTestServer silentProxy;
+  ASSERT_TRUE(silentProxy.Start());
+  silentProxy.SetFallback([](const HttpRequest&) {
+    HttpResponse quiet = HttpResponse::Text("");
+    quiet.stallAfter = 0;
+    return quiet;
+  });
+  HttpResponse silent = HttpResponse::Text(ResultPage(0, 2, -1));
+  silent.stallAfter = 0;
+  HttpResponse cut = HttpResponse::Text(ResultPage(0, 3, -1));
+  cut.truncateAfter = cut.Wire().find("<li>r0-1");
+  HttpResponse dripping = HttpResponse::Text("<!--" + std::string(20000, 'x') + "-->" +
+                                             ResultPage(0, 2, -1));
+  dripping.pieceSize = 1;
+  dripping.pieceDelayMs = 10;
+  const HttpResponse page0 = HttpResponse::Text(ResultPage(0, 2, 1));
+  const HttpResponse busy = HttpResponse::Text("busy", "text/html", 503);
+
+  struct Case {
+    const char* name;
+    std::function<void(ScriptedEngine&)> arrange;  // the engine's way to its pages
+    std::vector<HttpResponse> pages;
+    int timeout;
+    std::string failure;  // empty: the query was answered
+    int endedEarly;
+    int results;
+  };
+  const std::string self = server.Url("/search?q=#KEYWORDS#&page=0");
+  auto direct = [](ScriptedEngine&) {};
+  auto firstAt = [this](std::string url) {
+    return [this, url](ScriptedEngine&) { Set(".genfirst", url); };
+  };
+  auto proxy = [](int port, const char* user, const char* password) {
+    return [=](ScriptedEngine& e) { e.SetProxy(CInetAddress("127.0.0.1", port), user, password); };
+  };
+  const Case cases[] = {
+      {"nothing listens at the engine's address",
+       firstAt("http://127.0.0.1:" + std::to_string(closedPort) + "/search?q=#KEYWORDS#&page=0"),
+       {page0}, 5, couldNotConnect, 0, 0},
+      {"no address for the engine's host", firstAt("http://engine.invalid/search?q=#KEYWORDS#"),
+       {page0}, 5, words(IDS_ENGINE_NO_ADDRESS), 0, 0},
+      {"a proxy nothing listens at", proxy(closedPort, "", ""), {page0}, 5, couldNotConnect, 0, 0},
+      {"a proxy that refuses the request", proxy(strictProxy.Port(), "", ""), {page0}, kPatient,
+       "407 Proxy Authentication Required", 0, 0},
+      {"a silent proxy", proxy(silentProxy.Port(), "", ""), {page0}, 5, timedOut, 0, 0},
+      {"a server that accepts and never answers", direct, {silent}, 5, timedOut, 0, 0},
+      {"a first page dripped past its bound",
+       [this](ScriptedEngine& e) {
+         e.pageBound = 100;
+         ticks.StepEachRead(e.pageBound * SockletWaitStep() / 50);
+       },
+       {dripping}, 500, timedOut, 0, 0},
+      {"503 for the first page", direct, {busy}, kPatient, "503 Service Unavailable", 0, 0},
+      {"a connection cut inside the first page", direct, {cut}, kPatient,
+       words(IDS_ENGINE_CONNECTION_FAILED), 0, 0},
+      {"503 for the second page", direct, {page0, busy}, kPatient, "503 Service Unavailable", 1, 2},
+      {"a silent second page", direct, {page0, silent}, kPatient, timedOut, 1, 2},
+      {"an answer without results", direct, {HttpResponse::Text(ResultPage(0, 0, -1))}, kPatient,
+       "", 0, 0},
+      {"an answer of two pages", direct, {page0, HttpResponse::Text(ResultPage(1, 1, -1))},
+       kPatient, "", 0, 3},
+  };
+  nettest::FakeNames names{std::vector<std::string>{}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(".genfirst", self);
+    ticks.Freeze();
+    Serve(c.pages);
+    ScriptedEngine fresh;
+    fresh.m_name = kName;
+    Timeline clean;
+    clean.Attach(fresh);
+    c.arrange(fresh);
+    EXPECT_EQ(fresh.RunQuery("blue widgets", 100, c.timeout), c.results);
+    ticks.Freeze();
+    EXPECT_EQ(std::string(fresh.m_queryFailure.c_str()), c.failure);
+    EXPECT_EQ(fresh.m_queryEndedEarly, c.endedEarly);
+    EXPECT_EQ(clean.LastData(kEngineQueryEnd), c.failure.empty() ? 1u : 0u);
+    // A failed first page is never read as one without results.
+    if (c.failure.size() > 0 && c.endedEarly == 0) EXPECT_EQ(clean.Count(kEnginePageParsed), 0);
+  }
 }
 
 TEST_F(QueryRunTest, ATimedOutFurtherPageEndsTheLoopAndKeepsTheResults) {
@@ -320,14 +428,15 @@ TEST_F(QueryRunTest, APageTrickledAByteAtATimeEndsTheQuery) {
   EXPECT_EQ(server.RequestCount(), 2u);
 }
 
-// A page that gives a result and the link to the next page and then trickles is cut at its
-// bound and parsed; the next page would trickle as well, so the engine is asked no more.
-// Otherwise every page of the chain would cost a whole bound. The bound is measured on the
-// test's clock, which starts to move once the server answers: a two-hundredth of the bound
-// each time the engine looks at it.
+// A further page that gives a result and the link to the next page and then trickles is cut at
+// its bound and parsed; the next page would trickle as well, so the engine is asked no more, and
+// the query says it ended early. Otherwise every page of the chain would cost a whole bound. (A
+// first page cut so is no answer at all: AQueryWithoutAResultPageSaysWhyItFailed.) The bound is
+// measured on the test's clock, which starts to move once the server answers the second
+// request: a two-hundredth of the bound each time the engine looks at it.
 TEST_F(QueryRunTest, APageCutAtItsBoundIsTheQuerysLast) {
-  std::vector<HttpResponse> chain;
-  for (int i = 0; i < 4; ++i) {
+  std::vector<HttpResponse> chain = {HttpResponse::Text(ResultPage(0, 1, 1))};
+  for (int i = 1; i < 4; ++i) {
     HttpResponse page = HttpResponse::Text(ResultPage(i, 1, i + 1) + "<!--" +
                                            std::string(20000, 'x') + "-->");
     page.firstPiece = page.Wire().find("<!--");  // the result and the link come at once
@@ -338,14 +447,16 @@ TEST_F(QueryRunTest, APageCutAtItsBoundIsTheQuerysLast) {
   Serve(chain);
   engine.pageBound = 50;
   server.Route("/search", [this, chain](const HttpRequest& request) {
-    ticks.StepEachRead(engine.pageBound * SockletWaitStep() / 200);
     size_t index = static_cast<size_t>(atoi(Field(request.Query(), "page").c_str()));
+    if (index > 0) ticks.StepEachRead(engine.pageBound * SockletWaitStep() / 200);
     return index < chain.size() ? chain[index] : HttpResponse::Text("", "text/html", 404);
   });
-  EXPECT_EQ(Run(100, 500), 1);
-  EXPECT_EQ(server.RequestCount(), 1u);
+  EXPECT_EQ(Run(100, 500), 2);
+  EXPECT_EQ(server.RequestCount(), 2u);
   EXPECT_GE(timeline.Count(kEngineTimeout), 1);
-  EXPECT_EQ(timeline.Steps(), Query({Page(1)}));
+  EXPECT_EQ(timeline.Steps(), Query({Page(1), Page(1)}));
+  EXPECT_EQ(engine.m_queryEndedEarly, 1);
+  EXPECT_GT(engine.m_queryFailure.GetLength(), 0);
 }
 
 // Pages that each come just within their bound must not hold the run for pages times the
@@ -485,6 +596,9 @@ TEST_F(QueryRunTest, AStopDuringAFetchEndsTheQuery) {
   EXPECT_GE(timeline.Count(kEngineAbort), 1);
   EXPECT_EQ(timeline.Count(kEngineTimeout), 0);
   EXPECT_EQ(timeline.Steps(), Query({Page(2)}));
+  // A stop is the user's wish, not a failure of the engine.
+  EXPECT_EQ(std::string(engine.m_queryFailure.c_str()), "");
+  EXPECT_EQ(engine.m_queryEndedEarly, 0);
 }
 
 TEST_F(QueryRunTest, AnAbortWhileParsingEndsTheLoopAfterThatPage) {
@@ -571,8 +685,8 @@ TEST_F(QueryRunTest, MetaRefreshesAreFollowedOnceWhenTheEngineAsks) {
     EXPECT_EQ(fresh.parsed, std::vector<std::string>{results});
   }
 
-  // Without the key the refresh page itself is read; a refresh to a missing page leaves an empty
-  // page to read.
+  // Without the key the refresh page itself is read; a refresh to a missing page leaves no
+  // result page: nothing is read, and the query failed.
   Set(".followmetarefresh", "0");
   std::string refreshPage = "<meta http-equiv=\"refresh\" content=\"0;URL=" + absolute + "\">";
   Serve({HttpResponse::Text(refreshPage)});
@@ -586,7 +700,8 @@ TEST_F(QueryRunTest, MetaRefreshesAreFollowedOnceWhenTheEngineAsks) {
   ScriptedEngine missing;
   missing.m_name = kName;
   EXPECT_EQ(missing.RunQuery("blue widgets", 100, kPatient), 0);
-  EXPECT_EQ(missing.parsed, std::vector<std::string>{""});
+  EXPECT_TRUE(missing.parsed.empty());
+  EXPECT_EQ(std::string(missing.m_queryFailure.c_str()), "404 Not Found");
 }
 
 TEST_F(QueryRunTest, HomePageFirstAndTheEnginesRequestSettings) {

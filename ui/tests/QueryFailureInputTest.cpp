@@ -1,0 +1,146 @@
+// A check started by the user's own input (F5 in the engine list) of an engine that cannot be
+// reached (its address is a port on 127.0.0.1 nothing listens at) and of one that has nothing to
+// ask: the engine keeps the results it had before the run, its row says why it was not checked
+// (also when the rows are drawn again from the engines), and once the run is over the status bar
+// counts the engines that could not be reached.
+#include <gtest/gtest.h>
+#include <winsock2.h>
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+#include "app/document/ZubrinDoc.h"
+#include "app/run/RunControl.h"
+#include "app/services/AppServices.h"
+#include "app/settings/SearchProperties.h"
+#include "app/update/PendingUpdate.h"
+#include "engines/db/EngineServices.h"
+#include "engines/db/SearchEngine.h"
+#include "engines/db/SearchResult.h"
+#include "engines/sets/EngineSet.h"
+#include "framework/app/MessageBox.h"
+#include "resources/resource.h"
+#include "tests/support/RealInput.h"
+#include "ui/MainFrame.h"
+#include "ui/RunWindows.h"
+#include "ui/tests/ProgramWindow.h"
+#include "ui/views/SearchEngineView.h"
+
+namespace {
+
+int QuietBox(LPCSTR, UINT) { return IDNO; }
+int QuietEngineBox(HWND, const char*, const char*, unsigned) { return IDOK; }
+void NoPause(unsigned) {}
+
+// A port of 127.0.0.1 that nothing listens at: one a socket just had and gave up.
+unsigned short ClosedPort() {
+  SOCKET probe = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+  sockaddr_in address = {};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int length = sizeof address;
+  unsigned short port = 0;
+  if (bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+      getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) == 0)
+    port = ntohs(address.sin_port);
+  closesocket(probe);
+  return port;
+}
+
+class QueryFailureInputTest : public uitest::ProgramWindowTest {
+ protected:
+  void SetUp() override {
+    WSADATA data;
+    ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
+    GetSearchProperties().m_nBannersOn = 0;
+    GetSearchProperties().m_nKeywordAlert = 0;
+    AfxSetMessageBoxHandler(QuietBox);
+    SetEngineMessageBox(QuietEngineBox);
+    CRunControl::SetPendingUpdateCheck(nullptr);
+    CRunControl::SetSleepFunction(NoPause);
+    const unsigned short port = ClosedPort();
+    ASSERT_NE(port, 0);
+    OpenWith("[Alpha]\nenabled=1\ngenfirst=http://127.0.0.1:" + std::to_string(port) +
+                 "/search?q=#KEYWORDS#\n\n[Beta]\nenabled=1\n\n",
+             {"blue widgets"});
+    if (HasFatalFailure()) return;
+    Activate();
+  }
+  void TearDown() override {
+    zbtest::MouseMoveTo({5, 5});
+    if (CZubrinDoc* doc = Doc()) {
+      doc->GetRunControl().Stop();
+      Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 15000);
+      doc->SetRunViews(nullptr);
+    }
+    CloseProgramWindow();
+    CRunControl::SetPendingUpdateCheck(&pendingupdate::UpdateBeforeRun);
+    CRunControl::SetSleepFunction(nullptr);
+    SetEngineMessageBox(nullptr);
+    AfxSetMessageBoxHandler(nullptr);
+    SetEngineDataFolder("");
+    zbtest::PumpFor(50);
+    WSACleanup();
+  }
+
+  std::string StatusText() { return frame_->GetStatusBar()->GetPaneText(0).GetString(); }
+  std::string RowStatus(const char* engine) {
+    CSearchEngineView* view = dynamic_cast<CSearchEngineView*>(frame_->GetEngineViewPane());
+    if (!view) return "(no engine list)";
+    int row = view->FindEngineRow(engine);
+    if (row < 0) return "(no row)";
+    return view->GetListCtrl().GetItemText(row, CSearchEngineView::kColStatus).GetString();
+  }
+
+  CMainRunViews views_;
+};
+
+TEST_F(QueryFailureInputTest, AnEngineNotReachedKeepsItsResultsAndItsRowAndTheStatusBarSayWhy) {
+  CZubrinDoc* doc = Doc();
+  CSearchEngine* alpha = doc->m_currentSet->FindEngine("Alpha");
+  ASSERT_NE(alpha, nullptr);
+  // What an earlier check of Alpha found: the site third of three.
+  for (int i = 0; i < 3; ++i) {
+    auto* result = new CSearchResult;
+    result->m_index = i;
+    result->m_position = i;
+    result->m_text = i == 2 ? "<a href=\"http://www.zb-testsite.com/\">site</a>"
+                            : "<a href=\"http://www.other.example/\">other</a>";
+    alpha->m_results.Append(new CListNode(result));
+  }
+  alpha->m_maxResults = 50;
+  alpha->m_previousRank = 5;
+  views_.SetMainWindow(hFrame_);
+  doc->SetRunViews(&views_);
+  frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+
+  CString notReached;
+  notReached.Format(LoadResString(IDS_RUN_ENGINES_NOT_REACHED).GetString(), 1);
+  CString rowText;
+  rowText.Format(LoadResString(IDS_ENGINE_QUERY_FAILED).GetString(),
+                 LoadResString(IDS_ENGINE_CONNECT_FAILED).GetString());
+  ASSERT_FALSE(notReached.IsEmpty());
+
+  ClickInto(Engines());
+  zbtest::PressKey(VK_F5);
+  EXPECT_TRUE(Pump([&] { return StatusText() == notReached.GetString(); }, 15000)) << StatusText();
+  ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 15000));
+  ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(15000));
+  PumpFor(100);
+
+  alpha = doc->m_currentSet->FindEngine("Alpha");
+  EXPECT_EQ(alpha->GetResultCount(), 3) << "the results from before the run";
+  EXPECT_EQ(alpha->m_previousRank, 5);
+  EXPECT_EQ(RowStatus("Alpha"), rowText.GetString());
+  EXPECT_EQ(RowStatus("Beta").find(LoadResString(IDS_ENGINE_CONNECT_FAILED).GetString()),
+            std::string::npos)
+      << "an engine with nothing to ask did not fail";
+  // The rows drawn again from the engines, as after a change of the current term, say the same.
+  doc->UpdateAllViews(nullptr, HINT_DOC_NEW);
+  PumpFor(100);
+  EXPECT_EQ(RowStatus("Alpha"), rowText.GetString());
+}
+
+}  // namespace
