@@ -1,6 +1,7 @@
 #include "framework/dialogs/Dialog.h"
 
 #include "framework/app/AfxResource.h"
+#include "framework/dialogs/DialogFocus.h"
 #include "framework/threads/WinThread.h"
 
 IMPLEMENT_DYNAMIC(CDialog, CWnd)
@@ -139,5 +140,6 @@ BOOL CDialog::PreTranslateMessage(MSG* pMsg) {
   // mnemonics).
   if (pMsg->message < WM_KEYFIRST || pMsg->message > WM_KEYLAST) return FALSE;
   if (pMsg->hwnd != m_hWnd && !::IsChild(m_hWnd, pMsg->hwnd)) return FALSE;
+  AfxGuardMnemonicSearch(m_hWnd, pMsg);
   return ::IsDialogMessageA(m_hWnd, pMsg);
 }

@@ -1,12 +1,29 @@
 #include "framework/dialogs/PropertySheet.h"
 
 #include "framework/app/AfxResource.h"
+#include "framework/dialogs/DialogFocus.h"
 #include "framework/threads/WinThread.h"
 
 IMPLEMENT_DYNAMIC(CPropertySheet, CWnd)
 
 namespace {
 thread_local CPropertySheet* t_pSheetInit = nullptr;
+
+// The system's sheet hides the page it leaves without taking the keyboard off it (Ctrl+Tab,
+// Ctrl+Page Down, a page chosen by the program): the focus stays on a control out of sight, keys
+// typed go into it, and the dialog manager's search for an Alt+letter never comes back to it
+// (see DialogFocus.h). The focus goes to the first control of the page now shown, or to the
+// tabs when that page has none that takes it.
+void KeepFocusOnShownPage(HWND hSheet) {
+  if (!hSheet || !AfxIsFocusStranded(hSheet, ::GetFocus())) return;
+  HWND page = reinterpret_cast<HWND>(::SendMessageA(hSheet, PSM_GETCURRENTPAGEHWND, 0, 0));
+  HWND target = page ? ::GetNextDlgTabItem(page, nullptr, FALSE) : nullptr;
+  if (target && (!::IsChild(page, target) || AfxIsFocusStranded(hSheet, target) ||
+                 !::IsWindowEnabled(target)))
+    target = nullptr;
+  if (!target) target = reinterpret_cast<HWND>(::SendMessageA(hSheet, PSM_GETTABCONTROL, 0, 0));
+  if (target) ::SendMessageA(hSheet, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(target), TRUE);
+}
 }  // namespace
 
 CPropertySheet::CPropertySheet(UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage)
@@ -72,8 +89,11 @@ BOOL CPropertySheet::SetActivePage(int nPage) {
     m_psh.nStartPage = static_cast<UINT>(nPage);
     return TRUE;
   }
-  return static_cast<BOOL>(SendMessage(PSM_SETCURSEL, nPage, 0));
+  BOOL shown = static_cast<BOOL>(SendMessage(PSM_SETCURSEL, nPage, 0));
+  KeepFocusOnShownPage(m_hWnd);
+  return shown;
 }
+
 
 void CPropertySheet::SetTitle(LPCSTR lpszText, UINT nStyle) {
   m_strCaption = lpszText ? lpszText : "";
@@ -154,5 +174,15 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
     SendMessage(PSM_PRESSBUTTON, PSBTN_HELP);
     return TRUE;
   }
-  return static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(pMsg)));
+  // A key that came to a control out of sight (its page left some other way than through this
+  // route) goes to the page in front instead.
+  if (AfxIsFocusStranded(m_hWnd, pMsg->hwnd)) {
+    KeepFocusOnShownPage(m_hWnd);
+    if (HWND focus = ::GetFocus(); focus && ::IsChild(m_hWnd, focus)) pMsg->hwnd = focus;
+  }
+  AfxGuardMnemonicSearch(m_hWnd, pMsg);
+  BOOL handled =
+      static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(pMsg)));
+  KeepFocusOnShownPage(m_hWnd);  // Ctrl+Tab and its kin may have changed the page
+  return handled;
 }

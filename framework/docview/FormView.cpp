@@ -2,6 +2,7 @@
 
 #include "framework/docview/Document.h"
 #include "framework/dialogs/Dialog.h"
+#include "framework/dialogs/DialogFocus.h"
 #include "framework/frame/FrameWnd.h"
 
 IMPLEMENT_DYNAMIC(CFormView, CView)
@@ -106,5 +107,6 @@ BOOL CFormView::PreTranslateMessage(MSG* pMsg) {
   // The frame's accelerators come first; then the dialog's own keys (Tab between controls).
   CFrameWnd* frame = GetParentFrame();
   if (frame && frame->PreTranslateMessage(pMsg)) return TRUE;
+  AfxGuardMnemonicSearch(m_hWnd, pMsg);
   return ::IsDialogMessageA(m_hWnd, pMsg);
 }

@@ -17,6 +17,7 @@
 #include "resources/resource.h"
 #include "tests/servers/HttpTestServer.h"
 #include "tests/programs/ProgramFiles.h"
+#include "tests/programs/SilentUpdateServer.h"
 #include "tests/support/ProcessDriver.h"
 #include "tests/support/TempFolder.h"
 
@@ -44,38 +45,6 @@ const Program kPrograms[] = {
 };
 
 const DWORD kStartTimeout = 30000;  // Wine's first start of a program can be slow
-
-// An update server on 127.0.0.1 that takes the connection and never answers, so the update
-// program waits on its first step until it is told to stop. Its server list names it.
-class SilentUpdateServer {
- public:
-  SilentUpdateServer() {
-    WSADATA data;
-    WSAStartup(MAKEWORD(2, 2), &data);
-    socket_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address = {};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(socket_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    listen(socket_, 4);
-    int length = sizeof address;
-    getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length);
-    std::string host = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
-    const char* key = "Software\\Orvandel Labs, Inc.\\ZBUpdate\\FTP Servers";
-    DWORD one = 1, zero = 0;
-    RegSetKeyValueA(HKEY_CURRENT_USER, key, "Count", REG_DWORD, &one, sizeof one);
-    RegSetKeyValueA(HKEY_CURRENT_USER, key, "StartServer", REG_DWORD, &zero, sizeof zero);
-    RegSetKeyValueA(HKEY_CURRENT_USER, key, "Server0", REG_SZ, host.c_str(),
-                    static_cast<DWORD>(host.size() + 1));
-  }
-  ~SilentUpdateServer() {
-    closesocket(socket_);
-    WSACleanup();
-  }
-
- private:
-  SOCKET socket_;
-};
 
 // "StartUp" of the tip of the day: 0 shows the tip after the main window at start-up.
 const char kTipKey[] = "Software\\Orvandel Labs, Inc.\\ZBPro\\Tip";
@@ -144,7 +113,7 @@ class Installation : public zbtest::Installation {
 
 TEST_P(ProgramTest, ShowsWindowWithModuleTextsAndExitsCleanlyOnClose) {
   const Program& p = GetParam();
-  SilentUpdateServer updateServer;
+  zbtest::SilentUpdateServer updateServer;
   Installation installed(p);
   ASSERT_TRUE(installed.Complete()) << "cannot copy " << p.exe << " and its files";
   ProcessDriver program;

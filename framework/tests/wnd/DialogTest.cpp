@@ -9,6 +9,7 @@
 #include "framework/threads/WinThread.h"
 #include "framework/dialogs/DataExchange.h"
 #include "framework/dialogs/Dialog.h"
+#include "framework/dialogs/DialogFocus.h"
 #include "framework/dialogs/FileDialog.h"
 #include "framework/dialogs/PropertySheet.h"
 #include "framework/tests/wnd/TestDialogIds.h"
@@ -382,6 +383,95 @@ TEST_F(DialogTest, APropertySheetStartsOnTheChosenPageAndCancels) {
   EXPECT_NE(caption.Find("Site"), -1);
   EXPECT_STRNE(caption, "Site") << "the system's properties wording around the title";
   EXPECT_EQ(log.Joined(), "active-second,reset-second");
+}
+
+// A page left while one of its controls has the keyboard hands it to the page now shown; a
+// focus left behind some other way still lets an Alt+letter through and goes to the page in
+// front (the dialog manager's search for the letter would never end from a control out of sight).
+TEST_F(DialogTest, APropertySheetKeepsTheKeyboardOnThePageInFront) {
+  CallLog log;
+  CLoggingPage first(IDD_TEST_PAGE1, "first", &log);
+  CLoggingPage second(IDD_TEST_PAGE2, "second", &log);
+  CScriptedSheet sheet("Sheet", 0);
+  sheet.AddPage(&first);
+  sheet.AddPage(&second);
+  HWND afterSwitch = nullptr, afterLetter = nullptr, secondEdit = nullptr;
+  BOOL letterHandled = FALSE;
+  bool stranded = false;
+  sheet.steps = {[&] {
+                   ::SetFocus(::GetDlgItem(first.m_hWnd, IDC_TEST_NUMBER));
+                   sheet.SetActivePage(1);
+                   afterSwitch = ::GetFocus();
+                   secondEdit = ::GetDlgItem(second.m_hWnd, IDC_TEST_NAME);
+                 },
+                 [&] {
+                   HWND hidden = ::GetDlgItem(first.m_hWnd, IDC_TEST_NUMBER);
+                   ::SetFocus(hidden);
+                   stranded = ::GetFocus() == hidden;
+                   MSG msg = {};
+                   msg.hwnd = hidden;
+                   msg.message = WM_SYSCHAR;
+                   msg.wParam = 'q';
+                   letterHandled = sheet.PreTranslateMessage(&msg);
+                   afterLetter = ::GetFocus();
+                 },
+                 [&] { sheet.PressButton(PSBTN_CANCEL); }};
+  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+  EXPECT_EQ(afterSwitch, secondEdit);
+  EXPECT_TRUE(stranded) << "the focus could not be put out of sight";
+  EXPECT_TRUE(letterHandled) << "the dialog manager takes an Alt+letter of its dialog";
+  EXPECT_EQ(afterLetter, secondEdit);
+}
+
+// A focus the user cannot see or reach: hidden itself, or below a hidden or disabled window.
+TEST(DialogFocus, AFocusOutOfSightIsStrandedAndItsAltLetterStartsAtTheDialog) {
+  HWND dialog = ::CreateWindowA("STATIC", "dialog", WS_POPUP, 0, 0, 200, 200, nullptr, nullptr,
+                                nullptr, nullptr);
+  HWND page = ::CreateWindowA("STATIC", "page", WS_CHILD | WS_VISIBLE, 0, 0, 100, 100, dialog,
+                              nullptr, nullptr, nullptr);
+  HWND control = ::CreateWindowA("BUTTON", "&Go", WS_CHILD | WS_VISIBLE, 0, 0, 50, 20, page,
+                                 nullptr, nullptr, nullptr);
+  HWND outside = ::CreateWindowA("STATIC", "outside", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr,
+                                 nullptr, nullptr);
+  struct Case {
+    const char* what;
+    HWND focus;
+    void (*change)(HWND page, HWND control);
+    bool stranded;
+  };
+  const Case cases[] = {
+      {"a control in sight", control, [](HWND, HWND) {}, false},
+      {"the dialog itself", dialog, [](HWND, HWND) {}, false},
+      {"a window outside the dialog", outside, [](HWND, HWND) {}, false},
+      {"a control of a hidden page", control, [](HWND p, HWND) { ::ShowWindow(p, SW_HIDE); }, true},
+      {"a control of a disabled page", control, [](HWND p, HWND) { ::EnableWindow(p, FALSE); },
+       true},
+      {"a hidden control", control, [](HWND, HWND c) { ::ShowWindow(c, SW_HIDE); }, true},
+      // The search passes a disabled control by but still comes back to it.
+      {"a disabled control", control, [](HWND, HWND c) { ::EnableWindow(c, FALSE); }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    c.change(page, control);
+    EXPECT_EQ(AfxIsFocusStranded(dialog, c.focus), c.stranded);
+    MSG letter = {};
+    letter.hwnd = c.focus;
+    letter.message = WM_SYSCHAR;
+    letter.wParam = 'x';
+    AfxGuardMnemonicSearch(dialog, &letter);
+    EXPECT_EQ(letter.hwnd, c.stranded ? dialog : c.focus);
+    MSG key = letter;
+    key.hwnd = c.focus;
+    key.message = WM_KEYDOWN;
+    AfxGuardMnemonicSearch(dialog, &key);
+    EXPECT_EQ(key.hwnd, c.focus) << "only the Alt+letter's search is moved";
+    for (HWND w : {page, control}) {
+      ::ShowWindow(w, SW_SHOWNA);
+      ::EnableWindow(w, TRUE);
+    }
+  }
+  ::DestroyWindow(outside);
+  ::DestroyWindow(dialog);
 }
 
 }  // namespace
