@@ -385,7 +385,9 @@ TEST_F(QueryRunTest, AQueryWithoutAResultPageSaysWhyItFailed) {
     EXPECT_EQ(fresh.m_queryEndedEarly, c.endedEarly);
     EXPECT_EQ(clean.LastData(kEngineQueryEnd), c.failure.empty() ? 1u : 0u);
     // A failed first page is never read as one without results.
-    if (c.failure.size() > 0 && c.endedEarly == 0) EXPECT_EQ(clean.Count(kEnginePageParsed), 0);
+    if (c.failure.size() > 0 && c.endedEarly == 0) {
+      EXPECT_EQ(clean.Count(kEnginePageParsed), 0);
+    }
   }
 }
 
