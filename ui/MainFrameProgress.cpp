@@ -122,15 +122,29 @@ void CMainFrame::EndProgress() {
     frame->PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
 }
 
+// The end-of-run words shown last carry the ones before them, which the status bar would
+// otherwise lose: the engines not reached, the terms passed by, then the update server's silence.
 void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
   CTkFrameWnd::GetMessageString(nID, rMessage);
-  CZubrinDoc* doc = nID == IDS_RUN_ENGINES_NOT_REACHED ? CZubrinDoc::GetDocument() : nullptr;
+  const bool unanswered = nID == IDS_RUN_UPDATE_NOT_ANSWERED;
+  CZubrinDoc* doc =
+      nID == IDS_RUN_ENGINES_NOT_REACHED || unanswered ? CZubrinDoc::GetDocument() : nullptr;
   if (!doc) return;
   CRunControl& run = doc->GetRunControl();
-  CString count;
-  count.Format(rMessage.GetString(), run.EnginesNotReached());
-  if (run.PassedNamelessTerms()) count += "  " + LoadResString(IDS_RUN_NAMELESS_TERMS);
-  rMessage = count;
+  CString text;
+  const int notReached = run.EnginesNotReached();
+  if (!unanswered || notReached > 0)
+    text.Format((unanswered ? LoadResString(IDS_RUN_ENGINES_NOT_REACHED) : rMessage).GetString(),
+                notReached);
+  if (run.PassedNamelessTerms()) {
+    if (!text.IsEmpty()) text += "  ";
+    text += LoadResString(IDS_RUN_NAMELESS_TERMS);
+  }
+  if (unanswered) {
+    if (!text.IsEmpty()) text += "  ";
+    text += rMessage;
+  }
+  rMessage = text;
 }
 
 void CMainFrame::SetPaneText(UINT nID) {

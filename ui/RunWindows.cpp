@@ -189,6 +189,12 @@ void CMainRunViews::TellQueriesFailed(const std::vector<FailedEngine>& failed) {
   if (m_main && unreached) PostMessageA(m_main, WM_SETMESSAGESTRING, IDS_RUN_ENGINES_NOT_REACHED, 0);
 }
 
+// A failure of the update server, not of the run: the status bar says it after the run's own
+// words (the frame joins them when it shows the text). An unattended run makes no daily check.
+void CMainRunViews::TellUpdateServerUnanswered() {
+  if (m_main) PostMessageA(m_main, WM_SETMESSAGESTRING, IDS_RUN_UPDATE_NOT_ANSWERED, 0);
+}
+
 void CMainRunViews::PostCloseMainWindow() {
   if (m_main) PostMessageA(m_main, WM_CLOSE, 0, 0);
 }

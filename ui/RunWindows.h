@@ -22,6 +22,7 @@ class CMainRunViews : public IRunViews {
   void ReportRunFailure(RunFailure failure) override;
   void TellNamelessTermsPassed() override;
   void TellQueriesFailed(const std::vector<FailedEngine>& failed) override;
+  void TellUpdateServerUnanswered() override;
   void PostCloseMainWindow() override;
   bool HasCheckedEngines() override;
   bool AskTemplateName(CString& name) override;

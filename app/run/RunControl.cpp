@@ -135,7 +135,9 @@ bool CRunControl::UpdateBeforeRun() {
   m_checkingUpdate = true;
   // The toolbars show at once what the check turns off: its wait runs no idle update.
   if (CWinApp* app = AfxGetApp()) app->OnIdle(0);
-  bool update = pending(m_doc, *views, m_settings.automated, m_settings.debug);
+  bool noAnswer = false;
+  bool update = pending(m_doc, *views, m_settings.automated, m_settings.debug, &noAnswer);
+  if (noAnswer) m_updateUnanswered = true;
   m_checkingUpdate = false;
   if (!IsClosePending()) return update;
   Write(m_doc.m_closePending, 0);
@@ -280,6 +282,7 @@ void CRunControl::PrepareRun(Kind kind) {
 
 void CRunControl::ClearQueryFailures() {
   m_namelessTold = false;
+  m_updateUnansweredTold = false;
   m_cutLock.Lock();
   m_failedEngines.clear();
   m_cutLock.Unlock();
@@ -363,6 +366,11 @@ void CRunControl::EndRun() {
   // Also after a stop: the queries that failed before it got no answer all the same.
   const std::vector<FailedEngine> failed = FailedEngines();
   if (IRunViews* views = failed.empty() ? nullptr : Views()) views->TellQueriesFailed(failed);
+  // Last, so the status bar's words end with it; also after a stop, since the check was made.
+  if (IRunViews* views = m_updateUnanswered.exchange(false) ? Views() : nullptr) {
+    m_updateUnansweredTold = true;
+    views->TellUpdateServerUnanswered();
+  }
   if (!stopped && !closing) {
     if (m_settings.testMode)
       BroadcastUpdate(HINT_RUN_TEST_END, 0);

@@ -48,6 +48,9 @@ class IRunViews : public IUpdateViews {
   // Once at the end of a run in which queries failed, right after the word on nameless terms
   // (an unattended run logs each engine, which makes its exit code 1); any thread.
   virtual void TellQueriesFailed(const std::vector<FailedEngine>& failed) = 0;
+  // Once at the end of a run before which the daily update check got no answer from the update
+  // server, after the words on failed queries; any thread.
+  virtual void TellUpdateServerUnanswered() {}
   virtual void PostCloseMainWindow() = 0;                 // any thread
   // Whether the engine view has an engine checked: a template of no engine is never saved.
   virtual bool HasCheckedEngines() { return false; }

@@ -47,6 +47,7 @@ class FakeRunViews : public IRunViews {
     std::lock_guard<std::mutex> lock(mutex);
     failedTold.push_back(told);
   }
+  void TellUpdateServerUnanswered() override { ++updateUnansweredTold; }
   void PostCloseMainWindow() override { ++closes; }
 
   std::vector<CString> selected;
@@ -65,6 +66,7 @@ class FakeRunViews : public IRunViews {
   std::vector<std::vector<FailedEngine>> failedTold;  // each end of a run that told failures
   std::atomic<int> closes{0};
   std::atomic<int> namelessTold{0};
+  std::atomic<int> updateUnansweredTold{0};
 };
 
 // A registered message-only window of the calling thread. Pump() delivers what was posted;

@@ -7,9 +7,12 @@
 
 namespace pendingupdate {
 
-bool UpdateBeforeRun(CZubrinDoc& doc, IUpdateViews& views, bool automated, bool debug) {
+bool UpdateBeforeRun(CZubrinDoc& doc, IUpdateViews& views, bool automated, bool debug,
+                     bool* noAnswer) {
+  if (noAnswer) *noAnswer = false;
   if (!dailycheck::UpdateCheckDue(CDate::Today(), automated)) return false;
-  if (!updatecheck::RunUpdateCheck(views, updatecheck::ProgramCheckJob(debug))) return false;
+  if (!updatecheck::RunUpdateCheck(views, updatecheck::ProgramCheckJob(debug), noAnswer))
+    return false;
   updatelauncher::StartUpdateProgram(doc, views);
   return true;
 }

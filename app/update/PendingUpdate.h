@@ -9,7 +9,9 @@ class CZubrinDoc;
 namespace pendingupdate {
 
 // True when the user accepted an update: the run must not start (the update program was
-// started, or the user was told why it could not be).
-bool UpdateBeforeRun(CZubrinDoc& doc, IUpdateViews& views, bool automated, bool debug);
+// started, or the user was told why it could not be). noAnswer, when given, is set when the
+// check was made and the update server gave no answer: the run starts, and its end says so.
+bool UpdateBeforeRun(CZubrinDoc& doc, IUpdateViews& views, bool automated, bool debug,
+                     bool* noAnswer = nullptr);
 
 }  // namespace pendingupdate

@@ -11,6 +11,7 @@
 #include "app/update/DailyUpdateCheck.h"
 #include "foundation/net/SockHttpClient.h"
 #include "foundation/update/FileInfo.h"
+#include "foundation/update/UpdateCatalog.h"
 
 namespace updatecheck {
 namespace {
@@ -62,15 +63,17 @@ void AppendLog(const std::string& path, const std::string& text) {
   CloseHandle(file);
 }
 
-bool AnyNeedsUpdate(const CheckJob& job, const std::string& path) {
+// 1: a listed file needs the update; 0: none does; -1: the file is no catalogue.
+int AnyNeedsUpdate(const CheckJob& job, const std::string& path) {
   CFileInfoTable table;
-  if (!ReadCatalogueFile(path, job.folder, table)) return false;
+  UpdateCatalog parsed;
+  if (!ReadCatalogueFile(path, job.folder, table, &parsed) || !parsed.readable) return -1;
   bool any = false;
   for (const auto& entry : table) {
     if (!job.debugLog.empty()) AppendLog(job.debugLog, entry->DescribeDecision());
     any = any || entry->NeedsUpdate();
   }
-  return any;
+  return any ? 1 : 0;
 }
 
 struct ThreadStart {
@@ -112,10 +115,15 @@ WaitEnd WaitPumping(HANDLE thread, unsigned limit, const UpdateCheckBlock* block
   }
 }
 
-// True when the thread ended with an update found.
-bool WaitForCheck(HANDLE thread, UpdateCheckBlock& block) {
+// True when the thread ended with an update found. A server silent past the time limit gave
+// no answer; the user's cancel (or the program's end) is no failure of the server.
+bool WaitForCheck(HANDLE thread, UpdateCheckBlock& block, bool& noAnswer) {
   WaitEnd end = WaitPumping(thread, g_timeLimit, &block);
-  if (end == WaitEnd::Ended) return block.result == 1 && block.cancel == 0;
+  if (end == WaitEnd::Ended) {
+    noAnswer = block.result == -1 && block.cancel == 0;
+    return block.result == 1 && block.cancel == 0;
+  }
+  noAnswer = end == WaitEnd::TimedOut;
   block.cancel = 1;
   // The socket sees the cancel at its next step; a thread that still does not end is left to
   // finish on its own (it holds its own reference to the block).
@@ -144,21 +152,23 @@ CheckJob ProgramCheckJob(bool debug) {
 
 int FetchAndDecide(const CheckJob& job, UpdateCheckBlock& block) {
   std::string path = job.folder + kCatalogueFile;
-  int result = 0;
-  if (Download(job, block) && block.cancel == 0 && AnyNeedsUpdate(job, path) && block.cancel == 0)
-    result = 1;
+  int result = Download(job, block) ? AnyNeedsUpdate(job, path) : -1;
+  // A cancelled check decides nothing, and a request stopped by the cancel is no failure.
+  if (block.cancel != 0) result = 0;
   DeleteFileA(path.c_str());
   return result;
 }
 
-bool RunUpdateCheck(IUpdateViews& views, const CheckJob& job) {
+bool RunUpdateCheck(IUpdateViews& views, const CheckJob& job, bool* noAnswer) {
   auto block = std::make_shared<UpdateCheckBlock>();
   views.ShowCheckingNotice(block);
   auto* start = new ThreadStart{job, block};
   HANDLE thread = CreateThread(nullptr, 0, &CheckThread, start, 0, nullptr);
   if (!thread) delete start;
-  bool found = thread && WaitForCheck(thread, *block);
+  bool silent = false;
+  bool found = thread && WaitForCheck(thread, *block, silent);
   if (thread) CloseHandle(thread);
+  if (noAnswer) *noAnswer = silent;
   views.CloseCheckingNotice();
   return found && views.ShowUpdateNotice();
 }

@@ -28,13 +28,17 @@ std::string CatalogueUrl();
 // The job for this program: the program folder, and the debug log when debug is on.
 CheckJob ProgramCheckJob(bool debug);
 
-// The check thread's work: 1 when an update is available, 0 otherwise (also on any failure or
-// when the block asks to cancel). The downloaded catalogue is removed in every case.
+// The check thread's work: 1 when an update is available, -1 when the server gave no
+// catalogue (it refused, failed, answered with an error or with something that is none), 0
+// otherwise (also when the block asks to cancel). The downloaded catalogue is removed in every
+// case.
 int FetchAndDecide(const CheckJob& job, UpdateCheckBlock& block);
 
 // The whole check on the user-interface thread: notice, thread, bounded waits, and the offer.
-// True when an update is available and the user accepted it.
-bool RunUpdateCheck(IUpdateViews& views, const CheckJob& job);
+// True when an update is available and the user accepted it. noAnswer, when given, is set when
+// the server gave no catalogue or stayed silent past the time limit; a cancel by the user is
+// not that.
+bool RunUpdateCheck(IUpdateViews& views, const CheckJob& job, bool* noAnswer = nullptr);
 
 // Test seam: the time limit of a check (the product keeps kTimeLimit).
 void SetTimeLimit(unsigned milliseconds);

@@ -10,7 +10,9 @@
 // reference, so a thread that outlives a bounded wait never writes into freed memory.
 struct UpdateCheckBlock {
   std::atomic<int32_t> cancel{0};  // 1: stop, set by the notice's Cancel or by the time limit
-  std::atomic<int32_t> result{0};  // 1: an update is available
+  // 1: an update is available; -1: the server gave no answer that is a catalogue (refused,
+  // stayed silent past the time limit, answered with an error or with something else)
+  std::atomic<int32_t> result{0};
 };
 
 class IUpdateViews {

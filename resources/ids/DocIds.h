@@ -33,3 +33,5 @@
 #define IDS_RUN_ENGINES_NOT_REACHED 22302  // (engines)
 #define IDS_RUN_ENGINE_QUERY_FAILED 22303  // %1 engine, %2 search terms, %3 reason
 #define IDS_RUN_ENGINE_ENDED_EARLY 22304   // %1 engine, %2 search terms, %3 reason
+// The end of a run before which the daily update check got no answer from the update server.
+#define IDS_RUN_UPDATE_NOT_ANSWERED 22410

@@ -913,7 +913,7 @@ TEST_F(CommandGuardTest, ContextHelpAsksThePopupFileForTheControlsText) {
 // Closing the window while the update check before a run waits: the window stays until the
 // check is over, no run starts, and then the window closes.
 bool g_closeDuringCheck = false;
-bool CloseDuringCheck(CZubrinDoc&, IUpdateViews&, bool, bool) {
+bool CloseDuringCheck(CZubrinDoc&, IUpdateViews&, bool, bool, bool*) {
   ::SendMessageA(AfxGetMainWnd()->m_hWnd, WM_CLOSE, 0, 0);
   g_closeDuringCheck = ::IsWindow(AfxGetMainWnd()->m_hWnd) != FALSE;
   return false;
@@ -1282,7 +1282,7 @@ TEST_F(CommandGuardTest, ADocumentAtALongPathIsRefusedAlikeOnEveryRoad) {
 // by the toolbar), a recent file from the menu, and the template combo's choice. The toolbar
 // shows them off meanwhile.
 std::function<void()> g_duringCheck;
-bool RunDuringCheck(CZubrinDoc&, IUpdateViews&, bool, bool) {
+bool RunDuringCheck(CZubrinDoc&, IUpdateViews&, bool, bool, bool*) {
   if (g_duringCheck) g_duringCheck();
   return false;
 }

@@ -104,7 +104,7 @@ class MainWindowKeysTest : public uitest::ProgramWindowTest {
     SetEngineDataFolder("");
     zbtest::PumpFor(50);
   }
-  static bool DefaultPendingUpdate(CZubrinDoc&, IUpdateViews&, bool, bool) { return false; }
+  static bool DefaultPendingUpdate(CZubrinDoc&, IUpdateViews&, bool, bool, bool*) { return false; }
 
   bool Running() { return Doc()->GetRunControl().IsRunning(); }
 

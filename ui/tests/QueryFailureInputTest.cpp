@@ -2,7 +2,8 @@
 // reached (its address is a port on 127.0.0.1 nothing listens at) and of one that has nothing to
 // ask: the engine keeps the results it had before the run, its row says why it was not checked
 // (also when the rows are drawn again from the engines), and once the run is over the status bar
-// counts the engines that could not be reached.
+// counts the engines that could not be reached (and says, after that, when the update check
+// before the run got no answer from the update server).
 #include <gtest/gtest.h>
 #include <winsock2.h>
 #include <windows.h>
@@ -33,6 +34,13 @@ namespace {
 int QuietBox(LPCSTR, UINT) { return IDNO; }
 int QuietEngineBox(HWND, const char*, const char*, unsigned) { return IDOK; }
 void NoPause(unsigned) {}
+
+// The daily update check before the run, as the update server left it.
+bool g_updateUnanswered = false;
+bool CheckUpdateServer(CZubrinDoc&, IUpdateViews&, bool, bool, bool* noAnswer) {
+  if (noAnswer) *noAnswer = g_updateUnanswered;
+  return false;
+}
 
 // A port of 127.0.0.1 that nothing listens at: one a socket just had and gave up.
 unsigned short ClosedPort() {
@@ -141,6 +149,42 @@ TEST_F(QueryFailureInputTest, AnEngineNotReachedKeepsItsResultsAndItsRowAndTheSt
   doc->UpdateAllViews(nullptr, HINT_DOC_NEW);
   PumpFor(100);
   EXPECT_EQ(RowStatus("Alpha"), rowText.GetString());
+}
+
+// The update server's silence before the run is told after the run's own words, in the same
+// status text; a check that got its answer adds nothing.
+TEST_F(QueryFailureInputTest, AfterAnUpdateCheckWithoutAnswerTheStatusBarSaysSoAtTheRunsEnd) {
+  CZubrinDoc* doc = Doc();
+  views_.SetMainWindow(hFrame_);
+  doc->SetRunViews(&views_);
+  CRunControl::SetPendingUpdateCheck(&CheckUpdateServer);
+  CString notReached;
+  notReached.Format(LoadResString(IDS_RUN_ENGINES_NOT_REACHED).GetString(), 1);
+  const CString unanswered = LoadResString(IDS_RUN_UPDATE_NOT_ANSWERED);
+  ASSERT_FALSE(unanswered.IsEmpty());
+  struct Case {
+    const char* what;
+    bool noAnswer;
+    std::string status;
+  } cases[] = {
+      {"no answer", true, std::string(notReached.GetString()) + "  " + unanswered.GetString()},
+      {"answered", false, notReached.GetString()},
+  };
+  // One click: a second one soon after would be a double click, which opens an engine's report.
+  ClickInto(Engines());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    g_updateUnanswered = c.noAnswer;
+    frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    zbtest::PressKey(VK_F5);
+    EXPECT_TRUE(Pump([&] { return StatusText() == c.status; }, 15000)) << StatusText();
+    ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 15000));
+    ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(15000));
+    // Nothing later takes the words back or adds to them.
+    PumpFor(300);
+    EXPECT_EQ(StatusText(), c.status);
+    EXPECT_EQ(doc->GetRunControl().UpdateServerUnanswered(), c.noAnswer);
+  }
 }
 
 }  // namespace

@@ -793,7 +793,7 @@ struct CheckDuringCheck {
 };
 CheckDuringCheck* g_check = nullptr;
 
-bool CheckThatIsUsedMeanwhile(CZubrinDoc& doc, IUpdateViews&, bool, bool) {
+bool CheckThatIsUsedMeanwhile(CZubrinDoc& doc, IUpdateViews&, bool, bool, bool*) {
   g_check->secondStart = g_check->run->Start(CRunControl::Kind::CheckAll);
   g_check->debugStart = g_check->run->StartDebugRun();
   g_check->disabled = !doc.GetRunCommandUi(ID_RUN_CHECK_ALL).enabled;

@@ -93,6 +93,7 @@ TEST_F(UpdateCatalogueCheckTest, DecidesFromTheServersAnswer) {
     bool accept;
     bool found;
     int offers;
+    bool noAnswer = false;  // the server gave nothing that is a catalogue
   } cases[] = {
       {"newer version", HttpResponse::Text(Catalogue("tool.dll", "9.0.0.0")), true, true, 1},
       {"user declines", HttpResponse::Text(Catalogue("tool.dll", "9.0.0.0")), false, false, 1},
@@ -105,13 +106,13 @@ TEST_F(UpdateCatalogueCheckTest, DecidesFromTheServersAnswer) {
       {"date replaces version",
        HttpResponse::Text(Catalogue("tool.dll", "9.0.0.0", "DateTime=1/1/1990 00:00:00\r\n")), true,
        false, 0},
-      {"no file list", HttpResponse::Text("[Other]\r\nCount=3\r\n"), true, false, 0},
+      {"no file list", HttpResponse::Text("[Other]\r\nCount=3\r\n"), true, false, 0, true},
       {"not a catalogue", HttpResponse::Text("<html>\x01\x02 garbage =\r\n[[[\r\n"), true, false,
-       0},
-      {"not found", HttpResponse::Text("gone", "text/html", 404), true, false, 0},
+       0, true},
+      {"not found", HttpResponse::Text("gone", "text/html", 404), true, false, 0, true},
       {"server error", HttpResponse::Text(Catalogue("tool.dll", "9.0.0.0"), "text/plain", 500),
-       true, false, 0},
-      {"body cut short", shortBody, true, false, 0},
+       true, false, 0, true},
+      {"body cut short", shortBody, true, false, 0, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -119,7 +120,9 @@ TEST_F(UpdateCatalogueCheckTest, DecidesFromTheServersAnswer) {
     server.ClearRequests();
     NoticeViews seen;
     seen.accept = c.accept;
-    EXPECT_EQ(updatecheck::RunUpdateCheck(seen, job), c.found);
+    bool noAnswer = !c.noAnswer;
+    EXPECT_EQ(updatecheck::RunUpdateCheck(seen, job, &noAnswer), c.found);
+    EXPECT_EQ(noAnswer, c.noAnswer);
     EXPECT_EQ(seen.offers, c.offers);
     EXPECT_EQ(seen.noticesShown, 1);
     EXPECT_EQ(seen.noticesClosed, 1);
@@ -165,6 +168,51 @@ TEST_F(UpdateCatalogueCheckTest, SlowServerIsCancelled) {
     EXPECT_EQ(seen.block->cancel, 1);
     EXPECT_EQ(seen.block->result, 0);
     EXPECT_EQ(NoticeViews::s_timerFired, c.byUser);
+    EXPECT_EQ(seen.noticesClosed, 1);
+  }
+}
+
+// Silence is no answer: a server that refuses, stays silent past the limit, fails or sends
+// something else is told apart from one that has nothing newer and from the user's cancel.
+TEST_F(UpdateCatalogueCheckTest, TellsWhenTheServerGaveNoAnswer) {
+  using zbtest::HttpResponse;
+  HttpResponse silent = HttpResponse::Text(Catalogue("tool.dll", "9.0.0.0"));
+  silent.delayMs = 30000;
+  // A port that was listened on a moment ago and is closed now: connecting there is refused.
+  zbtest::HttpTestServer gone;
+  ASSERT_TRUE(gone.Start());
+  const std::string refusing = gone.Url(updatecheck::kCataloguePath);
+  gone.Stop();
+  struct Case {
+    const char* what;
+    HttpResponse response;
+    bool refused;     // the address is one no server listens on
+    unsigned limit;   // the check's time limit
+    bool userCancel;  // the notice's Cancel, a moment after it shows
+    bool noAnswer;
+  } cases[] = {
+      {"refusing", HttpResponse::Text(""), true, updatecheck::kTimeLimit, false, true},
+      {"silent past the limit", silent, false, 300, false, true},
+      {"service unavailable", HttpResponse::Text("busy", "text/html", 503), false,
+       updatecheck::kTimeLimit, false, true},
+      {"not a catalogue", HttpResponse::Text("<html><body>Welcome</body></html>", "text/html"),
+       false, updatecheck::kTimeLimit, false, true},
+      {"nothing newer", HttpResponse::Text(Catalogue("tool.dll", "7.0.1.5")), false,
+       updatecheck::kTimeLimit, false, false},
+      {"cancelled by the user", silent, false, updatecheck::kTimeLimit, true, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    server.Route(updatecheck::kCataloguePath, c.response);
+    updatecheck::SetTimeLimit(c.limit);
+    updatecheck::CheckJob asked = job;
+    if (c.refused) asked.url = refusing;
+    NoticeViews seen;
+    seen.cancelByTimer = c.userCancel;
+    bool noAnswer = !c.noAnswer;
+    EXPECT_FALSE(updatecheck::RunUpdateCheck(seen, asked, &noAnswer));
+    EXPECT_EQ(noAnswer, c.noAnswer);
+    EXPECT_EQ(seen.offers, 0);
     EXPECT_EQ(seen.noticesClosed, 1);
   }
 }

@@ -160,7 +160,7 @@ TEST_F(UpdateLauncherTest, StartsTheUpdateProgramBesideTheMainProgram) {
 
 bool g_updateAccepted = false;
 int g_pendingCalls = 0;
-bool FakePendingUpdate(CZubrinDoc&, IUpdateViews&, bool, bool) {
+bool FakePendingUpdate(CZubrinDoc&, IUpdateViews&, bool, bool, bool*) {
   ++g_pendingCalls;
   return g_updateAccepted;
 }
@@ -271,6 +271,44 @@ TEST_F(UpdateBeforeRunTest, RunStartsOnlyWithoutAnAcceptedUpdate) {
   ASSERT_EQ(g_launches.size(), 1u);
   EXPECT_EQ(g_launches[0].arguments, "/update /launch");
   EXPECT_EQ(views.closes, 1);
+}
+
+// The check never holds a run back; a server that gave no answer is told once that run is over,
+// and the day stays recorded, so the next run neither asks again nor says it again.
+TEST_F(UpdateBeforeRunTest, RunEndSaysWhenTheServerGaveNoAnswer) {
+  CRunControl::SetPendingUpdateCheck(&pendingupdate::UpdateBeforeRun);
+  CRunControl::SetWorkerBody(&NoWork);
+  CRunControl::SetSleepFunction(&NoPause);
+  doc->SetRunViews(&views);
+  doc->m_currentSet->m_name = "shoes";
+  struct Case {
+    const char* what;
+    zbtest::HttpResponse response;
+    int told;
+  } cases[] = {
+      {"server error", zbtest::HttpResponse::Text("busy", "text/html", 503), 1},
+      {"nothing newer", zbtest::HttpResponse::Text("[File List]\r\nCount=0\r\n"), 0},
+  };
+  CRunControl& run = doc->GetRunControl();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // A new day for this program run; the profile keeps naming the local server.
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, dailycheck::kKey, dailycheck::kLastDate);
+    dailycheck::ResetDailyCheckFlag();
+    server.Route(updatecheck::kCataloguePath, c.response);
+    server.ClearRequests();
+    views.updateUnansweredTold = 0;
+    for (int start = 0; start < 2; ++start) {
+      SCOPED_TRACE(start == 0 ? "first run of the day" : "second run");
+      ASSERT_TRUE(run.Start(CRunControl::Kind::CheckCurrent));
+      for (int i = 0; i < 3000 && (run.IsRunning() || !run.WaitForRunThread(0)); ++i) Sleep(10);
+      ASSERT_FALSE(run.IsRunning());
+      EXPECT_EQ(server.RequestCount(), 1u);
+      EXPECT_EQ(views.offers, 0);
+      EXPECT_EQ(views.updateUnansweredTold, c.told);
+      EXPECT_EQ(run.UpdateServerUnanswered(), start == 0 && c.told == 1);
+    }
+  }
 }
 
 }  // namespace
