@@ -22,6 +22,8 @@ class CFileInfo {
   bool NeedsUpdate() const;
   // The lines the debug log gets for this decision.
   std::string DescribeDecision() const;
+  // Whether the list gives the archive a size (see IsSizeGiven).
+  bool HasSize() const { return IsSizeGiven(m_sizeListed, m_size); }
 
   std::string m_name;  // as listed, relative to the program folder
   std::string m_path;  // program folder + name

@@ -131,12 +131,12 @@ bool IsEngineDataFile(const std::string& name) {
 }
 
 long ArchiveDownloadLimit(const CatalogueEntry& entry) {
-  return entry.sizeListed && entry.size > 0 ? entry.size : UpdateCatalog::kMaxUnlistedArchiveBytes;
+  return entry.HasSize() ? entry.size : UpdateCatalog::kMaxUnlistedArchiveBytes;
 }
 
 long ArchiveTransferSeconds(const CatalogueEntry& entry) {
   const long limit = ArchiveDownloadLimit(entry);
-  const bool listed = entry.sizeListed && entry.size > 0;
-  const long rate = listed ? UpdateCatalog::kLeastArchiveRate : UpdateCatalog::kUnlistedArchiveRate;
+  const long rate =
+      entry.HasSize() ? UpdateCatalog::kLeastArchiveRate : UpdateCatalog::kUnlistedArchiveRate;
   return UpdateCatalog::kArchiveStartSeconds + (limit + rate - 1) / rate;
 }

@@ -26,6 +26,7 @@ struct CatalogueEntry {
 
   // The version text the remote version is parsed from.
   const std::string& RemoteVersionText() const { return dateTime.empty() ? version : dateTime; }
+  bool HasSize() const;
   bool IsOptional() const { return isResource == 1; }
 };
 
@@ -75,6 +76,15 @@ struct UpdateCatalog {
   // "nothing is newer".
   bool readable = true;
 };
+
+// Whether the list gives an archive a size to count and bound it by: no archive has 0 bytes, so a
+// "Size" of 0 (or one that reads as 0) gives no more than a missing one.
+inline bool IsSizeGiven(bool listed, long size) {
+  return listed && size > 0;
+}
+inline bool CatalogueEntry::HasSize() const {
+  return IsSizeGiven(sizeListed, size);
+}
 
 // The default update host, for a catalogue or profile that names none.
 extern const char* const kDefaultUpdateHost;

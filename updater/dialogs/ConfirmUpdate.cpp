@@ -48,17 +48,27 @@ BOOL CConfirmUpdate::OnInitDialog() {
     if (!entry) continue;
     m_list.InsertItem(row, entry->m_description.c_str());
     m_list.SetItemText(row, 1, entry->m_name.c_str());
-    m_list.SetItemText(row, 2, FormatThousands(entry->m_size).c_str());
+    m_list.SetItemText(row, 2, SizeText(*entry).c_str());
     m_list.SetItemData(row, reinterpret_cast<DWORD_PTR>(entry));
     ++row;
   }
-  // The same total the progress bar counts against.
-  uint64_t sum = CUpdateWorker::TotalOf(m_table, m_names);
-  m_total = (FormatThousands(static_cast<int64_t>(sum)) + " " +
-             AfxLoadString(IDS_UPDATE_BYTES_TOTAL))
-                .c_str();
+  m_total = TotalText(CUpdateWorker::TotalOf(m_table, m_names)).c_str();
   UpdateData(FALSE);
   return TRUE;
+}
+
+std::string CConfirmUpdate::SizeText(const CFileInfo& entry) {
+  return entry.HasSize() ? FormatThousands(entry.m_size) : AfxLoadString(IDS_UPDATE_SIZE_NOT_GIVEN);
+}
+
+// The bytes are those of the files with a size; the files without one are counted after them, so
+// that the sum is never taken for the whole download.
+std::string CConfirmUpdate::TotalText(const DownloadTotal& total) {
+  std::string bytes = FormatThousands(static_cast<int64_t>(total.bytes));
+  if (total.unsized == 0) return bytes + " " + AfxLoadString(IDS_UPDATE_BYTES_TOTAL);
+  if (total.unsized == 1)
+    return FormatText(AfxLoadString(IDS_UPDATE_TOTAL_ONE_UNSIZED), bytes.c_str());
+  return FormatText(AfxLoadString(IDS_UPDATE_TOTAL_UNSIZED), bytes.c_str(), total.unsized);
 }
 
 std::string CConfirmUpdate::VersionsText(const CFileInfo& entry) {

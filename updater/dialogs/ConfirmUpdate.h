@@ -8,6 +8,7 @@
 #include "foundation/update/FileInfo.h"
 #include "framework/controls/ListCtrl.h"
 #include "framework/dialogs/Dialog.h"
+#include "updater/update/UpdateWorker.h"
 
 class CConfirmUpdate : public CDialog {
  public:
@@ -19,6 +20,10 @@ class CConfirmUpdate : public CDialog {
 
   // The row's versions, as the double-click shows them.
   static std::string VersionsText(const CFileInfo& entry);
+  // The row's size, or that the list gives none.
+  static std::string SizeText(const CFileInfo& entry);
+  // The line under the list: the bytes in all, and the files of no size given.
+  static std::string TotalText(const DownloadTotal& total);
 
   CListCtrl m_list;
   CString m_total;

@@ -161,21 +161,22 @@ std::string CZBUpdateDlg::RefusedFilesText(const std::vector<RefusedEntry>& file
 
 namespace {
 
-// A language-module format filled in; the text is as long as it needs to be.
+// A language-module format filled in.
 template <class... Values>
 std::string Formatted(UINT id, Values... values) {
-  const std::string format = AfxLoadString(id);
-  int length = std::snprintf(nullptr, 0, format.c_str(), values...);
-  if (length <= 0) return std::string();
-  std::string text(static_cast<size_t>(length) + 1, '\0');
-  std::snprintf(text.data(), text.size(), format.c_str(), values...);
-  text.resize(static_cast<size_t>(length));
-  return text;
+  return FormatText(AfxLoadString(id), values...);
 }
 
-// Why a server's answer could not be used, as the end of a sentence; an archive has texts of its
-// own where the list's would name the list.
-std::string FailureReason(const ServerFailure& failure, bool archive) {
+// An archive answered with no bytes at all, told as such: a figure of bytes "sent so far" would
+// hide that nothing came.
+std::string EmptyArchiveReason(const DownloadFailure& archive) {
+  if (archive.listedSize > 0) return Formatted(IDS_UPDATE_ARCHIVE_EMPTY, archive.listedSize);
+  return AfxLoadString(IDS_UPDATE_ARCHIVE_EMPTY_UNSIZED);
+}
+
+// Why a server's answer could not be used, as the end of a sentence; an archive (given for its
+// download) has texts of its own where the list's would name the list.
+std::string FailureReason(const ServerFailure& failure, const DownloadFailure* archive) {
   switch (failure.reason) {
     case ServerFailure::kNotReached:
       return AfxLoadString(IDS_UPDATE_NOT_REACHED);
@@ -194,7 +195,7 @@ std::string FailureReason(const ServerFailure& failure, bool archive) {
     case ServerFailure::kStopped:
       return Formatted(IDS_UPDATE_LIST_STOPPED, failure.received);
     case ServerFailure::kEmpty:
-      return AfxLoadString(IDS_UPDATE_LIST_EMPTY);
+      return archive ? EmptyArchiveReason(*archive) : AfxLoadString(IDS_UPDATE_LIST_EMPTY);
     case ServerFailure::kNotSaved:
       return AfxLoadString(IDS_UPDATE_LIST_NOT_SAVED);
     case ServerFailure::kTooSlow:
@@ -217,7 +218,7 @@ std::string CZBUpdateDlg::CatalogueFailureText(const std::vector<ServerFailure>&
   for (size_t i = 0; i < servers.size() && i < kNamed; ++i) {
     std::string host = Shortened(servers[i].host);
     lines += (i ? "\n" : "") + Formatted(IDS_UPDATE_SERVER_LINE, host.c_str(),
-                                         FailureReason(servers[i], false).c_str());
+                                         FailureReason(servers[i], nullptr).c_str());
   }
   if (servers.size() > kNamed)
     lines += "\n" + Formatted(IDS_UPDATE_REFUSED_MORE, static_cast<int>(servers.size() - kNamed));
@@ -229,7 +230,7 @@ std::string CZBUpdateDlg::DownloadFailureText(const DownloadFailure& failure) {
   std::string file = Shortened(failure.file);
   std::string host = Shortened(failure.answer.host);
   return Formatted(IDS_UPDATE_ARCHIVE_FAILED, file.c_str(), host.c_str(),
-                   FailureReason(failure.answer, true).c_str());
+                   FailureReason(failure.answer, &failure).c_str());
 }
 
 void CZBUpdateDlg::OnCancel() {

@@ -337,6 +337,52 @@ TEST_F(UpdateDialogTest, ConfirmedUpdateInstallsAndStartsTheMainProgramWithTheDo
   EXPECT_EQ(relaunchDocument, "C:\\my sites\\shop.zbp");
 }
 
+// "Updates Found" for a list that gives some files no size (no "Size" line, or one of 0, which
+// no archive has): such a row says so, and the total counts only the bytes of the files with a
+// size and names the others apart, never adding a made-up figure for them.
+TEST_F(UpdateDialogTest, UpdatesFoundCountsOnlyTheSizesTheListGives) {
+  struct Case {
+    const char* what;
+    const char* toolSize;    // the "Size" line of tool.dll; null: none
+    const char* readmeSize;  // the same for readme.txt
+    std::vector<std::string> rows;
+    std::string total;
+  } cases[] = {
+      {"one file without a size", "1234567", nullptr,
+       {"The file tool.dll|tool.dll|1,234,567", "The file readme.txt|readme.txt|size not given"},
+       "1,234,567 bytes and 1 file of size not given"},
+      {"a size of 0", "0", "300",
+       {"The file tool.dll|tool.dll|size not given", "The file readme.txt|readme.txt|300"},
+       "300 bytes and 1 file of size not given"},
+      {"no file with a size", nullptr, nullptr,
+       {"The file tool.dll|tool.dll|size not given",
+        "The file readme.txt|readme.txt|size not given"},
+       "0 bytes and 2 files of size not given"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string list = zbtest::MakeCatalogue(
+        {{"tool.dll", "2.10.301.0", 1234567, "/zubrin/latest/tool.arq", 0, ""},
+         {"readme.txt", "0.0.0.0", 300, "/zubrin/latest/readme.arq", 0, "6/1/2024 10:00:00"}},
+        {server.Host()});
+    auto setSize = [&list](const std::string& listed, const char* size) {
+      const size_t at = list.find("Size=" + listed + "\r\n");
+      list.replace(at, listed.size() + 7, size ? "Size=" + std::string(size) + "\r\n" : "");
+    };
+    setSize("1234567", c.toolSize);
+    setSize("300", c.readmeSize);
+    server.PublishCatalogue(list);
+    User user(kDecline);
+    Run("/update");
+    user.Stop();
+    EXPECT_EQ(user.problems, std::vector<std::string>{});
+    EXPECT_EQ(user.rows, c.rows);
+    EXPECT_EQ(user.total, c.total);
+    EXPECT_EQ(user.messages, std::vector<std::string>{});
+  }
+  EXPECT_EQ(ReadFileText(app.File("tool.dll")), oldDll);
+}
+
 // A catalogue whose only new file is listed with a size no update has (2 GB): nothing is
 // offered or fetched, and the user is told which file was not updated and why before the
 // dialog ends.
@@ -407,16 +453,27 @@ TEST_F(UpdateDialogTest, AnArchiveTrickledPastItsBoundIsGivenUpWithABox) {
 
 // What the update server does with an archive the user confirmed, and what the user is then
 // told: a box naming the file, the server and why (no answer within the time-out, cut after so
-// many bytes, an error status, an archive listed without a size dripped past its bound), and a
-// run that ends as failed; or, after Cancel, no word and no failure. Either way nothing is
-// installed and the main program is started again. The silent server is waited for a time-out
-// of three seconds (the list, asked first, comes at once). The bound of the archive listed
+// many bytes, an error status, an archive listed without a size dripped past its bound, an
+// answer of no bytes at all, with a length of 0 or none, told as such and not as a body cut
+// short or a damaged file), and a run that ends as failed; or, after Cancel, no word and no
+// failure. Either way nothing is installed and the main program is started again. The silent
+// server is waited for a time-out of three seconds (the list, asked first, comes at once). The bound of the archive listed
 // without a size is measured on the test's clock, which stands still until the archive is
 // asked for and then moves on a fortieth of the bound at each look: a drip of a byte every
 // tenth of a second is cut after a few seconds, whatever the machine's speed.
 struct ArchiveCase {
   const char* name;
-  enum Behaviour { kSilent, kCut, kErrorStatus, kDripping, kDrippingCancelled } behaviour;
+  enum Behaviour {
+    kSilent,
+    kCut,
+    kErrorStatus,
+    kDripping,
+    kDrippingCancelled,
+    kEmpty,                  // 200 with "Content-Length: 0"
+    kEmptyUnannounced,       // 200 without a length, closed at once
+    kEmptyUnsized,           // the same, for an archive listed without a size
+    kAnnouncedNoneSent,      // 200 with the archive's length, closed before its first byte
+  } behaviour;
   const char* told;  // the reason the box gives; null: no box
 };
 
@@ -439,11 +496,19 @@ TEST_P(UpdateDialogArchives, AnArchiveNotHadIsToldWithItsReason) {
     answer.pieceSize = 1;
     answer.pieceDelayMs = 100;
   }
+  if (c.behaviour == ArchiveCase::kEmpty) answer.body.clear();
+  if (c.behaviour == ArchiveCase::kEmptyUnannounced || c.behaviour == ArchiveCase::kEmptyUnsized) {
+    answer.body.clear();
+    answer.framing = zbtest::HttpResponse::Body::Close;
+  }
+  if (c.behaviour == ArchiveCase::kAnnouncedNoneSent)
+    answer.truncateAfter = answer.Wire().size() - bytes.size();
   server.Route(archive, answer);
   std::string list = zbtest::MakeCatalogue(
       {{"tool.dll", "2.10.301.0", 4000, archive, 0, ""}}, {server.Host()});
   // Listed without a size: the line goes.
-  if (dripping) list.erase(list.find("Size=4000\r\n"), 11);
+  if (dripping || c.behaviour == ArchiveCase::kEmptyUnsized)
+    list.erase(list.find("Size=4000\r\n"), 11);
   server.PublishCatalogue(list);
   settings.timeoutSeconds = c.behaviour == ArchiveCase::kSilent ? 3 : 45;
   nettest::TestTicks ticks;
@@ -497,7 +562,18 @@ INSTANTIATE_TEST_SUITE_P(
         ArchiveCase{"DrippedWithoutASize", ArchiveCase::kDripping,
                     "the server sent it too slowly: it was not complete after 316 seconds."},
         ArchiveCase{"DrippedWithoutASizeAndCancelled", ArchiveCase::kDrippingCancelled,
-                    nullptr}),
+                    nullptr},
+        ArchiveCase{"EmptyWithALengthOfZero", ArchiveCase::kEmpty,
+                    "the server sent an empty file (no bytes at all), though the list of files "
+                    "gives it 4000 bytes."},
+        ArchiveCase{"EmptyWithoutALength", ArchiveCase::kEmptyUnannounced,
+                    "the server sent an empty file (no bytes at all), though the list of files "
+                    "gives it 4000 bytes."},
+        ArchiveCase{"EmptyWithoutALengthListedWithoutASize", ArchiveCase::kEmptyUnsized,
+                    "the server sent an empty file (no bytes at all). Nothing was installed"},
+        // A server that promised the bytes and sent none broke off: its own words say so.
+        ArchiveCase{"AnnouncedButNoneSent", ArchiveCase::kAnnouncedNoneSent,
+                    "the server sent only 0 of its 4000 bytes."}),
     [](const ::testing::TestParamInfo<ArchiveCase>& info) { return std::string(info.param.name); });
 
 // What the update server answers for the list of files, and what the user is then told. A list

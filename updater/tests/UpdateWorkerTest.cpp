@@ -492,11 +492,15 @@ TEST_F(UpdateWorkerTest, ShortOrHostileDownloadsFail) {
 }
 
 // Every length a server may give, against the list of files and an archive: a whole body is
-// used; a body shorter than its length never is; a length the program cannot take (one that
-// wraps in 32 bits, no number, two that differ) is refused before the body, with its reason.
+// used; a body shorter than its length never is; a length of 0 is an empty answer, told as such;
+// a length the program cannot take (one that wraps in 32 bits, no number, two that differ) is
+// refused before the body, with its reason.
 TEST_F(UpdateWorkerTest, TheListAndAnArchiveReadTheirLengthOneWay) {
   const std::string list = zbtest::MakeCatalogue(Files(), {server.Host()});
   ASSERT_GT(toolArq.size(), 150u);
+  // The reason told for each kind of answer that is not used, the same for both.
+  const ServerFailure::Reason told[] = {ServerFailure::kNone, ServerFailure::kEmpty,
+                                        ServerFailure::kTooLarge, ServerFailure::kBadLength};
   for (const zbtest::LengthAnswer& a : zbtest::LengthAnswers(list)) {
     SCOPED_TRACE("the list: " + a.what);
     ui = FakeUi();
@@ -510,9 +514,6 @@ TEST_F(UpdateWorkerTest, TheListAndAnArchiveReadTheirLengthOneWay) {
     }
     EXPECT_TRUE(ui.confirmed.empty());
     ASSERT_EQ(ui.catalogueFailures.size(), 1u);
-    const ServerFailure::Reason told[] = {ServerFailure::kNone, ServerFailure::kEmpty,
-                                             ServerFailure::kTooLarge,
-                                             ServerFailure::kBadLength};
     EXPECT_EQ(ui.catalogueFailures[0].reason, told[a.kind]);
   }
 
@@ -535,23 +536,16 @@ TEST_F(UpdateWorkerTest, TheListAndAnArchiveReadTheirLengthOneWay) {
     EXPECT_TRUE(Untouched());
     EXPECT_EQ(ReadFileText(app.File("download\\tool.arq")), "<missing>");
     EXPECT_TRUE(ui.failed);
-    if (a.kind == zbtest::LengthAnswer::kEmpty) {
-      // An archive of nothing, as the server said, fails its test.
-      EXPECT_EQ(ui.messages, std::vector<int>{IDS_UPD_TEST_FAILED});
-      EXPECT_TRUE(ui.downloadFailures.empty());
-    } else {
-      // One that never came whole, or came with a length the program cannot take, was never
-      // taken for the archive, and the box says why.
-      EXPECT_TRUE(ui.messages.empty());
-      ASSERT_EQ(ui.downloadFailures.size(), 1u);
-      EXPECT_EQ(ui.downloadFailures[0].reason, DownloadFailure::kServer);
-      // The lengths never reached are all past the list's size for the archive.
-      EXPECT_EQ(ui.downloadFailures[0].answer.reason, a.kind == zbtest::LengthAnswer::kRefused
-                                                          ? ServerFailure::kBadLength
-                                                          : ServerFailure::kTooLarge);
-      EXPECT_EQ(ui.downloadFailures[0].answer.host, server.Host());
-      EXPECT_EQ(ui.downloadFailures[0].file, "tool.dll");
-    }
+    // An archive of nothing, as the server said, one that never came whole, or one with a length
+    // the program cannot take, was never taken for the archive, and the box says why.
+    EXPECT_TRUE(ui.messages.empty());
+    ASSERT_EQ(ui.downloadFailures.size(), 1u);
+    EXPECT_EQ(ui.downloadFailures[0].reason, DownloadFailure::kServer);
+    // The lengths never reached are all past the list's size for the archive.
+    EXPECT_EQ(ui.downloadFailures[0].answer.reason, told[a.kind]);
+    EXPECT_EQ(ui.downloadFailures[0].answer.host, server.Host());
+    EXPECT_EQ(ui.downloadFailures[0].file, "tool.dll");
+    EXPECT_EQ(ui.downloadFailures[0].listedSize, static_cast<long>(toolArq.size()));
   }
 }
 

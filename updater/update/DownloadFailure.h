@@ -14,5 +14,6 @@ struct DownloadFailure {
   };
   Reason reason = kNone;
   std::string file;      // the file the archive updates, as the list names it
+  long listedSize = 0;   // the archive's size as the list gives it; 0: it gives none
   ServerFailure answer;  // kServer: why, with the server's host
 };

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 enum RateUnit { kRateBytes = 0, kRateKilobytes = 1, kRateMegabytes = 2 };
@@ -22,3 +23,14 @@ TimeLeft ComputeTimeLeft(uint64_t total, uint64_t done, uint32_t bytesPerSecond)
 
 // "1,234,567"; empty for 0 digits or more than nine.
 std::string FormatThousands(int64_t n);
+
+// A format (of the language module) filled in; the text is as long as it needs to be.
+template <class... Values>
+std::string FormatText(const std::string& format, Values... values) {
+  int length = std::snprintf(nullptr, 0, format.c_str(), values...);
+  if (length <= 0) return std::string();
+  std::string text(static_cast<size_t>(length) + 1, '\0');
+  std::snprintf(text.data(), text.size(), format.c_str(), values...);
+  text.resize(static_cast<size_t>(length));
+  return text;
+}

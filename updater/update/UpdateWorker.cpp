@@ -267,17 +267,20 @@ bool CUpdateWorker::SelectUpdates() {
     if (!needed) continue;
     m_selected.push_back(entry->m_name);
   }
-  m_runTotal = TotalOf(m_table, m_selected);
+  m_runTotal = TotalOf(m_table, m_selected).bytes;
   return !m_selected.empty();
 }
 
-uint64_t CUpdateWorker::TotalOf(const CFileInfoTable& table,
-                                const std::vector<std::string>& names) {
-  uint64_t total = 0;
+DownloadTotal CUpdateWorker::TotalOf(const CFileInfoTable& table,
+                                     const std::vector<std::string>& names) {
+  DownloadTotal total;
   for (const std::string& name : names)
     for (const auto& entry : table)
       if (entry->m_name == name) {
-        total += static_cast<uint64_t>(std::max(entry->m_size, 0L));
+        if (entry->HasSize())
+          total.bytes += static_cast<uint64_t>(entry->m_size);
+        else
+          ++total.unsized;
         break;
       }
   return total;
@@ -345,25 +348,25 @@ bool CUpdateWorker::DownloadOne(NQServer& server, const CFileInfo& entry) {
   server.BeginTransfer(bound);
   long bytes = server.GetToFile("http://" + m_host + path, temp, ArchiveDownloadLimit(listed));
   server.EndTransfer();
-  bool complete = !m_cancel && !server.WasTransferCut() && IsTransferComplete(server, bytes);
-  // A short or failed body is never taken for the archive: the old copy, if any, stays.
-  bool saved = complete && MoveFileExA(temp.c_str(), (StagingFolder() + name).c_str(),
-                                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+  // The answer is judged as the list's is: only a whole body of at least a byte is taken for the
+  // archive, and a short, failed or empty one never replaces the old copy, if any.
+  ServerFailure answer = JudgeAnswer(server, bytes);
+  bool saved = !m_cancel && answer.reason == ServerFailure::kNone &&
+               MoveFileExA(temp.c_str(), (StagingFolder() + name).c_str(),
+                           MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
   DeleteFileA(temp.c_str());
   if (saved) {
     m_downloadFailure = DownloadFailure();
     return true;
   }
-  m_downloadFailure.reason = DownloadFailure::kServer;
-  m_downloadFailure.answer = JudgeAnswer(server, bytes);
-  ServerFailure& answer = m_downloadFailure.answer;
+  // A whole body the staging folder did not take.
+  if (answer.reason == ServerFailure::kNone) answer.reason = ServerFailure::kNotSaved;
   if (answer.reason == ServerFailure::kTooSlow) answer.boundSeconds = bound;
-  if (complete) answer.reason = ServerFailure::kNotSaved;
-  // Whatever else kept the body from being whole: fewer bytes than it should have had.
-  if (answer.reason == ServerFailure::kNone || answer.reason == ServerFailure::kEmpty)
-    answer.reason = ServerFailure::kStopped;
   answer.host = m_host;
   answer.limit = ArchiveDownloadLimit(listed);
+  m_downloadFailure.reason = DownloadFailure::kServer;
+  m_downloadFailure.answer = answer;
+  m_downloadFailure.listedSize = listed.HasSize() ? listed.size : 0;
   return false;
 }
 
@@ -401,7 +404,7 @@ bool CUpdateWorker::ReuseKeptArchive(const CFileInfo& entry) {
   if (f == INVALID_HANDLE_VALUE) return false;
   int64_t size = ArchiveFileSize(f);
   CloseHandle(f);
-  bool same = entry.m_sizeListed && size == entry.m_size;
+  bool same = entry.HasSize() && size == entry.m_size;
   if (same && CrusherArchiveInit() == CRUSHER_OK) {
     same = TestArchive(path.c_str()) == ARQ_OK;
     CrusherArchiveShutdown();

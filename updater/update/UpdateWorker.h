@@ -19,6 +19,13 @@
 
 class NQServer;
 
+// The archives a run downloads. One the list gives no size is counted apart, never as a guessed
+// figure among the bytes.
+struct DownloadTotal {
+  uint64_t bytes = 0;
+  int unsized = 0;
+};
+
 struct UpdateSettings {
   std::string programFolder;  // with a trailing backslash
   int timeoutSeconds = 30;    // the time-out of every request to an update server
@@ -80,9 +87,9 @@ class CUpdateWorker {
   // Progress of the archive downloads: bytes so far of the current transfer (0 at its start).
   void OnTransferProgress(uint32_t bytes, uint64_t elapsedMs);
 
-  // The bytes a run downloads for the names: the catalogue's sizes, a negative one as nothing.
-  // The confirmation list shows the same total.
-  static uint64_t TotalOf(const CFileInfoTable& table, const std::vector<std::string>& names);
+  // What a run downloads for the names, as the confirmation list shows it and the progress bar
+  // counts it: the bytes of the archives the list gives a size, and how many it gives none.
+  static DownloadTotal TotalOf(const CFileInfoTable& table, const std::vector<std::string>& names);
 
   // Tells the maker's version page which version of the main program is installed; only for
   // the entry of "ZBPro.exe". The answer is not looked at; true when the page answered.
