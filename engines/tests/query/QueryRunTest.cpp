@@ -912,6 +912,45 @@ TEST_F(QueryRunTest, HomePageFirstAndTheEnginesRequestSettings) {
   }
 }
 
+// An engine whose search form comes from its home page has no search without that page: a home
+// page that is no answer fails the query with its reason, and no search goes out. One that only
+// wants the home page's cookies still searches.
+TEST_F(QueryRunTest, AHomePageThatIsNoAnswerFailsTheQueryThatNeedsItsForm) {
+  ASSERT_NE(LoadLanguageModule(), nullptr);
+  const std::string empty = LoadModuleString(GetLanguageModule(), IDS_ENGINE_EMPTY_ANSWER).c_str();
+  Set(".homepage", server.Url("/home"));
+  ServeChain({2});
+  const struct {
+    const char* name;
+    HttpResponse home;
+    const char* key;  // what brings the home page first
+    std::string failure;
+    size_t searches;
+  } cases[] = {
+      {"busy, form wanted", HttpResponse::Text("busy", "text/html", 503), ".first_formstart",
+       "503 Service Unavailable", 0},
+      {"empty, form wanted", HttpResponse::Text(""), ".first_formstart", empty, 0},
+      {"busy, cookies wanted", HttpResponse::Text("busy", "text/html", 503), ".openhomepagefirst",
+       "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(".first_formstart", "");
+    Set(".openhomepagefirst", "0");
+    Set(c.key, std::string(c.key) == ".first_formstart" ? "<form" : "1");
+    server.Route("/home", c.home);
+    server.ClearRequests();
+    ScriptedEngine fresh;
+    fresh.m_name = kName;
+    fresh.RunQuery("blue widgets", 100, kPatient);
+    EXPECT_EQ(std::string(fresh.m_queryFailure.c_str()), c.failure);
+    EXPECT_EQ(fresh.m_queryEndedEarly, 0);
+    size_t searches = 0;
+    for (const HttpRequest& request : server.Requests()) searches += request.Path() == "/search";
+    EXPECT_EQ(searches, c.searches);
+  }
+}
+
 TEST_F(QueryRunTest, TheFirstRequestsGoToTheEnginesOwnAddress) {
   // The engine's host name is unknown to the name service; its address is in the definition.
   // Dotless names with a port, localhost among them, are hosts as much as dotted ones.
