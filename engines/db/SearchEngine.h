@@ -182,12 +182,19 @@ class CSearchEngine : public CFormSubmitter {
   bool TakeGrowth(const CSearchResult& record, const CLibString& before);
   // Whether the running query has used up its time.
   bool IsQueryOverdue() const;
+  // Called between the steps of a query that take time: the run learns that the engine is
+  // alive (and may abort it); false once the query is to end.
+  bool QueryStillWanted();
+  // The pause before a further page and its fetch into the page text; the fetch's failure (the
+  // page text then empty), or the query's time-out reached in the pause.
+  CLibString NextPage(const CLibString& request);
   // A fetch of the page loop begins (SendForm, a meta refresh): nothing has gone wrong yet.
   void BeginFetch();
-  // Why the fetch just made brought no whole page, in the engine list's words; empty for an
-  // answer (whatever its results), for a fetch the run aborted (a stop, the site found) and
-  // when no request went out.
-  CLibString FetchFailure() const;
+  // Why the fetch of page just made brought no whole result page, in the engine list's words;
+  // empty for an answer (whatever its results), for a fetch the run aborted (a stop, the site
+  // found), when no request went out, and, for a later page (laterPage), for the "not found" or
+  // "gone" that ends an engine's results. Every fetch of the page loop is judged here.
+  CLibString FetchFailure(const CLibString& page, bool laterPage) const;
   // The one place that decides how the query ended: failure is FetchFailure of the fetch that
   // ended the loop (or the query's time-out), pagesRead whether result pages came before it.
   void NoteQueryEnd(const CLibString& failure, bool pagesRead);

@@ -1,7 +1,8 @@
 // CSearchEngine: how a query ended. A query whose engine gave no whole result page (nothing to
-// connect to, a refused or silent server or proxy, a time-out, a connection cut in the middle of
-// the page, an HTTP error status) found nothing out about the site; told as "not found", it
-// would replace the results of earlier runs with none. The page loop asks after each fetch why
+// connect to, a refused or silent server or proxy, a time-out, a connection cut or reset in the
+// middle of the page, an HTTP error status, redirects without end, an empty answer) found nothing
+// out about the site; told as "not found", it would replace the results of earlier runs with
+// none. The page loop asks after each fetch why
 // it brought no page, and at its end says once how the query ended.
 #include <windows.h>
 
@@ -45,16 +46,27 @@ void CSearchEngine::BeginFetch() {
   m_fetchTrouble = 0;
 }
 
-CLibString CSearchEngine::FetchFailure() const {
+CLibString CSearchEngine::FetchFailure(const CLibString& page, bool laterPage) const {
   // A stop or the site found ends a fetch by the run's own wish.
   if (m_fetchTrouble == kNoFetch || IsAborted()) return CLibString();
   if (m_fetchTrouble == kEngineNoAddress) return Words(IDS_ENGINE_NO_ADDRESS);
   if (m_fetchTrouble == kEngineConnectFailed) return Words(IDS_ENGINE_CONNECT_FAILED);
   // Quiet for the time-out, or still sending when the page's or the query's bound was reached.
   if (m_fetchTrouble == kEngineTimeout || WasTransferCut()) return Words(IDS_ENGINE_TIMED_OUT);
-  if (GetStatus() >= 400) return StatusWords(GetStatus(), GetStatusText());
+  const int status = GetStatus();
+  // An engine walked by a page template past its last page says so with "not found" or
+  // "gone": the end of its results, not a failure.
+  if (laterPage && (status == 404 || status == 410)) return CLibString();
   // No valid answer, or a body that broke off before its end.
-  if (GetStatus() == 0) return Words(IDS_ENGINE_CONNECTION_FAILED);
+  if (status == 0) return Words(IDS_ENGINE_CONNECTION_FAILED);
+  // A redirect taken as the answer is no page: redirects that never end, or one to where no
+  // web page is.
+  if (status >= 300 && status < 400 && WereRedirectsEndless())
+    return Words(IDS_ENGINE_TOO_MANY_REDIRECTS);
+  if (status < 200 || status >= 300) return StatusWords(status, GetStatusText());
+  // "No content", or nothing in the body: no results would be read from it, and none is not
+  // what the engine said.
+  if (page.GetLength() == 0) return Words(IDS_ENGINE_EMPTY_ANSWER);
   return CLibString();
 }
 

@@ -89,12 +89,6 @@ void CSearchEngine::GetResults() {
   // The bound of the whole query, pauses included, from the page bound of its time-out.
   QueryBound bound(m_queryDeadline,
                    PageTransferSecondsFor(m_timeout < 1 ? kDefaultTimeout : m_timeout));
-  // Called between the steps that take time: the run learns that the engine is alive (and may
-  // abort it); false once the query is to end.
-  auto stillWanted = [this] {
-    OnIdle();
-    return !IsAborted() && !IsStopped() && !IsQueryOverdue();
-  };
 
   CLibString version = GetKey(".httpversion");
   if (version.GetLength() > 0) SetHttpVersion(version);
@@ -104,12 +98,20 @@ void CSearchEngine::GetResults() {
   if (IsAborted()) return;
 
   const CLibString firstAddress = GetKey(".genfirst_iaddr");
-  if (GetKeyInt(".openhomepagefirst") == 1 || GetKey(".first_formstart").GetLength() > 0) {
+  const bool formFromHomePage = GetKey(".first_formstart").GetLength() > 0;
+  if (GetKeyInt(".openhomepagefirst") == 1 || formFromHomePage) {
     // The home page sets the engine's cookies, and its search form may be the first request.
     CLibString homePage = GetKey(".homepage");
+    m_fetchTrouble = kNoFetch;
     if (homePage.GetLength() > 0) SendForm(m_pageText, homePage, nullptr, firstAddress);
     if (m_debug) WritePageDump(m_name, ".homepage.htm", m_pageText);
     if (IsAborted()) return;
+    // Without its home page such an engine has no search to send: it was not asked.
+    CLibString failure = formFromHomePage ? FetchFailure(m_pageText, false) : CLibString();
+    if (failure.GetLength() > 0) {
+      NoteQueryEnd(failure, false);
+      return;
+    }
   }
 
   CLibString request = GenFirst();
@@ -119,11 +121,11 @@ void CSearchEngine::GetResults() {
   // An engine without a search request has nothing to ask; an empty request would fetch the page
   // last fetched again (it resolves to the current address) and read it as results.
   if (request.GetLength() > 0) SendForm(m_pageText, request, nullptr, firstAddress);
-  bool pageCut = WasTransferCut();
   // Why the last fetch brought no whole page; and whether a result page was read before it.
-  CLibString failure = FetchFailure();
+  CLibString failure = FetchFailure(m_pageText, false);
   bool pagesRead = false;
-  // A first page that is no whole answer is not read: what it holds is no check of the site.
+  // A page that is no whole answer is not read: what it holds is no check of the site, and
+  // nothing after it is asked for.
   if (failure.GetLength() > 0) m_pageText = CLibString();
   // The results of an earlier query of this engine object are not this page's.
   int32_t countBefore = GetResultCount();
@@ -141,10 +143,9 @@ void CSearchEngine::GetResults() {
       if (target.GetLength() > 0 && !IsAborted()) {
         BeginFetch();
         m_pageText = GetPage(target);
-        pageCut = pageCut || WasTransferCut();
-        failure = FetchFailure();
         // The page the refresh leads to is the result page; without it there is none.
-        if (failure.GetLength() > 0) break;
+        failure = FetchFailure(m_pageText, pagesRead);
+        if (failure.GetLength() > 0 || m_pageText.GetLength() == 0) break;
       }
     }
     RaiseEvent(kEngineBeforeParse);
@@ -170,32 +171,40 @@ void CSearchEngine::GetResults() {
     if (request.GetLength() == 0) m_stop = 1;
 
     if (GetResultCount() >= m_maxResults) {
-      // The query has all it asked for, whole or not.
+      // The query has all it asked for, however late.
       m_stop = 1;
-      failure = CLibString();
-    } else if (pageCut || IsQueryOverdue()) {
-      // A page cut at its bound came from an engine that trickles, and its next page would come
-      // as slowly; the query keeps what its pages gave.
-      if (!IsStopped() && failure.GetLength() == 0) failure = Words(IDS_ENGINE_TIMED_OUT);
+    } else if (IsQueryOverdue()) {
+      // The query's time is used up by whole pages: it keeps what they gave.
+      if (!IsStopped()) failure = Words(IDS_ENGINE_TIMED_OUT);
       m_stop = 1;
     } else if (!IsStopped()) {
-      ++m_pageIndex;
-      SetTimeout(m_timeout);
-      long between = atol(GetKey(".msbetweenrequests").c_str());
-      bool wanted = between <= 0 || Pause(static_cast<unsigned long>(between), stillWanted);
-      wanted = wanted && Pause(kPauseMinimum + rand() % kPauseRandomPart, stillWanted);
-      if (wanted) {
-        SendForm(m_pageText, request, nullptr, CLibString());
-        pageCut = WasTransferCut();
-        failure = FetchFailure();
-      } else if (IsQueryOverdue()) {
-        failure = Words(IDS_ENGINE_TIMED_OUT);
-      }
+      failure = NextPage(request);
     }
   }
 
   if (m_debug) WritePageDump(m_name, ".ResultsPerPage.txt", m_resultsPerPage);
   NoteQueryEnd(failure, pagesRead);
+}
+
+bool CSearchEngine::QueryStillWanted() {
+  OnIdle();
+  return !IsAborted() && !IsStopped() && !IsQueryOverdue();
+}
+
+CLibString CSearchEngine::NextPage(const CLibString& request) {
+  auto stillWanted = [this] { return QueryStillWanted(); };
+  ++m_pageIndex;
+  SetTimeout(m_timeout);
+  long between = atol(GetKey(".msbetweenrequests").c_str());
+  bool wanted = between <= 0 || Pause(static_cast<unsigned long>(between), stillWanted);
+  wanted = wanted && Pause(kPauseMinimum + rand() % kPauseRandomPart, stillWanted);
+  if (!wanted) return IsQueryOverdue() ? Words(IDS_ENGINE_TIMED_OUT) : CLibString();
+  SendForm(m_pageText, request, nullptr, CLibString());
+  CLibString failure = FetchFailure(m_pageText, true);
+  // A page that broke off, timed out or came empty is not read for what it holds: its rank
+  // would stand for one the engine never gave.
+  if (failure.GetLength() > 0) m_pageText = CLibString();
+  return failure;
 }
 
 CLibString CSearchEngine::SendForm(CLibString& page, const CLibString& request, const char* method,

@@ -163,6 +163,7 @@ bool CSock::ConnectDirect(const CInetAddress& address, const CLibString& hostTex
 
   if (connected) {
     m_connected = 1;
+    m_peerReset = false;
     OnConnected();
     return true;
   }
@@ -224,8 +225,19 @@ int CSock::Wait(int seconds, bool write) {
   if (n == 0) return 0;
   // WinSock reports a failed connect in the exception set and only a made one as writable, so
   // no question about the pending error is needed on success.
-  if (FD_ISSET(Handle(m_socket), &failed)) return -1;
+  if (FD_ISSET(Handle(m_socket), &failed)) {
+    // A reset may show here before any read could see it.
+    if (!write) NotePendingReset();
+    return -1;
+  }
   return 1;
+}
+
+void CSock::NotePendingReset() {
+  int pending = 0;
+  int size = sizeof pending;
+  getsockopt(Handle(m_socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&pending), &size);
+  if (pending == WSAECONNRESET || pending == WSAECONNABORTED) m_peerReset = true;
 }
 
 int CSock::WaitReadable(int seconds) {
@@ -311,8 +323,7 @@ int CSock::Fill() {
     m_inboxEnd = n;
     return n;
   }
-  if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK) return 0;
-  return -1;
+  return NothingReceived(n);
 }
 
 int CSock::ReceiveDirect(char* out, int count) {
@@ -321,7 +332,15 @@ int CSock::ReceiveDirect(char* out, int count) {
     if (m_meter) m_meter->AddReceived(static_cast<uint32_t>(n));
     return n;
   }
-  if (n < 0 && WSAGetLastError() == WSAEWOULDBLOCK) return 0;
+  return NothingReceived(n);
+}
+
+int CSock::NothingReceived(int n) {
+  if (n == 0) return -1;
+  int error = WSAGetLastError();
+  if (error == WSAEWOULDBLOCK) return 0;
+  // A reset looks like a close to the reader; only this tells that the peer did not end.
+  if (error == WSAECONNRESET || error == WSAECONNABORTED) m_peerReset = true;
   return -1;
 }
 

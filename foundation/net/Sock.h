@@ -120,6 +120,9 @@ class CSock {
   // Whether the last transfer begun was cut at its bound (kept after EndTransfer, until the
   // next BeginTransfer): what it brought is all there is, and more would come as slowly.
   bool WasTransferCut() const { return m_transferCut; }
+  // The peer broke the connection off (a reset) rather than closing it: whatever was under way
+  // did not end where the peer meant it to. Cleared by the next connect.
+  bool WasReset() const { return m_peerReset; }
 
   void SetProxy(const CInetAddress& address, const CLibString& user, const CLibString& password);
   void GetProxy(CInetAddress& address, CLibString& user, CLibString& password) const;
@@ -195,6 +198,7 @@ class CSock {
   int m_timeout = kDefaultTimeout;
   uint64_t m_transferDeadline = 0;  // tick count in milliseconds; 0: no bound
   mutable bool m_transferCut = false;
+  bool m_peerReset = false;
   unsigned m_sendChunk = kDefaultChunkSize;
   unsigned m_recvChunk = kDefaultChunkSize;
   SockCallback m_callback = nullptr;
@@ -232,6 +236,10 @@ class CSock {
   static constexpr int kDirectReceive = 8192;
   // One non-blocking read into out, as Fill.
   int ReceiveDirect(char* out, int count);
+  // What a read that brought no byte (recv's n of 0 or less) means, as Fill; notes a reset.
+  int NothingReceived(int n);
+  // Notes a reset that the socket holds as its pending error.
+  void NotePendingReset();
   // Hands count bytes of the inbox to the caller and to the meter.
   void Take(char* out, int count);
   // Moves the inbox up to the terminator (or as much as the line may still take) onto the

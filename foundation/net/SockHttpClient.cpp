@@ -404,6 +404,7 @@ bool CSockHttpClient::RequestFrom(int method, const CLibString& url, CUrl* parse
   CLibString address = interfaceAddress;
   int verb = method;
   bool ok = false;
+  m_redirectsEndless = false;
   for (;;) {
     CLibString location;
     ok = RequestOnce(verb, next, parsed, port, address, location);
@@ -446,6 +447,7 @@ bool CSockHttpClient::RequestOnce(int method, const CLibString& url, CUrl* parse
   if (target.GetUrl() == CurrentUrl().GetUrl()) {
     if (++m_repeatCount >= m_repeatLimit) {
       m_repeatCount = 0;
+      if (m_redirectDepth > 0) m_redirectsEndless = true;
       CurrentUrl() = CUrl();
       return false;
     }
@@ -631,10 +633,13 @@ bool CSockHttpClient::ReadAnswer(int method, CLibString& location) {
   CUrl next = CurrentUrl();
   if (!ParseTarget(redirect, next) || next.GetHost().GetLength() == 0) return true;
   if (m_redirectDepth++ < m_redirectLimit) {
-    // Past the limit the redirect itself is the answer, its body still to be read.
     CloseUnlessKeepAlive();
     redirect.Replace(" ", "%20");
     location = redirect;
+  } else {
+    // Past the limit the redirect itself is the answer, its body still to be read; a reader
+    // of pages must not take it for the page the redirects led to.
+    m_redirectsEndless = true;
   }
   return true;
 }

@@ -160,6 +160,9 @@ class CSockHttpClient : public CSock {
   void SetRedirectLimit(int limit) { m_redirectLimit = limit; }
   int GetRedirectLimit() const { return m_redirectLimit; }
   int GetRedirectDepth() const { return m_redirectDepth; }
+  // The last request's redirects did not end: past the redirect limit (the last redirect then is
+  // the answer) or round a loop back to an address already asked for.
+  bool WereRedirectsEndless() const { return m_redirectsEndless; }
   void SetRepeatLimit(int limit) { m_repeatLimit = limit; }
   int GetRepeatLimit() const { return m_repeatLimit; }
 
@@ -197,6 +200,7 @@ class CSockHttpClient : public CSock {
   unsigned char m_sendCookies = 1;
   int m_redirectDepth = 0;
   int m_redirectLimit = kDefaultRedirectLimit;
+  bool m_redirectsEndless = false;
 
  private:
   static constexpr const char* kHttpVersion = " HTTP/1.0";

@@ -267,8 +267,9 @@ long CSockHttpClient::ReadBodyInto(CLibString* text, void* file) {
       break;
     }
   }
-  // Without a length, the body ends where the server closed the connection.
-  if (!chunked && !hasLength && !m_connected && !m_abort) complete = true;
+  // Without a length, the body ends where the server closed the connection; a reset is no
+  // close but a connection broken off in the middle.
+  if (!chunked && !hasLength && !m_connected && !m_abort && !WasReset()) complete = true;
   m_bodyPending = !complete;
   // A body cut short (a time-out, a close before its length, lost framing) is a failure, never
   // a success: the status says so, so that nobody keeps it as the whole page. What came is

@@ -70,6 +70,9 @@
 // pages read and that the query ended early for the reason.
 #define IDS_ENGINE_QUERY_FAILED 22300      // (reason)
 #define IDS_ENGINE_QUERY_ENDED_EARLY 22301  // (counts, reason)
+// Reasons of an answer that is no result page: redirects without end, and nothing in it.
+#define IDS_ENGINE_TOO_MANY_REDIRECTS 22420
+#define IDS_ENGINE_EMPTY_ANSWER 22421
 
 // Texts of the one-engine commands (menu items follow the selected engine)
 #define IDS_ENGINE_NO_SELECTION 224     // home page command without a selected engine

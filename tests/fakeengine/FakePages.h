@@ -40,6 +40,8 @@ struct FakeCall {
   std::string base;    // "http://127.0.0.1:<port>"
   FakeScenario scenario;
   FakeEngineState& state;
+  // The number of the result page the answer shows (1 for the first); 0 for other pages.
+  int resultPage = 0;
 
   bool IsPost() const { return request.method == "POST"; }
   // The value of a cookie the request carries, empty when absent.

@@ -44,6 +44,9 @@ struct FakeScenario {
   // A request for a page past the last result (or without search words) answers an empty body
   // instead of a page without results.
   bool emptyPastEnd = false;
+  // The result page of this number (1 for the first) breaks off in the middle of its body: the
+  // connection closes after half the page. 0: every page comes whole.
+  int brokenPage = 0;
 
   RefreshStyle refresh = RefreshStyle::Plain;
   // "Theta": redirects between its search request and the result page (1 to 10).

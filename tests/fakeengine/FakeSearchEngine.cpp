@@ -162,7 +162,13 @@ HttpResponse FakeSearchEngine::Dispatch(const HttpRequest& request) {
     auto term = call.scenario.rankByTerm.find(value);
     if (term != call.scenario.rankByTerm.end()) call.scenario.rank = term->second;
   }
-  return it->second(call);
+  HttpResponse response = it->second(call);
+  if (call.resultPage > 0 && call.resultPage == call.scenario.brokenPage) {
+    std::string wire = response.Wire();
+    size_t head = wire.find("\r\n\r\n");
+    if (head != std::string::npos) response.truncateAfter = head + 4 + response.body.size() / 2;
+  }
+  return response;
 }
 
 // --- what the pages share ---

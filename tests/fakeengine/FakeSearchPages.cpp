@@ -15,9 +15,11 @@ struct PageSpan {
   bool Empty() const { return first > last; }
 };
 
-PageSpan SpanFrom(const FakeResults& results, const FakeScenario& scenario, int offset) {
+PageSpan SpanFrom(const FakeResults& results, FakeCall& call, int offset) {
+  const FakeScenario& scenario = call.scenario;
   PageSpan span;
   int perPage = std::max(1, scenario.perPage);
+  call.resultPage = std::max(0, offset) / perPage + 1;
   span.first = std::max(0, offset) + 1;
   span.last = std::min(offset + perPage, results.Count());
   span.more = span.last < results.Count();
@@ -45,7 +47,7 @@ std::string Home(const std::string& name, const std::string& engine, const std::
 HttpResponse AlphaResults(FakeCall& call) {
   std::string q = call.params.Get("q");
   FakeResults results(call.scenario);
-  PageSpan span = SpanFrom(results, call.scenario, call.params.GetInt("start", 0));
+  PageSpan span = SpanFrom(results, call, call.params.GetInt("start", 0));
   if (q.empty() || span.Empty())
     return NoResults(call, "Alpha Search",
                      "<p>Your search did not match any documents.</p>\n<div id=\"footer\"></div>");
@@ -79,7 +81,7 @@ HttpResponse BetaResults(FakeCall& call) {
   std::string q = call.params.Get("q");
   FakeResults results(call.scenario);
   int first = std::max(1, call.params.GetInt("first", 1));
-  PageSpan span = SpanFrom(results, call.scenario, first - 1);
+  PageSpan span = SpanFrom(results, call, first - 1);
   if (q.empty() || span.Empty()) return NoResults(call, "Beta Seek", "<p>No pages were found.</p>");
   std::string body = "<table class=\"serp\">\n";
   for (int i = span.first; i <= span.last; ++i) {
@@ -104,7 +106,7 @@ HttpResponse BetaResults(FakeCall& call) {
 HttpResponse GammaResults(FakeCall& call) {
   std::string q = call.params.Get("q");
   FakeResults results(call.scenario);
-  PageSpan span = SpanFrom(results, call.scenario, call.params.GetInt("s", 0));
+  PageSpan span = SpanFrom(results, call, call.params.GetInt("s", 0));
   if (q.empty() || span.Empty())
     return NoResults(call, "Gamma Index", "<div id=\"results\"><p>Keine Treffer.</p></div>");
   std::string body = "<div id=\"results\">\n";
@@ -133,7 +135,7 @@ HttpResponse GammaResults(FakeCall& call) {
 HttpResponse DeltaResults(FakeCall& call) {
   std::string q = call.params.Get("q");
   FakeResults results(call.scenario);
-  PageSpan span = SpanFrom(results, call.scenario, call.params.GetInt("start", 0));
+  PageSpan span = SpanFrom(results, call, call.params.GetInt("start", 0));
   if (q.empty() || span.Empty())
     return NoResults(
         call, "Delta Web",
@@ -154,7 +156,7 @@ HttpResponse EpsilonResults(FakeCall& call) {
   std::string q = call.params.Get("q");
   FakeResults results(call.scenario);
   int page = std::max(1, call.params.GetInt("page", 1));
-  PageSpan span = SpanFrom(results, call.scenario, (page - 1) * std::max(1, call.scenario.perPage));
+  PageSpan span = SpanFrom(results, call, (page - 1) * std::max(1, call.scenario.perPage));
   if (q.empty() || span.Empty())
     return NoResults(call, "Epsilon", "<div class=\"nothing\">Nothing found.</div>");
   std::string body = "<dl class=\"web\">\n";
@@ -205,7 +207,7 @@ HttpResponse ZetaResults(FakeCall& call) {
                                    "page</a>.</p>"));
   std::string q = call.params.Get("query");
   FakeResults results(call.scenario);
-  PageSpan span = SpanFrom(results, call.scenario, call.params.GetInt("skip", 0));
+  PageSpan span = SpanFrom(results, call, call.params.GetInt("skip", 0));
   if (q.empty() || span.Empty())
     return NoResults(call, "Zeta Finder", "<p>No results.</p>\n<div id=\"zfoot\"></div>");
   std::string body = "<div id=\"zres\">\n";
@@ -223,7 +225,7 @@ HttpResponse ZetaResults(FakeCall& call) {
 HttpResponse EtaResults(FakeCall& call) {
   std::string q = call.params.Get("q");
   FakeResults results(call.scenario);
-  PageSpan span = SpanFrom(results, call.scenario, call.params.GetInt("o", 0));
+  PageSpan span = SpanFrom(results, call, call.params.GetInt("o", 0));
   if (q.empty() || span.Empty()) return NoResults(call, "Eta Meta", "<p>That was all.</p>");
   std::string body = "<h1>Eta Meta</h1>\n";
   for (int i = span.first; i <= span.last; ++i) {
@@ -275,7 +277,7 @@ HttpResponse ThetaPagesImpl(FakeCall& call) {
 
   FakeResults results(call.scenario);
   int page = std::max(0, call.params.GetInt("p", 0));
-  PageSpan span = SpanFrom(results, call.scenario, page * std::max(1, call.scenario.perPage));
+  PageSpan span = SpanFrom(results, call, page * std::max(1, call.scenario.perPage));
   if (q.empty() || span.Empty())
     return NoResults(call, "Theta", "<div id=\"serp\"><p>Aucun resultat.</p></div>");
   std::string body = "<div id=\"serp\">\n";
@@ -297,7 +299,7 @@ HttpResponse ThetaPagesImpl(FakeCall& call) {
 HttpResponse SoloResults(FakeCall& call) {
   std::string q = call.params.Get("q");
   FakeResults results(call.scenario);
-  PageSpan span = SpanFrom(results, call.scenario, 0);
+  PageSpan span = SpanFrom(results, call, 0);
   if (q.empty() || span.Empty()) return NoResults(call, "Iota Solo", "<p>Nothing.</p>");
   std::string body = "<h1>Iota Solo</h1>\n<pre class=\"hits\">\n";
   for (int i = span.first; i <= span.last; ++i)
@@ -319,7 +321,7 @@ HttpResponse IwonResults(FakeCall& call) {
   std::string q = call.params.Get("q");
   FakeResults results(call.scenario);
   int page = std::max(1, call.params.GetInt("pg", 1));
-  PageSpan span = SpanFrom(results, call.scenario, (page - 1) * std::max(1, call.scenario.perPage));
+  PageSpan span = SpanFrom(results, call, (page - 1) * std::max(1, call.scenario.perPage));
   if (q.empty() || span.Empty()) return NoResults(call, "iWon", "<p>No Web Sites found.</p>");
   std::string next = "/iwon/search?q=" + Q(q) + "&pg=" + std::to_string(page + 1);
   std::string script = "<script language=\"JavaScript\">\n";
@@ -342,7 +344,7 @@ HttpResponse IwonResults(FakeCall& call) {
 HttpResponse KappaResults(FakeCall& call) {
   std::string q = call.params.Get("q");
   FakeResults results(call.scenario);
-  PageSpan span = SpanFrom(results, call.scenario, call.params.GetInt("pos", 0));
+  PageSpan span = SpanFrom(results, call, call.params.GetInt("pos", 0));
   if (q.empty() || span.Empty())
     return NoResults(call, "Kappa", "<p>Please type a search term.</p>");
   std::string body = "<ul class=\"items\">\n";

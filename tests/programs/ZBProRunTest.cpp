@@ -513,6 +513,7 @@ TEST_F(ZBProRunTest, AutoTellsEachEngineThatGaveNoResultPageAndKeepsItsResults) 
     std::function<void()> arrange;
     std::vector<std::string> failed;  // the engines logged, with their reason
     const char* reason;
+    bool endedEarly = false;  // after whole pages
   };
   unsigned short closedPort = 0;
   {
@@ -520,10 +521,28 @@ TEST_F(ZBProRunTest, AutoTellsEachEngineThatGaveNoResultPageAndKeepsItsResults) 
     ASSERT_TRUE(gone.Start());
     closedPort = gone.Port();
   }
+  // Beta's second page breaks off; the site and its look-alikes stand after the first page, so
+  // the run asks for the second.
+  zbtest::FakeScenario brokenSecond;
+  brokenSecond.rank = 25;
+  brokenSecond.totalResults = 25;
+  brokenSecond.brokenPage = 2;
   const Case cases[] = {
       {"an engine answers 503",
        [this] { fake_.Route("/beta/*", zbtest::HttpResponse::Text("busy", "text/html", 503)); },
        {"Beta Seek"}, "503 Service Unavailable"},
+      {"an engine's search redirects to itself",
+       [this] { fake_.Route("/beta/*", zbtest::HttpResponse::Redirect("/beta/again")); },
+       {"Beta Seek"}, "Too many redirects"},
+      {"an engine answers with no content",
+       [this] { fake_.Route("/beta/*", zbtest::HttpResponse::Text("", "text/html", 204)); },
+       {"Beta Seek"}, "The engine's answer was empty"},
+      {"an engine's second page breaks off",
+       [this, brokenSecond] {
+         fake_.Unroute("/beta/*");
+         fake_.SetScenario("beta", brokenSecond);
+       },
+       {"Beta Seek"}, "the pages read are kept: Connection failed", true},
       {"the engines' port is closed",
        [this, closedPort] {
          fake_.Unroute("/beta/*");
@@ -588,6 +607,8 @@ TEST_F(ZBProRunTest, AutoTellsEachEngineThatGaveNoResultPageAndKeepsItsResults) 
       EXPECT_EQ(lines, failed ? 1 : 0) << log;
       for (size_t term = 0; term < 2; ++term) {
         const size_t at = term * names.size() + i;
+        // What an early end keeps is the run's to decide; the cut page is read by no one.
+        if (failed && c.endedEarly) continue;
         if (failed)
           EXPECT_EQ(after[at], before[at]) << "term " << term;
         else

@@ -143,6 +143,10 @@ const char* StatusText(int status) {
       return "Method Not Allowed";
     case 407:
       return "Proxy Authentication Required";
+    case 410:
+      return "Gone";
+    case 429:
+      return "Too Many Requests";
     case 500:
       return "Internal Server Error";
     case 501:
@@ -219,7 +223,8 @@ std::string HttpResponse::Wire(bool headRequest) const {
 bool SendHttpResponse(Connection& connection, const HttpResponse& response, bool headRequest) {
   std::string wire = response.Wire(headRequest);
   if (response.delayMs && !connection.Pause(response.delayMs)) return false;
-  size_t end = std::min({wire.size(), response.stallAfter, response.truncateAfter});
+  size_t end =
+      std::min({wire.size(), response.stallAfter, response.truncateAfter, response.resetAfter});
   size_t piece = response.pieceSize ? response.pieceSize : std::max<size_t>(end, 1);
   for (size_t at = 0; at < end;) {
     if (at && response.pieceDelayMs && !connection.Pause(response.pieceDelayMs)) return false;
@@ -232,7 +237,10 @@ bool SendHttpResponse(Connection& connection, const HttpResponse& response, bool
     connection.SendRepeated(response.endless, HttpResponse::kEndlessLimit);
     return false;
   }
-  if (end == response.stallAfter) connection.WaitForPeerClose();
+  if (end == response.resetAfter)
+    connection.Reset();
+  else if (end == response.stallAfter)
+    connection.WaitForPeerClose();
   return false;
 }
 

@@ -67,6 +67,7 @@ struct HttpResponse {
   size_t firstPiece = 0;        // ...after a first piece of this many bytes (0: pieceSize)
   size_t stallAfter = kAll;     // send this many bytes, then nothing until the client closes
   size_t truncateAfter = kAll;  // send this many bytes, then close
+  size_t resetAfter = kAll;     // send this many bytes, then break the connection off (a reset)
 
   static HttpResponse Text(std::string body, std::string contentType = "text/html",
                            int status = 200);

@@ -154,6 +154,18 @@ void Connection::Close() {
   buffer_.clear();
 }
 
+void Connection::Reset() {
+  if (socket_ == INVALID_SOCKET) return;
+  linger abortive = {};
+  abortive.l_onoff = 1;
+  abortive.l_linger = 0;
+  setsockopt(socket_, SOL_SOCKET, SO_LINGER, reinterpret_cast<const char*>(&abortive),
+             sizeof abortive);
+  closesocket(socket_);
+  socket_ = INVALID_SOCKET;
+  buffer_.clear();
+}
+
 SOCKET ConnectTcp(const std::string& address, unsigned short port, HANDLE stop) {
   sockaddr_in to = {};
   to.sin_family = AF_INET;

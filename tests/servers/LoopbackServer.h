@@ -57,6 +57,8 @@ class Connection {
   // Graceful close: our side ends, what the peer still sends is drained for a short while, so it
   // gets our last bytes rather than a reset.
   void Close();
+  // Abortive close: the peer gets a reset instead of the end of the stream.
+  void Reset();
 
  private:
   bool Fill();  // reads more into buffer_; false on close, error or stop

@@ -132,6 +132,22 @@ TEST_F(QueryRunFakeEngineTest, RedirectChainsAndTheHomePageCookie) {
   EXPECT_EQ(requests[1].method, "POST");
 }
 
+// The site stands on the second page, in the half that comes before the page breaks off: the
+// query keeps the whole first page and ends early there, never taking a rank off the cut page.
+TEST_F(QueryRunFakeEngineTest, ASecondPageThatBreaksOffEndsTheQueryEarly) {
+  FakeScenario scenario;
+  scenario.rank = 12;
+  scenario.totalResults = 25;
+  scenario.brokenPage = 2;
+  fake.SetScenario("beta", scenario);
+  CSearchEngine engine;
+  EXPECT_EQ(Run(engine, "Beta Seek", 100), 10);
+  EXPECT_EQ(timeline.Steps(), QuerySteps({PageSteps(10)}));
+  EXPECT_EQ(engine.m_queryEndedEarly, 1);
+  EXPECT_GT(engine.m_queryFailure.GetLength(), 0);
+  EXPECT_EQ(fake.RequestsTo("beta").size(), 2u);
+}
+
 TEST_F(QueryRunFakeEngineTest, AnEngineWithoutResultsEndsAfterItsFirstPage) {
   FakeScenario scenario;
   scenario.totalResults = 0;

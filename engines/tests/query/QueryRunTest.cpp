@@ -247,7 +247,7 @@ TEST_F(QueryRunTest, StopRules) {
   }
 }
 
-// An empty page is an answer; an error status is none, and the query end says it failed.
+// A first page that is empty or an error status is no answer, and the query end says it failed.
 TEST_F(QueryRunTest, AnEmptyFirstPageEndsTheQueryWithoutPageEvents) {
   const struct {
     const char* name;
@@ -255,7 +255,7 @@ TEST_F(QueryRunTest, AnEmptyFirstPageEndsTheQueryWithoutPageEvents) {
     uintptr_t success;
   } cases[] = {
       {"not found", HttpResponse::Text("<h1>gone</h1>", "text/html", 404), 0},
-      {"empty body", HttpResponse::Text(""), 1},
+      {"empty body", HttpResponse::Text(""), 0},
       {"server error", HttpResponse::Text("oops", "text/plain", 500), 0},
   };
   for (const auto& c : cases) {
@@ -391,6 +391,156 @@ TEST_F(QueryRunTest, AQueryWithoutAResultPageSaysWhyItFailed) {
   }
 }
 
+// Every answer that is no whole result page, as the first page and as the second. The first
+// page's gives no result page at all; the second's ends the query early with the results of the
+// first. Either way the broken page is not read (what it holds would stand for a rank the engine
+// never gave) and nothing after it is asked for. A "not found" or "gone" after whole pages is the
+// end of the engine's results, not a failure. Each broken page carries results and the link to
+// the page after it, so reading it or following it shows.
+TEST_F(QueryRunTest, AnAnswerThatIsNoWholePageEndsTheQueryThere) {
+  ASSERT_NE(LoadLanguageModule(), nullptr);
+  auto words = [](unsigned id) {
+    return std::string(LoadModuleString(GetLanguageModule(), id).c_str());
+  };
+  const std::string connectionFailed = words(IDS_ENGINE_CONNECTION_FAILED);
+  const std::string timedOut = words(IDS_ENGINE_TIMED_OUT);
+  const std::string redirects = words(IDS_ENGINE_TOO_MANY_REDIRECTS);
+  const std::string empty = words(IDS_ENGINE_EMPTY_ANSWER);
+  ASSERT_FALSE(redirects.empty());
+  ASSERT_FALSE(empty.empty());
+  server.Route("/self", HttpResponse::Redirect("/self"));
+  server.Route("/ping", HttpResponse::Redirect("/pong"));
+  server.Route("/pong", HttpResponse::Redirect(server.Url("/ping")));
+
+  // The page of index `index` as the hostile answer makes it; "" for a sound page.
+  using Make = std::function<HttpResponse(int index)>;
+  auto within = [](const char* mark, std::function<void(HttpResponse&, size_t)> fault) {
+    return [=](int index) {
+      HttpResponse page = HttpResponse::Text(ResultPage(index, 3, index + 1));
+      fault(page, page.Wire().find(mark));
+      return page;
+    };
+  };
+  auto status = [](int code) {
+    return [=](int index) {
+      return HttpResponse::Text(ResultPage(index, 3, index + 1), "text/html", code);
+    };
+  };
+  auto fixed = [](HttpResponse answer) { return [=](int) { return answer; }; };
+  struct Case {
+    const char* name;
+    Make answer;
+    int timeout;
+    std::string failure;         // as the first page; as the second the same, unless...
+    bool endOfResultsLater;      // ...the second page's answer ends the results
+  };
+  const Case cases[] = {
+      {"closed inside its body",
+       within("<li>r", [](HttpResponse& r, size_t at) { r.truncateAfter = at + 20; }), kPatient,
+       connectionFailed, false},
+      {"reset inside its body",
+       within("<li>r", [](HttpResponse& r, size_t at) { r.resetAfter = at + 20; }), kPatient,
+       connectionFailed, false},
+      {"no valid head", within("\r\n\r\n", [](HttpResponse& r, size_t at) { r.truncateAfter = at; }),
+       kPatient, connectionFailed, false},
+      {"silent after its head",
+       within("\r\n\r\n", [](HttpResponse& r, size_t at) { r.stallAfter = at + 4; }), kPatient,
+       timedOut, false},
+      {"a redirect to itself", fixed(HttpResponse::Redirect("/self")), kPatient, redirects, false},
+      {"redirects back and forth", fixed(HttpResponse::Redirect("/ping")), kPatient, redirects,
+       false},
+      {"no content", fixed(HttpResponse::Text("", "text/html", 204)), kPatient, empty, false},
+      {"an empty body", fixed(HttpResponse::Text("")), kPatient, empty, false},
+      {"an empty body up to the close",
+       [](int) {
+         HttpResponse r = HttpResponse::Text("");
+         r.framing = HttpResponse::Body::Close;
+         return r;
+       },
+       kPatient, empty, false},
+      {"forbidden", status(403), kPatient, "403 Forbidden", false},
+      {"too many requests", status(429), kPatient, "429 Too Many Requests", false},
+      {"server error", status(500), kPatient, "500 Internal Server Error", false},
+      {"not found", status(404), kPatient, "404 Not Found", true},
+      {"gone", status(410), kPatient, "410 Gone", true},
+  };
+  for (const Case& c : cases) {
+    for (int broken = 0; broken < 2; ++broken) {
+      SCOPED_TRACE(std::string(c.name) + (broken == 0 ? ", first page" : ", second page"));
+      std::vector<HttpResponse> chain;
+      for (int i = 0; i < 4; ++i)
+        chain.push_back(i == broken ? c.answer(i) : HttpResponse::Text(ResultPage(i, 2, i + 1)));
+      Serve(chain);
+      server.ClearRequests();
+      ScriptedEngine fresh;
+      fresh.m_name = kName;
+      Timeline clean;
+      clean.Attach(fresh);
+      const int results = fresh.RunQuery("blue widgets", 100, c.timeout);
+
+      const bool endOfResults = broken > 0 && c.endOfResultsLater;
+      EXPECT_EQ(std::string(fresh.m_queryFailure.c_str()), endOfResults ? "" : c.failure);
+      EXPECT_EQ(fresh.m_queryEndedEarly, broken > 0 && !endOfResults ? 1 : 0);
+      EXPECT_EQ(clean.LastData(kEngineQueryEnd), endOfResults ? 1u : 0u);
+      // Only the whole pages before the broken one are read.
+      EXPECT_EQ(results, 2 * broken);
+      EXPECT_EQ(static_cast<int>(fresh.parsed.size()), broken);
+      int lastAsked = -1;
+      for (const HttpRequest& request : server.Requests())
+        if (request.Path() == "/search")
+          lastAsked = std::max(lastAsked, atoi(Field(request.Query(), "page").c_str()));
+      EXPECT_EQ(lastAsked, broken);
+    }
+  }
+}
+
+// The whole query's time runs out after a whole page: the query keeps the page's results and
+// says it timed out, unless that page gave all the results it asked for. The time is used up on
+// the test's clock, after the first page is read or in the pause before the second.
+TEST_F(QueryRunTest, TheQuerysTimeUsedUpAfterAWholePageEndsItEarlyUnlessTheQueryIsFilled) {
+  ASSERT_NE(LoadLanguageModule(), nullptr);
+  const std::string timedOut = LoadModuleString(GetLanguageModule(), IDS_ENGINE_TIMED_OUT).c_str();
+  const uint64_t queryBound = static_cast<uint64_t>(CSearchEngine::PageTransferSecondsFor(kPatient)) *
+                              CSearchEngine::kQueryPageBounds * SockletWaitStep();
+  const struct {
+    const char* name;
+    bool inThePause;  // else as soon as the first page is read
+    int maxResults;
+    std::string failure;
+    bool paused;
+  } cases[] = {
+      {"after the page", false, 100, timedOut, false},
+      {"in the pause", true, 100, timedOut, true},
+      {"after the page that filled the query", false, 3, "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ServeChain({3, 3, 3});
+    server.ClearRequests();
+    ScriptedEngine fresh;
+    fresh.m_name = kName;
+    Timeline clean;
+    clean.Attach(fresh);
+    bool moved = false;
+    auto useUpTheTime = [&] {
+      if (!moved) ticks.Advance(queryBound + 1);
+      moved = true;
+    };
+    clean.onEvent = [&](int code) {
+      if (code == kEnginePageParsed && !c.inThePause) useUpTheTime();
+    };
+    clean.afterSlice = [&](unsigned long) {
+      if (c.inThePause) useUpTheTime();
+    };
+    EXPECT_EQ(fresh.RunQuery("blue widgets", c.maxResults, kPatient), 3);
+    EXPECT_TRUE(moved);
+    EXPECT_EQ(std::string(fresh.m_queryFailure.c_str()), c.failure);
+    EXPECT_EQ(fresh.m_queryEndedEarly, c.failure.empty() ? 0 : 1);
+    EXPECT_EQ(server.RequestCount(), 1u);
+    EXPECT_EQ(clean.Pauses().empty(), !c.paused);
+  }
+}
+
 TEST_F(QueryRunTest, ATimedOutFurtherPageEndsTheLoopAndKeepsTheResults) {
   ServeChain({2, 2});
   {
@@ -431,12 +581,13 @@ TEST_F(QueryRunTest, APageTrickledAByteAtATimeEndsTheQuery) {
 }
 
 // A further page that gives a result and the link to the next page and then trickles is cut at
-// its bound and parsed; the next page would trickle as well, so the engine is asked no more, and
-// the query says it ended early. Otherwise every page of the chain would cost a whole bound. (A
-// first page cut so is no answer at all: AQueryWithoutAResultPageSaysWhyItFailed.) The bound is
-// measured on the test's clock, which starts to move once the server answers the second
-// request: a two-hundredth of the bound each time the engine looks at it.
+// its bound; what came of it is not read, the engine is asked no more (the next page would
+// trickle as well, and every page of the chain would cost a whole bound), and the query says it
+// ended early. (A first page cut so is no answer at all: AQueryWithoutAResultPageSaysWhyItFailed.)
+// The bound is measured on the test's clock, which starts to move once the server answers the
+// second request: a two-hundredth of the bound each time the engine looks at it.
 TEST_F(QueryRunTest, APageCutAtItsBoundIsTheQuerysLast) {
+  ASSERT_NE(LoadLanguageModule(), nullptr);
   std::vector<HttpResponse> chain = {HttpResponse::Text(ResultPage(0, 1, 1))};
   for (int i = 1; i < 4; ++i) {
     HttpResponse page = HttpResponse::Text(ResultPage(i, 1, i + 1) + "<!--" +
@@ -453,12 +604,13 @@ TEST_F(QueryRunTest, APageCutAtItsBoundIsTheQuerysLast) {
     if (index > 0) ticks.StepEachRead(engine.pageBound * SockletWaitStep() / 200);
     return index < chain.size() ? chain[index] : HttpResponse::Text("", "text/html", 404);
   });
-  EXPECT_EQ(Run(100, 500), 2);
+  EXPECT_EQ(Run(100, 500), 1);
   EXPECT_EQ(server.RequestCount(), 2u);
   EXPECT_GE(timeline.Count(kEngineTimeout), 1);
-  EXPECT_EQ(timeline.Steps(), Query({Page(1), Page(1)}));
+  EXPECT_EQ(timeline.Steps(), Query({Page(1)}));
   EXPECT_EQ(engine.m_queryEndedEarly, 1);
-  EXPECT_GT(engine.m_queryFailure.GetLength(), 0);
+  EXPECT_EQ(std::string(engine.m_queryFailure.c_str()),
+            LoadModuleString(GetLanguageModule(), IDS_ENGINE_TIMED_OUT).c_str());
 }
 
 // Pages that each come just within their bound must not hold the run for pages times the
@@ -489,16 +641,22 @@ TEST_F(QueryRunTest, TheWholeQueryIsBounded) {
   EXPECT_GE(timeline.Pauses().size(), static_cast<size_t>(bounds - 2));
 }
 
-TEST_F(QueryRunTest, DamagedPagesAreParsedForWhatTheyHold) {
-  std::string second = ResultPage(1, 3, 2);
-  HttpResponse cut = HttpResponse::Text(second);
-  cut.truncateAfter = cut.Wire().find("<li>r1-2");  // the connection drops inside the page
+// A whole page of junk is an answer and is read for what it holds; a page that breaks off is
+// none, and ends the query early without being read.
+TEST_F(QueryRunTest, DamagedPagesAreParsedForWhatTheyHoldAndCutOnesNot) {
+  ASSERT_NE(LoadLanguageModule(), nullptr);
   HttpResponse junk = HttpResponse::Text("\x01\x02<li\x7f>><<</ul></li<li>");
-  Serve({HttpResponse::Text(ResultPage(0, 1, 1)), cut, junk});
+  HttpResponse cut = HttpResponse::Text(ResultPage(2, 3, 3));
+  cut.truncateAfter = cut.Wire().find("<li>r2-2");  // the connection drops inside the page
+  Serve({HttpResponse::Text(ResultPage(0, 1, 1)), junk, cut, HttpResponse::Text(ResultPage(3, 1, -1))});
   Set(".gennext", server.Url("/search?q=#KEYWORDS#&page=#TOTALPAGES#"));
-  EXPECT_EQ(Run(), 4);
-  EXPECT_EQ(engine.parsed.size(), 3u);  // the fourth request is a 404 and ends the loop
-  EXPECT_EQ(timeline.Steps(), Query({Page(1), Page(2), Page(1)}));
+  EXPECT_EQ(Run(), 2);
+  EXPECT_EQ(engine.parsed.size(), 2u);
+  EXPECT_EQ(timeline.Steps(), Query({Page(1), Page(1)}));
+  EXPECT_EQ(server.RequestCount(), 3u);
+  EXPECT_EQ(engine.m_queryEndedEarly, 1);
+  EXPECT_EQ(std::string(engine.m_queryFailure.c_str()),
+            LoadModuleString(GetLanguageModule(), IDS_ENGINE_CONNECTION_FAILED).c_str());
 }
 
 TEST_F(QueryRunTest, PausesHonourTheEnginesSpacing) {
@@ -751,6 +909,45 @@ TEST_F(QueryRunTest, HomePageFirstAndTheEnginesRequestSettings) {
     for (int i = CSockHttpClient::kBrowserCount - 7; i < CSockHttpClient::kBrowserCount; ++i)
       newer = newer || agent == CSockHttpClient::kBrowserAgents[i];
     EXPECT_TRUE(newer) << agent;
+  }
+}
+
+// An engine whose search form comes from its home page has no search without that page: a home
+// page that is no answer fails the query with its reason, and no search goes out. One that only
+// wants the home page's cookies still searches.
+TEST_F(QueryRunTest, AHomePageThatIsNoAnswerFailsTheQueryThatNeedsItsForm) {
+  ASSERT_NE(LoadLanguageModule(), nullptr);
+  const std::string empty = LoadModuleString(GetLanguageModule(), IDS_ENGINE_EMPTY_ANSWER).c_str();
+  Set(".homepage", server.Url("/home"));
+  ServeChain({2});
+  const struct {
+    const char* name;
+    HttpResponse home;
+    const char* key;  // what brings the home page first
+    std::string failure;
+    size_t searches;
+  } cases[] = {
+      {"busy, form wanted", HttpResponse::Text("busy", "text/html", 503), ".first_formstart",
+       "503 Service Unavailable", 0},
+      {"empty, form wanted", HttpResponse::Text(""), ".first_formstart", empty, 0},
+      {"busy, cookies wanted", HttpResponse::Text("busy", "text/html", 503), ".openhomepagefirst",
+       "", 1},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Set(".first_formstart", "");
+    Set(".openhomepagefirst", "0");
+    Set(c.key, std::string(c.key) == ".first_formstart" ? "<form" : "1");
+    server.Route("/home", c.home);
+    server.ClearRequests();
+    ScriptedEngine fresh;
+    fresh.m_name = kName;
+    fresh.RunQuery("blue widgets", 100, kPatient);
+    EXPECT_EQ(std::string(fresh.m_queryFailure.c_str()), c.failure);
+    EXPECT_EQ(fresh.m_queryEndedEarly, 0);
+    size_t searches = 0;
+    for (const HttpRequest& request : server.Requests()) searches += request.Path() == "/search";
+    EXPECT_EQ(searches, c.searches);
   }
 }
 

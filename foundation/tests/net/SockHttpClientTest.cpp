@@ -269,6 +269,13 @@ TEST_F(HttpClientTest, AChainOfNineRedirectsEndsAtTheNinthResponse) {
   client.ReadBody(body);
   EXPECT_EQ(Str(body), "hop 9");
   EXPECT_EQ(server.RequestCount(), 9u);
+  // The redirect taken as the answer says that the redirects did not end; the next request,
+  // whose redirects end, no longer does.
+  EXPECT_TRUE(client.WereRedirectsEndless());
+  client.Close();
+  EXPECT_TRUE(client.Request(kHttpGet, Url("/hop2")));
+  EXPECT_EQ(client.GetStatus(), 200);
+  EXPECT_FALSE(client.WereRedirectsEndless());
 
   // A redirect to itself ends the same way, without looping.
   server.Route("/self", HttpResponse::Redirect("/self"));
@@ -277,6 +284,7 @@ TEST_F(HttpClientTest, AChainOfNineRedirectsEndsAtTheNinthResponse) {
   EXPECT_TRUE(fresh.Request(kHttpGet, Url("/self")));
   EXPECT_EQ(fresh.GetStatus(), 302);
   EXPECT_LE(server.RequestCount(), 10u);
+  EXPECT_TRUE(fresh.WereRedirectsEndless());
 }
 
 TEST_F(HttpClientTest, TheEleventhRequestOfOneUrlInARowFailsWithoutTraffic) {

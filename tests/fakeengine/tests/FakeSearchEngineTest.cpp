@@ -448,6 +448,24 @@ TEST_F(FakeEngineTest, PagesPastTheEndAreEmptyWhenAsked) {
   EXPECT_EQ(Count(browser.Fetch("/delta/search?q=red&start=10").body, "<p class=\"hit\">"), 2);
 }
 
+TEST_F(FakeEngineTest, TheBrokenPageBreaksOffInItsBody) {
+  FakeScenario scenario;
+  scenario.totalResults = 25;
+  scenario.brokenPage = 2;
+  fake.SetScenario("beta", scenario);
+  auto hits = [](const ParsedResponse& page) { return Count(page.body, "<tr class=\"hit\">"); };
+  ParsedResponse first = browser.Fetch("/beta/search?q=red&first=1");
+  EXPECT_EQ(hits(first), 10);
+  ParsedResponse second = browser.Fetch("/beta/search?q=red&first=11");
+  EXPECT_EQ(second.status, 200);
+  EXPECT_LT(second.body.size(), static_cast<size_t>(atoi(second.Header("Content-Length").c_str())));
+  EXPECT_GT(hits(second), 0);
+  EXPECT_LT(hits(second), 10);
+  EXPECT_EQ(hits(browser.Fetch("/beta/search?q=red&first=21")), 5);
+  EXPECT_NE(browser.Fetch("/alpha/search?q=red&start=10").body.find("</html>"), std::string::npos)
+      << "other engines keep theirs";
+}
+
 TEST_F(FakeEngineTest, ZetaHomePageSetsACookieAndHoldsTheSearchForm) {
   ParsedResponse noCookie = browser.Fetch("/zeta/find?query=red");
   EXPECT_NE(noCookie.body.find("session has expired"), std::string::npos);

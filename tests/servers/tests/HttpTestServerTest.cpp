@@ -192,6 +192,19 @@ TEST_F(HttpTestServerTest, DelaysSlowsStallsAndTruncatesResponses) {
 
   std::string truncated = Exchange(server_.Port(), Get("/cut"));
   EXPECT_EQ(truncated, cut.Wire().substr(0, cut.Wire().size() - 4));
+
+  // A reset instead of the stream's end: nothing after its place comes, and the connection
+  // ends. (What a reset leaves readable before it is the network's affair.)
+  HttpResponse reset = HttpResponse::Text("0123456789");
+  reset.resetAfter = reset.Wire().size() - 4;
+  server_.Route("/reset", reset);
+  RawClient client;
+  ASSERT_TRUE(client.Connect(server_.Port()));
+  ASSERT_TRUE(client.Send(Get("/reset")));
+  std::string got = client.ReadAll(5000);
+  EXPECT_EQ(got, reset.Wire().substr(0, got.size()));
+  EXPECT_LE(got.size(), reset.resetAfter);
+  EXPECT_TRUE(client.ServerClosed(0));
 }
 
 TEST_F(HttpTestServerTest, StalledResponseHoldsTheConnectionUntilTheServerStops) {
