@@ -447,3 +447,80 @@ TEST_F(UnusedMnemonicTest, TheUpdateDialogStillAnswers) {
   EXPECT_TRUE(program_->WaitForExit(kStartTimeout)) << "ZBUpdate did not end with its dialog";
   program_.reset();
 }
+
+namespace {
+
+// The sheet's page keys, pressed with the keyboard on a control of the page in front: the
+// control must leave them to the sheet, whichever it is (an edit with a browse button, a list,
+// a combo box), and the walk goes round both ways across the ends.
+class SheetPageKeysTest : public UnusedMnemonicTest {
+ protected:
+  // Tab (or Shift+Tab) until the keyboard is on a control of the page in front; null when it
+  // does not get there. With Shift+Tab the keyboard first leaves the control it is on, so the
+  // walk back comes in at the page's last control, the walk forward at its first.
+  static HWND FocusIntoPage(HWND sheet, bool backward) {
+    HWND focus = FocusOf(sheet);
+    for (int press = 0; press < 12; ++press) {
+      HWND page = CurrentPage(sheet);
+      if (!(backward && press == 0) && focus && page && IsChild(page, focus)) return focus;
+      const HWND before = focus;
+      zbtest::PressKey(VK_TAB, backward);
+      for (DWORD waited = 0; waited < kAnswerTimeout && focus == before; waited += 50) {
+        Sleep(50);
+        focus = FocusOf(sheet);
+      }
+    }
+    return nullptr;
+  }
+
+  // Walks once round the sheet by its page key, from each page with the keyboard put on one of
+  // its controls first. Failures end the walk, not the test.
+  void WalkRound(HWND sheet, const std::string& what, bool backward) {
+    const int count = PageCount(sheet);
+    const int start = CurrentIndex(sheet);
+    ASSERT_GT(count, 1) << what;
+    int index = start;
+    for (int step = 0; step < count; ++step) {
+      HWND control = FocusIntoPage(sheet, backward);
+      const std::string where = what + ", page " + std::to_string(index) + ", control " +
+                                zbtest::ClassName(control) + " " +
+                                std::to_string(GetDlgCtrlID(control));
+      if (!control) {
+        ADD_FAILURE() << what << ", page " << index << ": Tab did not reach a control of it";
+        return;
+      }
+      const int next = (index + (backward ? count - 1 : 1)) % count;
+      zbtest::PressKey(VK_TAB, backward, true);
+      if (!ShowsPage(sheet, next)) {
+        ADD_FAILURE() << where << ": " << (backward ? "Ctrl+Shift+Tab" : "Ctrl+Tab")
+                      << " did not bring page " << next << " (still " << CurrentIndex(sheet)
+                      << ")";
+        return;
+      }
+      index = next;
+    }
+    EXPECT_EQ(index, start) << what << ": the walk did not come round";
+  }
+};
+
+}  // namespace
+
+// Each sheet walked round once by Ctrl+Tab and once by Ctrl+Shift+Tab.
+TEST_F(SheetPageKeysTest, ThePageKeysWalkEveryPageOfEverySheetBothWays) {
+  Settings settings;
+  for (const SheetCase& s : kSheets) {
+    SCOPED_TRACE(s.name);
+    EnsureRunning();
+    if (!frame_) return;
+    PostMessageA(frame_, WM_COMMAND, s.command, 0);
+    HWND sheet = WaitForDialog(nullptr);
+    if (!sheet || !Activate(sheet)) {
+      ADD_FAILURE() << s.name << ": the sheet did not open in front";
+      continue;
+    }
+    WalkRound(sheet, std::string(s.name) + " by Ctrl+Tab", false);
+    WalkRound(sheet, std::string(s.name) + " by Ctrl+Shift+Tab", true);
+    zbtest::PressKey(VK_ESCAPE);
+    EXPECT_TRUE(Closes(sheet)) << s.name << ": Escape did not close the sheet";
+  }
+}
