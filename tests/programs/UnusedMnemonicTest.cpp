@@ -45,10 +45,11 @@ const char kPropertiesKey[] = "Software\\Orvandel Labs, Inc.\\ZBPro\\Properties"
 
 // The program's settings that the walk through the sheets meets, as the test wants them, and
 // back as they were afterwards: the tip stays off, and the reports folder is one that exists
-// (the Output page asks about a missing folder before it lets the user go on).
+// (the Output page asks about a missing folder the user typed before it lets the user go on),
+// or none at all: the program's default folder beside it, which no run has made yet.
 class Settings {
  public:
-  Settings() {
+  explicit Settings(bool existingReports = true) {
     DWORD off = 1;
     RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Orvandel Labs, Inc.\\ZBPro\\Tip", "StartUp",
                     REG_DWORD, &off, sizeof off);
@@ -57,6 +58,10 @@ class Settings {
     hadReports_ = RegGetValueA(HKEY_CURRENT_USER, kPropertiesKey, "ReportsDir", RRF_RT_REG_SZ,
                                nullptr, old, &size) == ERROR_SUCCESS;
     oldReports_ = old;
+    if (!existingReports) {
+      RegDeleteKeyValueA(HKEY_CURRENT_USER, kPropertiesKey, "ReportsDir");
+      return;
+    }
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
     Write(temp);
@@ -450,6 +455,7 @@ TEST_F(UnusedMnemonicTest, TheUpdateDialogStillAnswers) {
 
 namespace {
 
+
 // The sheet's page keys, pressed with the keyboard on a control of the page in front: the
 // control must leave them to the sheet, whichever it is (an edit with a browse button, a list,
 // a combo box), and the walk goes round both ways across the ends.
@@ -507,7 +513,8 @@ class SheetPageKeysTest : public UnusedMnemonicTest {
 
 // Each sheet walked round once by Ctrl+Tab and once by Ctrl+Shift+Tab.
 TEST_F(SheetPageKeysTest, ThePageKeysWalkEveryPageOfEverySheetBothWays) {
-  Settings settings;
+  // As a new installation has it: the reports folder is the program's default, not made yet.
+  Settings settings(false);
   for (const SheetCase& s : kSheets) {
     SCOPED_TRACE(s.name);
     EnsureRunning();
