@@ -455,6 +455,19 @@ TEST_F(UnusedMnemonicTest, TheUpdateDialogStillAnswers) {
 
 namespace {
 
+// The sheet's page keys, each with Ctrl held.
+struct PageKey {
+  const char* name;
+  WORD vk;
+  bool shift;
+  bool backward;
+};
+const PageKey kPageKeys[] = {
+    {"Ctrl+Tab", VK_TAB, false, false},
+    {"Ctrl+Shift+Tab", VK_TAB, true, true},
+    {"Ctrl+Page Down", VK_NEXT, false, false},
+    {"Ctrl+Page Up", VK_PRIOR, false, true},
+};
 
 // The sheet's page keys, pressed with the keyboard on a control of the page in front: the
 // control must leave them to the sheet, whichever it is (an edit with a browse button, a list,
@@ -481,7 +494,8 @@ class SheetPageKeysTest : public UnusedMnemonicTest {
 
   // Walks once round the sheet by its page key, from each page with the keyboard put on one of
   // its controls first. Failures end the walk, not the test.
-  void WalkRound(HWND sheet, const std::string& what, bool backward) {
+  void WalkRound(HWND sheet, const std::string& what, const PageKey& key) {
+    const bool backward = key.backward;
     const int count = PageCount(sheet);
     const int start = CurrentIndex(sheet);
     ASSERT_GT(count, 1) << what;
@@ -496,9 +510,9 @@ class SheetPageKeysTest : public UnusedMnemonicTest {
         return;
       }
       const int next = (index + (backward ? count - 1 : 1)) % count;
-      zbtest::PressKey(VK_TAB, backward, true);
+      zbtest::PressKey(key.vk, key.shift, true);
       if (!ShowsPage(sheet, next)) {
-        ADD_FAILURE() << where << ": " << (backward ? "Ctrl+Shift+Tab" : "Ctrl+Tab")
+        ADD_FAILURE() << where << ": " << key.name
                       << " did not bring page " << next << " (still " << CurrentIndex(sheet)
                       << ")";
         return;
@@ -511,7 +525,7 @@ class SheetPageKeysTest : public UnusedMnemonicTest {
 
 }  // namespace
 
-// Each sheet walked round once by Ctrl+Tab and once by Ctrl+Shift+Tab.
+// Each sheet walked round once by each page key, forward and back.
 TEST_F(SheetPageKeysTest, ThePageKeysWalkEveryPageOfEverySheetBothWays) {
   // As a new installation has it: the reports folder is the program's default, not made yet.
   Settings settings(false);
@@ -525,8 +539,8 @@ TEST_F(SheetPageKeysTest, ThePageKeysWalkEveryPageOfEverySheetBothWays) {
       ADD_FAILURE() << s.name << ": the sheet did not open in front";
       continue;
     }
-    WalkRound(sheet, std::string(s.name) + " by Ctrl+Tab", false);
-    WalkRound(sheet, std::string(s.name) + " by Ctrl+Shift+Tab", true);
+    for (const PageKey& key : kPageKeys)
+      WalkRound(sheet, std::string(s.name) + " by " + key.name, key);
     zbtest::PressKey(VK_ESCAPE);
     EXPECT_TRUE(Closes(sheet)) << s.name << ": Escape did not close the sheet";
   }
