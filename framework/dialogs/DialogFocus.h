@@ -15,4 +15,6 @@ bool AfxIsFocusStranded(HWND hDlg, HWND hFocus);
 
 // Before the dialog manager sees an Alt+letter of such a window: the search starts from the
 // dialog itself, which the walk always comes back to, and so still finds a letter in sight.
+// For plain dialogs and form views; a property sheet moves such a focus to the page in front
+// before any key of it is handled, which covers the letter as well.
 void AfxGuardMnemonicSearch(HWND hDlg, MSG* pMsg);

@@ -175,12 +175,16 @@ BOOL CPropertySheet::PreTranslateMessage(MSG* pMsg) {
     return TRUE;
   }
   // A key that came to a control out of sight (its page left some other way than through this
-  // route) goes to the page in front instead.
+  // route) goes to the page in front instead. This is the sheet's one guard against the endless
+  // Alt+letter search as well: the key then comes from a control in sight, or from the sheet
+  // itself, which the search always comes back to.
   if (AfxIsFocusStranded(m_hWnd, pMsg->hwnd)) {
     KeepFocusOnShownPage(m_hWnd);
-    if (HWND focus = ::GetFocus(); focus && ::IsChild(m_hWnd, focus)) pMsg->hwnd = focus;
+    HWND focus = ::GetFocus();
+    pMsg->hwnd = focus && ::IsChild(m_hWnd, focus) && !AfxIsFocusStranded(m_hWnd, focus)
+                     ? focus
+                     : m_hWnd;
   }
-  AfxGuardMnemonicSearch(m_hWnd, pMsg);
   BOOL handled =
       static_cast<BOOL>(SendMessage(PSM_ISDIALOGMESSAGE, 0, reinterpret_cast<LPARAM>(pMsg)));
   KeepFocusOnShownPage(m_hWnd);  // Ctrl+Tab and its kin may have changed the page

@@ -45,10 +45,11 @@ const char kPropertiesKey[] = "Software\\Orvandel Labs, Inc.\\ZBPro\\Properties"
 
 // The program's settings that the walk through the sheets meets, as the test wants them, and
 // back as they were afterwards: the tip stays off, and the reports folder is one that exists
-// (the Output page asks about a missing folder before it lets the user go on).
+// (the Output page asks about a missing folder the user typed before it lets the user go on),
+// or none at all: the program's default folder beside it, which no run has made yet.
 class Settings {
  public:
-  Settings() {
+  explicit Settings(bool existingReports = true) {
     DWORD off = 1;
     RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Orvandel Labs, Inc.\\ZBPro\\Tip", "StartUp",
                     REG_DWORD, &off, sizeof off);
@@ -57,6 +58,10 @@ class Settings {
     hadReports_ = RegGetValueA(HKEY_CURRENT_USER, kPropertiesKey, "ReportsDir", RRF_RT_REG_SZ,
                                nullptr, old, &size) == ERROR_SUCCESS;
     oldReports_ = old;
+    if (!existingReports) {
+      RegDeleteKeyValueA(HKEY_CURRENT_USER, kPropertiesKey, "ReportsDir");
+      return;
+    }
     char temp[MAX_PATH] = {};
     GetTempPathA(sizeof temp, temp);
     Write(temp);
@@ -446,4 +451,97 @@ TEST_F(UnusedMnemonicTest, TheUpdateDialogStillAnswers) {
   TryDialog(dialog, "ZBPro Update");
   EXPECT_TRUE(program_->WaitForExit(kStartTimeout)) << "ZBUpdate did not end with its dialog";
   program_.reset();
+}
+
+namespace {
+
+// The sheet's page keys, each with Ctrl held.
+struct PageKey {
+  const char* name;
+  WORD vk;
+  bool shift;
+  bool backward;
+};
+const PageKey kPageKeys[] = {
+    {"Ctrl+Tab", VK_TAB, false, false},
+    {"Ctrl+Shift+Tab", VK_TAB, true, true},
+    {"Ctrl+Page Down", VK_NEXT, false, false},
+    {"Ctrl+Page Up", VK_PRIOR, false, true},
+};
+
+// The sheet's page keys, pressed with the keyboard on a control of the page in front: the
+// control must leave them to the sheet, whichever it is (an edit with a browse button, a list,
+// a combo box), and the walk goes round both ways across the ends.
+class SheetPageKeysTest : public UnusedMnemonicTest {
+ protected:
+  // Tab (or Shift+Tab) until the keyboard is on a control of the page in front; null when it
+  // does not get there. With Shift+Tab the keyboard first leaves the control it is on, so the
+  // walk back comes in at the page's last control, the walk forward at its first.
+  static HWND FocusIntoPage(HWND sheet, bool backward) {
+    HWND focus = FocusOf(sheet);
+    for (int press = 0; press < 12; ++press) {
+      HWND page = CurrentPage(sheet);
+      if (!(backward && press == 0) && focus && page && IsChild(page, focus)) return focus;
+      const HWND before = focus;
+      zbtest::PressKey(VK_TAB, backward);
+      for (DWORD waited = 0; waited < kAnswerTimeout && focus == before; waited += 50) {
+        Sleep(50);
+        focus = FocusOf(sheet);
+      }
+    }
+    return nullptr;
+  }
+
+  // Walks once round the sheet by its page key, from each page with the keyboard put on one of
+  // its controls first. Failures end the walk, not the test.
+  void WalkRound(HWND sheet, const std::string& what, const PageKey& key) {
+    const bool backward = key.backward;
+    const int count = PageCount(sheet);
+    const int start = CurrentIndex(sheet);
+    ASSERT_GT(count, 1) << what;
+    int index = start;
+    for (int step = 0; step < count; ++step) {
+      HWND control = FocusIntoPage(sheet, backward);
+      const std::string where = what + ", page " + std::to_string(index) + ", control " +
+                                zbtest::ClassName(control) + " " +
+                                std::to_string(GetDlgCtrlID(control));
+      if (!control) {
+        ADD_FAILURE() << what << ", page " << index << ": Tab did not reach a control of it";
+        return;
+      }
+      const int next = (index + (backward ? count - 1 : 1)) % count;
+      zbtest::PressKey(key.vk, key.shift, true);
+      if (!ShowsPage(sheet, next)) {
+        ADD_FAILURE() << where << ": " << key.name
+                      << " did not bring page " << next << " (still " << CurrentIndex(sheet)
+                      << ")";
+        return;
+      }
+      index = next;
+    }
+    EXPECT_EQ(index, start) << what << ": the walk did not come round";
+  }
+};
+
+}  // namespace
+
+// Each sheet walked round once by each page key, forward and back.
+TEST_F(SheetPageKeysTest, ThePageKeysWalkEveryPageOfEverySheetBothWays) {
+  // As a new installation has it: the reports folder is the program's default, not made yet.
+  Settings settings(false);
+  for (const SheetCase& s : kSheets) {
+    SCOPED_TRACE(s.name);
+    EnsureRunning();
+    if (!frame_) return;
+    PostMessageA(frame_, WM_COMMAND, s.command, 0);
+    HWND sheet = WaitForDialog(nullptr);
+    if (!sheet || !Activate(sheet)) {
+      ADD_FAILURE() << s.name << ": the sheet did not open in front";
+      continue;
+    }
+    for (const PageKey& key : kPageKeys)
+      WalkRound(sheet, std::string(s.name) + " by " + key.name, key);
+    zbtest::PressKey(VK_ESCAPE);
+    EXPECT_TRUE(Closes(sheet)) << s.name << ": Escape did not close the sheet";
+  }
 }

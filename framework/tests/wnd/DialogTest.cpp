@@ -3,7 +3,9 @@
 // that deletes itself, a modal dialog on a worker thread, and a property sheet's pages.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <functional>
+#include <thread>
 
 #include "framework/app/MessageBox.h"
 #include "framework/threads/WinThread.h"
@@ -421,6 +423,40 @@ TEST_F(DialogTest, APropertySheetKeepsTheKeyboardOnThePageInFront) {
   EXPECT_TRUE(stranded) << "the focus could not be put out of sight";
   EXPECT_TRUE(letterHandled) << "the dialog manager takes an Alt+letter of its dialog";
   EXPECT_EQ(afterLetter, secondEdit);
+}
+
+// A plain dialog whose focus was left on a control of a group hidden since still answers an
+// Alt+letter that nothing in sight uses: the dialog manager's search from that control would
+// never end. The dialog lives on a thread of its own, so that a hang fails the test instead of
+// stopping it; the bound is generous, an answer comes at once.
+TEST_F(DialogTest, ADialogAnswersAnAltLetterWhileItsFocusIsOutOfSight) {
+  std::atomic<bool> answered{false};
+  std::atomic<bool> stranded{false};
+  std::thread worker([&] {
+    CDialog dlg(IDD_TEST_FORM);
+    if (!dlg.Create(IDD_TEST_FORM)) return;
+    HWND group = ::CreateWindowExA(WS_EX_CONTROLPARENT, "STATIC", "", WS_CHILD | WS_VISIBLE, 0,
+                                   0, 60, 30, dlg.m_hWnd, nullptr, nullptr, nullptr);
+    HWND inner = ::CreateWindowA("EDIT", "", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 50, 20,
+                                 group, nullptr, nullptr, nullptr);
+    ::SetFocus(inner);
+    ::ShowWindow(group, SW_HIDE);
+    stranded = ::GetFocus() == inner;
+    MSG letter = {};
+    letter.hwnd = inner;
+    letter.message = WM_SYSCHAR;
+    letter.wParam = 'q';
+    dlg.PreTranslateMessage(&letter);
+    answered = true;
+    dlg.DestroyWindow();
+  });
+  for (int waited = 0; waited < 20000 && !answered; waited += 20) ::Sleep(20);
+  if (!answered) {
+    worker.detach();  // hung in the dialog manager; the process ends it
+    FAIL() << "the dialog did not come back from the Alt+letter";
+  }
+  worker.join();
+  EXPECT_TRUE(stranded) << "the focus could not be put out of sight";
 }
 
 // A focus the user cannot see or reach: hidden itself, or below a hidden or disabled window.

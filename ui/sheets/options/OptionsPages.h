@@ -191,6 +191,7 @@ class CPropOutput : public COptionsPage {
   static bool CheckReportsDir(const CString& folder);
 
   CString m_strReportsDir;
+  CString m_strAcceptedDir;  // the folder as last accepted when the page was left
   int m_nAppendDate;
   int m_nHideZeroRankings;
   int m_nUseHeader;

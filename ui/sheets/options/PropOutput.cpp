@@ -7,6 +7,7 @@
 #include "resources/resource.h"
 #include "ui/dialogs/EditReportHeader.h"
 #include "ui/sheets/options/OptionsPages.h"
+#include "ui/sheets/project/ProjectShared.h"
 
 BEGIN_MESSAGE_MAP(CPropOutput, COptionsPage)
   ON_BN_CLICKED(IDC_OPT_USE_HEADER, OnUseHeader)
@@ -18,6 +19,7 @@ END_MESSAGE_MAP()
 CPropOutput::CPropOutput() : COptionsPage(IDD_PROP_OUTPUT, 6) {
   const CSearchProperties& s = Settings();
   m_strReportsDir = s.m_strReportsDir;
+  m_strAcceptedDir = m_strReportsDir;
   m_nAppendDate = s.m_nAppendDate;
   m_nHideZeroRankings = s.m_nHideZeroRankings;
   m_nUseHeader = s.m_nUseHeader;
@@ -52,7 +54,9 @@ void CPropOutput::DoDataExchange(CDataExchange* pDX) {
   COptionsPage::DoDataExchange(pDX);
   CString folder = m_strReportsDir;
   DDX_Text(pDX, IDC_OPT_REPORTS_DIR, folder);
-  if (pDX->m_bSaveAndValidate && !CheckReportsDir(folder)) {
+  if (pDX->m_bSaveAndValidate &&
+      !projectui::CheckChangedFolder(folder, m_strAcceptedDir,
+                                     [&folder] { return CheckReportsDir(folder); })) {
     pDX->PrepareEditCtrl(IDC_OPT_REPORTS_DIR);
     pDX->Fail();
   }

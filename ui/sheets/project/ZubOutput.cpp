@@ -18,6 +18,7 @@ END_MESSAGE_MAP()
 CZubOutput::CZubOutput(CZubrinDoc* doc)
     : CPropertyPage(IDD_PROJECT_OUTPUT), m_pDoc(doc ? doc : projectui::ActiveDocument()) {
   if (m_pDoc) m_strFolder = m_pDoc->m_reportsDir;
+  m_strAccepted = m_strFolder;
 }
 
 void CZubOutput::DoDataExchange(CDataExchange* pDX) {
@@ -55,7 +56,9 @@ bool CZubOutput::CheckFolder(CString& folder) {
 
 BOOL CZubOutput::OnKillActive() {
   if (!CPropertyPage::OnKillActive()) return FALSE;
-  if (!CheckFolder(m_strFolder)) {
+  const CString typed = m_strFolder;
+  if (!projectui::CheckChangedFolder(typed, m_strAccepted,
+                                     [this] { return CheckFolder(m_strFolder); })) {
     m_folderEdit.SetFocus();
     return FALSE;
   }

@@ -1,6 +1,7 @@
 // CZubOutput: the project sheet's page of the folder the project's reports are written to.
-// The folder is checked when the page is left or applied: a missing one is offered for
-// creation, and the page stays until the folder exists (or the field is empty).
+// The folder is checked when the page is left after the user changed it, and when applied: a
+// missing one is offered for creation, and the page stays until the folder exists (or the
+// field is empty).
 #pragma once
 #include "framework/dialogs/PropertyPage.h"
 #include "toolkit/widgets/WgBrowseEdit.h"
@@ -23,6 +24,7 @@ class CZubOutput : public CPropertyPage {
 
   CZubrinDoc* m_pDoc;
   CString m_strFolder;
+  CString m_strAccepted;  // the folder as last accepted when the page was left
 
  protected:
   void OnChanged();

@@ -372,6 +372,48 @@ TEST_F(ProjectSheetTest, AMissingFolderIsOfferedForCreation) {
   ::RemoveDirectoryA(folder.File("reports").c_str());
 }
 
+// The project's folder, missing and left as it was, does not hold the page: the page keys go on
+// to the other pages without a question; a folder typed since is still asked for.
+TEST_F(ProjectSheetTest, AnUntouchedMissingFolderLetsTheUserLeaveThePage) {
+  const std::string missing = folder.File("reports\\april");
+  struct Case {
+    const char* why;
+    bool type;
+    std::string typed;
+    size_t asked;
+    bool left;
+  };
+  const Case cases[] = {
+      {"untouched", false, "", 0, true},
+      {"typed again as it was", true, missing, 0, true},
+      {"typed elsewhere", true, missing + "x", 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    doc->m_reportsDir = missing.c_str();
+    AnswerBoxes(IDNO);
+    s_boxes.clear();
+    bool left = false;
+    RunSheet(doc.get(), CZubSheet::kOutput, true,
+             {OnPage([&](HWND page) {
+                if (c.type) SetText(page, IDC_OUTPUT_FOLDER, c.typed.c_str());
+              }),
+              [] {
+                HWND sheet = DialogWith(kApplyButton);
+                if (!sheet) return false;
+                ::SendMessageA(sheet, PSM_SETCURSEL, CZubSheet::kFields, 0);
+                return true;
+              },
+              OnPage([&](HWND page) {
+                left = ::GetDlgItem(page, IDC_OUTPUT_FOLDER) == nullptr;
+              }),
+              PressSheet(PSBTN_CANCEL)});
+    EXPECT_EQ(s_boxes.size(), c.asked);
+    EXPECT_EQ(left, c.left);
+    EXPECT_EQ(::GetFileAttributesA(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+  }
+}
+
 // The sheet opens where it was left; its caption names the project.
 TEST_F(ProjectSheetTest, ItOpensOnThePageShownLast) {
   RunSheet(doc.get(), CZubSheet::kMail, true, {PressSheet(PSBTN_CANCEL)});

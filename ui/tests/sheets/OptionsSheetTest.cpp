@@ -427,6 +427,26 @@ TEST_F(OptionsSheetTest, ARefusedReportFolderKeepsTheOutputPage) {
   EXPECT_FALSE(HasStoredValue("AppendDate"));
 }
 
+// A stored folder that is missing (the default, made when reports are first written) and left
+// as it was does not hold the page: leaving it asks nothing, either way; OK still asks for it.
+TEST_F(OptionsSheetTest, AnUntouchedMissingReportFolderLetsTheUserLeaveTheOutputPage) {
+  std::string missing = TempFolder("zbopt_missing\\");
+  GetSearchProperties().m_strReportsDir = missing.c_str();
+  dlgtest::MessageBoxes boxes(IDNO);
+  Sheet sheet(6, nullptr);
+  std::vector<int> pages;
+  size_t boxesOnLeaving = 99;
+  auto page = [&](Sheet& s) { pages.push_back(s.GetActiveIndex()); };
+  INT_PTR result = RunSheet(sheet, {Show(7), page, Show(6), Show(5), page,
+                                    [&](Sheet&) { boxesOnLeaving = boxes.texts.size(); },
+                                    Press(PSBTN_OK), Press(PSBTN_CANCEL)});
+  EXPECT_EQ(result, IDCANCEL);
+  EXPECT_EQ(pages, (std::vector<int>{7, 5}));
+  EXPECT_EQ(boxesOnLeaving, 0u);
+  EXPECT_EQ(boxes.texts.size(), 1u);  // on OK
+  EXPECT_EQ(::GetFileAttributesA(missing.c_str()), INVALID_FILE_ATTRIBUTES);
+}
+
 // The column page lists every column but the first, checked when shown; a column checked again
 // comes back at 50 whatever its former width, one unchecked goes to width 0, others stay.
 TEST_F(OptionsSheetTest, TheColumnPageShowsAndHidesTheEngineListsColumns) {
