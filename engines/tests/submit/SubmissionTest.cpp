@@ -619,6 +619,7 @@ TEST_F(MailSubmissionTest, EveryFormThatGoesIsCheckedForTheFieldsItSends) {
       }
       fake.ClearRecords();
       const size_t mailsBefore = smtp.Messages().size();
+      const int sessionsBefore = smtp.SessionsEnded();
       CSearchEngine engine;
       Receiver events;
       engine.m_name = kind.engine;
@@ -632,6 +633,9 @@ TEST_F(MailSubmissionTest, EveryFormThatGoesIsCheckedForTheFieldsItSends) {
       if (held) {
         EXPECT_FALSE(missing.Contains(kind.field));
         EXPECT_TRUE(submitted) << engine.m_responseText.c_str();
+        // The server files a mail as it accepts it: its session's end says it is in.
+        if (engine.GetSubmitForm(profile).mail)
+          EXPECT_TRUE(smtp.WaitForSessionsEnded(sessionsBefore + 1));
         EXPECT_EQ(kind.seen(), value);
       } else {
         EXPECT_TRUE(missing.Contains(kind.field)) << "the check does not ask for the field";
