@@ -12,6 +12,7 @@
 
 #include "engines/parse/FormRecord.h"
 #include "engines/submit/FormSubmitter.h"
+#include "engines/submit/SubmitForm.h"
 #include "engines/db/SearchResult.h"
 #include "engines/db/StoredWeight.h"
 #include "foundation/core/LibString.h"
@@ -106,9 +107,13 @@ class CSearchEngine : public CFormSubmitter {
   // The form record, made empty when first asked for; null only when memory runs out. Until
   // then m_forms is null, which reads as an empty record.
   CFormRecord* Forms();
-  // Submission.
+  // Submission. Which request goes for this profile, every text of it the profile fills, and
+  // its fields; without a profile, for one that holds no member's password.
   int MarkSubmitted(bool submitted);
+  SubmitForm GetSubmitForm(const CNVList& profile) const;
+  CLibString GetSubmitText(const CNVList& profile) const;
   CLibString GetSubmitText() const;
+  int GetNeededSiteFields(CNVList& list, const CNVList& profile) const;
   int GetNeededSiteFields(CNVList& list) const;
   int FindMissingSiteFields(const CNVList& profile, CNVList& missing) const;
   CLibString GetSubmitImageCode(const CLibString& page);
@@ -116,6 +121,9 @@ class CSearchEngine : public CFormSubmitter {
   int CategoryDrillDown(const CLibString& address, CNVList& list, int32_t& addUrlFound,
                         const CNVList& profile);
   int ReadCategoryPage(const CLibString& page, CNVList& list, CLibString& request);
+  // The fields the directory's sign-in to its category pages needs that the profile gives no
+  // value; the sign-in does not go out while there are any.
+  int FindMissingSignInFields(const CNVList& profile, CNVList& missing) const;
 
   // Raises an engine event through the socket callback.
   void RaiseEvent(int code, uintptr_t data = 0) { Notify(code, data); }

@@ -299,9 +299,11 @@ int CSearchEngine::CategoryDrillDown(const CLibString& address, CNVList& list, i
   if (GetKeyInt(".categorydrilldown") != 1) return 0;
 
   // A directory that shows its categories to members only: sign in once per distinct sign-in
-  // request, and again next time when the answer did not say it worked.
+  // request, and again next time when the answer did not say it worked. A sign-in with a field
+  // left without a value would only be refused: it does not go out (the dialog says why).
   CLibString signIn = GetKey(".categorysignin");
-  if (signIn.GetLength() > 0) {
+  CNVList notGiven;
+  if (signIn.GetLength() > 0 && FindMissingSignInFields(profile, notGiven) == 0) {
     FillFormFields(this, profile, signIn, 1);
     CLibString url, method;
     SplitRequest(signIn, &url, &method);

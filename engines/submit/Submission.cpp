@@ -1,5 +1,5 @@
 // CSearchEngine: submitting the user's site to an engine or directory, by mail or through the
-// engine's add-URL forms, and the questions the run asks about an engine's submission fields.
+// engine's add-URL forms (which of them goes, and its fields, is SubmitForm.cpp's).
 #include <windows.h>
 
 #include <atomic>
@@ -92,19 +92,6 @@ CLibString NewImageFile(const CLibString& extension) {
   return CLibString(folder) + name;
 }
 
-// A name the profile does not hold is a field the form waits for when it is written as field keys
-// are (a letter, then letters, digits and "_"); other text between two "#" (a link's anchor,
-// words) is no placeholder, and the form never had it filled.
-bool IsFieldKey(const CLibString& name) {
-  const char* p = name.c_str();
-  if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z'))) return false;
-  for (; *p; ++p)
-    if (!((*p >= 'A' && *p <= 'Z') || (*p >= 'a' && *p <= 'z') || (*p >= '0' && *p <= '9') ||
-          *p == '_'))
-      return false;
-  return true;
-}
-
 // The fields as the project sheet names them; one outside its table by its key.
 CLibString FieldNames(const CNVList& fields) {
   CLibString names;
@@ -121,6 +108,42 @@ CLibString FieldNames(const CNVList& fields) {
   return names;
 }
 
+// Sends the site by mail to the address of a "mailto:" request. The server and the sender are
+// fields of the form: the check before it made sure both hold a value.
+bool SubmitByMail(CSearchEngine& engine, const SubmitForm& form, const CNVList& profile) {
+  CLibString recipient = form.request.Lower();
+  recipient.Replace("mailto:", "");
+  recipient.TrimLeft(' ').TrimRight(' ');
+  CLibString body = form.mailBody;
+  if (body.GetLength() > 0) {
+    CFormSubmitter::FillFormFields(&engine, profile, body, 0);
+  } else {
+    CLibString addresses = BlanksForLineEnds(profile.GetValue("URL_WITH_PREFIX"));
+    for (CLibString one = NextAddress(addresses); one.GetLength() > 0; one = NextAddress(addresses))
+      body += one + "\n";
+  }
+  CLibString subject = engine.GetKey(".submitmailtosubject");
+  if (subject.GetLength() == 0) subject = "New URL's";
+  // The mail goes straight to the mail server: the engine's proxy is an HTTP proxy.
+  CSockSmtpClient mail;
+  mail.SetFrom("<" + profile.GetValue("EMAIL") + ">");
+  mail.AddTo(recipient);
+  mail.SetSubject(subject);
+  mail.SetBody(body);
+  mail.SetTimeout(engine.m_timeout);
+  mail.Connect(MailServer(profile.GetValue("SMTP")));
+  const bool sent = mail.GetStatus() == 250;
+  engine.MarkSubmitted(sent);
+  if (sent) {
+    engine.m_responseText = LanguageString(IDS_SUBMIT_MAIL_SENT);
+  } else {
+    engine.m_responseText = LanguageString(IDS_SUBMIT_MAIL_FAILED);
+    engine.m_responseText += " (" + CLibString(mail.GetStatus()) + ") " + mail.GetStatusText();
+  }
+  engine.RaiseEvent(kEngineSubmitOutcome, sent ? 1 : 0);
+  return sent;
+}
+
 }  // namespace
 
 int CSearchEngine::MarkSubmitted(bool submitted) {
@@ -133,54 +156,6 @@ int CSearchEngine::MarkSubmitted(bool submitted) {
     if (m_firstSubmitDate == 0) m_firstSubmitDate = today;
   }
   return today;
-}
-
-CLibString CSearchEngine::GetSubmitText() const {
-  CLibString text = " " + GetKey(".submit");
-  for (int step = 2;; ++step) {
-    CLibString value = GetKey((".submit" + CLibString(step)).c_str());
-    if (value.GetLength() == 0) break;
-    text += " " + value;
-  }
-  if (text.Find("mailto:") > 0) {
-    CLibString body = GetKey(".submitmailtobody");
-    text += body.GetLength() > 0 ? body : CLibString(" #URL_WITH_PREFIX#");
-    text += " #SMTP# #EMAIL#";
-  }
-  return text;
-}
-
-int CSearchEngine::GetNeededSiteFields(CNVList& list) const {
-  CLibString text = GetSubmitText();
-  const char* p = text.c_str();
-  for (;;) {
-    const char* open = strchr(p, '#');
-    if (!open) break;
-    const char* close = strchr(open + 1, '#');
-    if (!close) break;
-    CLibString name = close > open + 1 ? CLibString(open + 1, close - 1) : CLibString();
-    if (name == "URL_WITHOUT_PREFIX") name = "URL_WITH_PREFIX";
-    if (name.GetLength() > 0 && name != "RAGNO_CAT_NUMBER") list.SetAt(name, name);
-    p = close + 1;
-  }
-  return static_cast<int>(list.GetCount());
-}
-
-// A field the profile holds empty and one it does not hold at all (an engine newer than the
-// document) are both sent empty: both are missing. What the interpreter fills itself never is.
-int CSearchEngine::FindMissingSiteFields(const CNVList& profile, CNVList& missing) const {
-  CNVList needed;
-  GetNeededSiteFields(needed);
-  int found = 0;
-  needed.ForEach([&](const CNVItem& item) {
-    const CLibString& key = item.m_name;
-    if (IsProgramPlaceholder(key)) return;
-    CLibString value;
-    if (profile.GetValue(key, value) ? value.GetLength() > 0 : !IsFieldKey(key)) return;
-    missing.SetAt(key, key);
-    ++found;
-  });
-  return found;
 }
 
 CLibString CSearchEngine::GetSubmitImageCode(const CLibString& page) {
@@ -262,14 +237,10 @@ CLibString CSearchEngine::GetSubmitImageCode(const CLibString& page) {
 }
 
 bool CSearchEngine::Submit(const CNVList& profile) {
-  CLibString request = GetKey(".submit");
-  CLibString okText[3] = {GetKey(".submitok"), GetKey(".submitok2"), GetKey(".submitok3")};
-  CLibString resubmit = GetKey(".resubmit");
-  bool quest = m_name == "QuestFinder" && profile.GetValue("QUESTFINDER_PASSWORD").GetLength() > 0;
-  if ((m_firstSubmitDate != 0 && resubmit.GetLength() > 0) || quest) {
-    request = resubmit;
-    okText[0] = GetKey(".resubmitok");
-  }
+  // The form is chosen once, in the one place the run's check of the fields also asks.
+  const SubmitForm form = GetSubmitForm(profile);
+  const CLibString& request = form.request;
+  CLibString okText[3] = {form.okText, GetKey(".submitok2"), GetKey(".submitok3")};
   CLibString method;
   SplitRequest(request, nullptr, &method);
   method.MakeLower();
@@ -297,7 +268,7 @@ bool CSearchEngine::Submit(const CNVList& profile) {
   // The run asks for these before it starts; whatever way a submission came here, a form or
   // mail with a field it needs left empty goes nowhere, and the engine's history is untouched.
   CNVList missing;
-  if (FindMissingSiteFields(profile, missing) > 0) {
+  if (FindFieldsWithoutValue(form.FilledText(), profile, missing) > 0) {
     m_responseText = LanguageString(IDS_SUBMIT_FIELDS_NOT_HELD);
     m_responseText.Replace("%s", FieldNames(missing));
     RaiseEvent(kEngineSubmitOutcome, 0);
@@ -308,48 +279,7 @@ bool CSearchEngine::Submit(const CNVList& profile) {
   // must not end the submission.
   m_stop = 0;
 
-  if (request.Lower().Find("mailto:") > 0) {
-    CLibString recipient = request.Lower();
-    recipient.Replace("mailto:", "");
-    recipient.TrimLeft(' ').TrimRight(' ');
-    m_responseText = CLibString();
-    CLibString smtp = profile.GetValue("SMTP");
-    CLibString email = profile.GetValue("EMAIL");
-    if (smtp.GetLength() == 0) m_responseText += LanguageString(IDS_SUBMIT_NO_SMTP);
-    if (email.GetLength() == 0) m_responseText += LanguageString(IDS_SUBMIT_NO_EMAIL);
-    bool sent = false;
-    if (smtp.GetLength() > 0 && email.GetLength() > 0) {
-      CLibString body = GetKey(".submitmailtobody");
-      if (body.GetLength() > 0) {
-        FillFormFields(this, profile, body, 0);
-      } else {
-        CLibString addresses = BlanksForLineEnds(profile.GetValue("URL_WITH_PREFIX"));
-        for (CLibString one = NextAddress(addresses); one.GetLength() > 0;
-             one = NextAddress(addresses))
-          body += one + "\n";
-      }
-      CLibString subject = GetKey(".submitmailtosubject");
-      if (subject.GetLength() == 0) subject = "New URL's";
-      // The mail goes straight to the mail server: the engine's proxy is an HTTP proxy.
-      CSockSmtpClient mail;
-      mail.SetFrom("<" + email + ">");
-      mail.AddTo(recipient);
-      mail.SetSubject(subject);
-      mail.SetBody(body);
-      mail.SetTimeout(m_timeout);
-      mail.Connect(MailServer(smtp));
-      sent = mail.GetStatus() == 250;
-      MarkSubmitted(sent);
-      if (sent) {
-        m_responseText += LanguageString(IDS_SUBMIT_MAIL_SENT);
-      } else {
-        m_responseText += LanguageString(IDS_SUBMIT_MAIL_FAILED);
-        m_responseText += " (" + CLibString(mail.GetStatus()) + ") " + mail.GetStatusText();
-      }
-    }
-    RaiseEvent(kEngineSubmitOutcome, sent ? 1 : 0);
-    return sent;
-  }
+  if (form.mail) return SubmitByMail(*this, form, profile);
 
   const bool drillDown = GetKey(".categorydrilldown") == "1";
   const bool multi = GetKeyInt(".multisubmit") != 0;
@@ -433,9 +363,9 @@ bool CSearchEngine::Submit(const CNVList& profile) {
     SendForm(page, url, how.c_str(), CLibString());
     if (m_debug) WritePageDump(m_name, ".3.MainSubmitPage.htm", page);
 
-    for (int step = 2; !IsAborted() && !IsStopped(); ++step) {
-      CLibString next = GetKey((".submit" + CLibString(step)).c_str());
-      if (next.GetLength() == 0) break;
+    for (size_t index = 0; index < form.steps.size() && !IsAborted() && !IsStopped(); ++index) {
+      const int step = static_cast<int>(index) + 2;
+      CLibString next = form.steps[index];
       next.Replace("#URL_WITH_PREFIX#", withPrefix);
       next.Replace("#URL_WITHOUT_PREFIX#", withoutPrefix);
       FillFormFields(this, profile, next, 1);

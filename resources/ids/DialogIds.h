@@ -63,3 +63,4 @@
 #define IDS_SUBMIT_FIELDS_EMPTY 22246  // %s: the empty fields, one per line
 #define IDS_FIELD_NOT_IN_PROJECT 22247  // %s: a field's key that no page of the project holds
 #define IDS_SUBMIT_FIELDS_NOT_HELD 22380  // %s: the fields without a value, by their names
+#define IDS_CATEGORY_SIGNIN_FIELDS 22470  // %s: the fields a directory's sign-in lacks, by their names

@@ -53,6 +53,7 @@
 // The category editor.
 #define IDD_MODIFY_CATEGORY 3109
 #define IDC_CATEGORY_TREE 1225
+#define IDC_CATEGORY_SIGNIN 22471  // why no category can be chosen: the sign-in's fields
 
 // The missing-fields dialog.
 #define IDD_MISSING_INFO 159

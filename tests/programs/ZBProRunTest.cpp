@@ -22,6 +22,7 @@
 #include "engines/sets/EngineSet.h"
 #include "engines/sets/RankMatcher.h"
 #include "engines/db/SearchEngine.h"
+#include "foundation/core/Date.h"
 #include "foundation/net/Socklet.h"
 #include "framework/app/AppIds.h"
 #include "framework/app/MessageBox.h"
@@ -30,6 +31,7 @@
 #include "tests/fakeengine/EngineFixtures.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
 #include "tests/programs/ProgramFiles.h"
+#include "tests/servers/SmtpTestServer.h"
 #include "tests/support/LongPath.h"
 #include "tests/support/ProcessDriver.h"
 #include "tests/support/TempFolder.h"
@@ -422,6 +424,88 @@ TEST_F(ZBProRunTest, AutoSubmissionLooksAtTheFieldsOfTheTermItSubmitsIn) {
     for (const zbtest::FakeSubmission& submission : fake_.Submissions())
       added += submission.engine == "alpha" && submission.step == "add";
     EXPECT_EQ(added, c.submitted ? 1 : 0);
+  }
+}
+
+// Whichever form a submission sends, an unattended run looks at that form's fields before it
+// starts: here the resubmission of a site that went in before, by a form or by mail to an
+// address written "MAILTO:" in capitals, whose server and sender are fields too. A field without a value keeps the
+// submission back: the log names it as the box of empty fields does, the run ends with 1, and
+// nothing went out. Held, the field goes out with its value.
+TEST_F(ZBProRunTest, AutoSubmissionWaitsForTheFieldsOfTheFormItSends) {
+  zbtest::SmtpTestServer smtp;
+  ASSERT_TRUE(smtp.Start());
+  zbtest::FakeScenario absent;
+  absent.rank = 0;
+  absent.totalResults = 8;
+  for (int i = 0; i < 8; ++i)
+    absent.lookalikes.push_back("http://www.unrelated" + std::to_string(i) + ".example/");
+  fake_.SetScenario(absent);
+  const std::string engines = zbtest::FixtureForPort("engines.src.dat", fake_.Port());
+  const std::string resubmit = "resubmit=http://127.0.0.1:" + std::to_string(fake_.Port()) +
+                               "/alpha/addurl?url=#URL_WITH_PREFIX#&email=#EMAIL#&update=1\n";
+  ASSERT_NE(engines.find(resubmit), std::string::npos);
+  const std::string server = "127.0.0.1:" + std::to_string(smtp.Port());
+  const std::string notHeld = "ALPHA_CODE (cannot be filled in on the project's properties)";
+  struct Case {
+    const char* what;
+    bool mail;         // Alpha Search takes the site again by mail to "MAILTO:", else by its form
+    const char* code;  // ALPHA_CODE, or null for none held
+    const char* smtp;  // the mail server, or null for the test's own
+    const char* named;  // in the log; null: submitted
+  };
+  const Case cases[] = {
+      {"the resubmission's field is held", false, "A1", nullptr, nullptr},
+      {"the resubmission's field is not held", false, nullptr, nullptr, notHeld.c_str()},
+      {"mail in capitals with its server", true, nullptr, nullptr, nullptr},
+      {"mail in capitals without its server", true, nullptr, "", "Mail server"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string asked = engines;
+    asked.replace(asked.find(resubmit), resubmit.size(),
+                  c.mail ? "resubmit=MAILTO:Add@Alpha.Example\n"
+                         : resubmit.substr(0, resubmit.size() - 1) + "&code=#ALPHA_CODE#\n");
+    Write(File("engines.dat"), asked);
+    fake_.ClearRecords();
+    const size_t mailsBefore = smtp.Messages().size();
+    std::string document = File("shop.zbp");
+    DeleteFileA(File("shop.log").c_str());
+    MakeDocument(document, {"blue widgets"}, {"Alpha Search"}, true, [&](CZubrinDoc& doc) {
+      doc.m_submitAuto = 1;
+      doc.m_profile.SetAt("URL_WITH_PREFIX", kSite);
+      doc.m_profile.SetAt("EMAIL", "owner@zb-testsite.com");
+      doc.m_profile.SetAt("SMTP", c.smtp ? c.smtp : server.c_str());
+      if (c.code) doc.m_profile.SetAt("ALPHA_CODE", c.code);
+      // Submitted long ago: the next submission is a resubmission, and it is due.
+      CSearchEngine* alpha = doc.m_currentSet->FindEngine("Alpha Search");
+      alpha->m_firstSubmitDate = alpha->m_lastSubmitDate = CDate::Today() - 400;
+    });
+    ProcessDriver program;
+    bool sawBox = false;
+    RunToEnd(program, "/auto /csv " + Quoted(document), sawBox);
+    EXPECT_FALSE(sawBox) << "an unattended run showed a box";
+    const std::string log = Read(File("shop.log"));
+    EXPECT_EQ(program.ExitCode(), c.named ? 1u : 0u) << log;
+    if (c.named)
+      EXPECT_NE(log.find(c.named), std::string::npos) << "the log does not name the field: " << log;
+    std::vector<std::string> codes;
+    for (const zbtest::FakeSubmission& submission : fake_.Submissions())
+      if (submission.engine == "alpha" && submission.step == "add")
+        codes.push_back(submission.fields.Get("code"));
+    // The program has ended: a mail it sent is in, and its session over.
+    if (!c.named && c.mail) EXPECT_TRUE(smtp.WaitForSessionsEnded(1));
+    const size_t mails = smtp.Messages().size() - mailsBefore;
+    if (c.named) {
+      EXPECT_TRUE(codes.empty());
+      EXPECT_EQ(mails, 0u);
+    } else if (c.mail) {
+      EXPECT_TRUE(codes.empty());
+      ASSERT_EQ(mails, 1u);
+      EXPECT_EQ(smtp.Messages().back().recipients, (std::vector<std::string>{"add@alpha.example"}));
+    } else {
+      EXPECT_EQ(codes, (std::vector<std::string>{c.code}));
+    }
   }
 }
 

@@ -19,6 +19,9 @@
 #include "app/settings/SearchProperties.h"
 #include "app/update/PendingUpdate.h"
 #include "engines/db/EngineServices.h"
+#include "engines/db/SearchEngine.h"
+#include "engines/sets/EngineSet.h"
+#include "foundation/core/Date.h"
 #include "framework/app/MessageBox.h"
 #include "resources/resource.h"
 #include "tests/support/RealInput.h"
@@ -197,7 +200,8 @@ TEST_F(MissingInfoKeysTest, ASubmissionStartsOnlyOnceEveryFieldHoldsAValue) {
 // which here ticks other engines than the current one. A field that the project's pages do not
 // hold (the document came from elsewhere) is named with the words that say it cannot be filled,
 // and so is one the document does not hold at all (an engine newer than the document asks for
-// it); the placeholders the program fills itself are never named.
+// it); the placeholders the program fills itself are never named. The fields are those of the
+// form that would go: an engine that took the site before asks for its resubmission's.
 class SubmittedTermFieldsTest : public MissingInfoKeysTest {
  protected:
   void SetUp() override {
@@ -205,9 +209,13 @@ class SubmittedTermFieldsTest : public MissingInfoKeysTest {
          "[Beta Seek]\nenabled=1\nsubmit=http://127.0.0.1:9/add?c=#COMPANY#&e=#EMAIL#\n\n"
          "[Delta Web]\nenabled=1\n\n"
          "[Omega]\nenabled=1\nsubmit=http://127.0.0.1:9/add?o=#OMEGA_CODE#&n=#OMEGA_NEW#"
-         "&q=#KEYWORDS#&i=#IMAGE_CODE#\n\n",
+         "&q=#KEYWORDS#&i=#IMAGE_CODE#\n\n"
+         "[Zeta]\nenabled=1\nsubmit=http://127.0.0.1:9/add?t=#TITLE#\n"
+         "resubmit=MAILTO:Add@Zeta.Example\nsubmitmailtobody=From #EMAIL#\n\n",
          {"pottery", "ceramics"});
     if (HasFatalFailure()) return;
+    // Zeta took the site before: it takes it again by mail, whose server is a field too.
+    Doc()->m_currentSet->FindEngine("Zeta")->m_firstSubmitDate = CDate::Today() - 30;
     // The current term ticks Alpha Search, the last one Beta Seek and Omega.
     CZubrinDoc* doc = Doc();
     CEngineSet* last = doc->m_manager.GetNextSet(doc->m_currentSet);
@@ -258,11 +266,14 @@ TEST_F(SubmittedTermFieldsTest, TheBoxNamesTheFieldsOfTheTermSubmitted) {
        menuItem('E'), {"Company", "E-mail address"}},
       {"Search, Submit to Selected Engines, a field outside the table", false, "Omega",
        menuItem('E'), {outside, notHeld}},
+      {"Search, Submit to Selected Engines, a resubmission by mail", false, "Zeta",
+       menuItem('E'), {"E-mail address", "Mail server"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.how);
     CZubrinDoc* doc = Doc();
-    for (const char* key : {"EMAIL", "TITLE", "COMPANY", "OMEGA_CODE"}) doc->m_profile.SetAt(key, "");
+    for (const char* key : {"EMAIL", "TITLE", "COMPANY", "OMEGA_CODE", "SMTP"})
+      doc->m_profile.SetAt(key, "");
     doc->m_submitAuto = c.submitAutomatically ? 1 : 0;
     doc->m_currentSet = doc->m_manager.GetFirstSet();
     if (c.fromLastTerm) doc->m_currentSet = doc->m_manager.GetNextSet(doc->m_currentSet);

@@ -223,9 +223,12 @@ void ShowModifyNV(const char* key, const char* kind, const char* value, unsigned
   dlg.DoModal();
 }
 
-void ShowModifyCategory() {
+// Without an e-mail address the directory cannot sign in, and the dialog says so.
+void ShowModifyCategory(bool signedIn) {
   CZubrinDoc* doc = SampleProject();
-  CModifyCategory dlg(doc, doc->m_profile);
+  CNVList profile = doc->m_profile;
+  if (!signedIn) profile.SetAt("EMAIL", "");
+  CModifyCategory dlg(doc, profile);
   dlg.m_strGroup = "Yahoo";
   dlg.m_strKey = "YAHOO_CATEGORY";
   dlg.m_strLabel = "Yahoo category";
@@ -284,7 +287,8 @@ const NamedWindow kWindows[] = {
     {"field-translate", [] { ShowModifyNV("SHORTDESC_FR", "MULTIEDIT", "Bikes and boards for rent.", 3241, 3236); }},
     {"field-yesno", [] { ShowModifyNV("ISTASMANIA", "YESNO", "1", 3369, 3370); }},
     {"field-pick", [] { ShowModifyNV("SITE_TYPE", "PICK", "", 3408, 3501); }},
-    {"field-category", ShowModifyCategory},
+    {"field-category", [] { ShowModifyCategory(true); }},
+    {"field-category-signin", [] { ShowModifyCategory(false); }},
     {"missing-info", ShowMissingInfo},
     {"help-viewer", ShowHelpViewer},
 };

@@ -2,6 +2,7 @@
 // directory "Yahoo" of the fake search engine with its sign-in, categories file and category pages.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -189,6 +190,41 @@ TEST_F(CategoryDrillDownTest, TheDirectorySignsInOnceAndWalksItsCategories) {
   profile.SetAt("EMAIL", "second@site.test");
   other.CategoryDrillDown(Cat("business/").c_str(), list, found, profile);
   EXPECT_EQ(SignIns(), 2);
+}
+
+// A sign-in that needs a field without a value (held empty, or not held at all) would only be
+// refused: it does not go out, and the directory names the field, so that the category dialog
+// can say why no category can be chosen. The top level still comes from the categories file.
+TEST_F(CategoryDrillDownTest, ASignInWithoutItsFieldsDoesNotGoOut) {
+  struct Case {
+    const char* what;
+    std::function<void(CNVList&)> change;
+    std::vector<std::string> missing;
+  };
+  const Case cases[] = {
+      {"the field holds a value", [](CNVList&) {}, {}},
+      {"the field is empty", [](CNVList& p) { p.SetAt("EMAIL", ""); }, {"EMAIL"}},
+      {"the field is not held", [](CNVList& p) { p.RemoveAll(); }, {"EMAIL"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ClearCategorySignIns();
+    fake.ClearRecords();
+    CNVList local = profile;
+    c.change(local);
+    CSearchEngine engine;
+    engine.m_name = "Yahoo";
+    CNVList missing;
+    EXPECT_EQ(engine.FindMissingSignInFields(local, missing), static_cast<int>(c.missing.size()));
+    std::vector<std::string> names;
+    missing.ForEach([&](const CNVItem& item) { names.push_back(item.m_name.c_str()); });
+    EXPECT_EQ(names, c.missing);
+    CNVList list;
+    int32_t found = 1;
+    EXPECT_EQ(engine.CategoryDrillDown(CLibString(), list, found, local), 4);
+    EXPECT_EQ(SignIns(), c.missing.empty() ? 1 : 0);
+    EXPECT_EQ(fake.RequestsTo("dir").empty(), !c.missing.empty());
+  }
 }
 
 TEST_F(CategoryDrillDownTest, ARefusedSignInIsTriedAgainAndShowsNoCategories) {

@@ -428,7 +428,7 @@ TEST_F(SubmissionTest, NoFormGoesOutWithAFieldWithoutValue) {
   struct Case {
     const char* what;
     const char* engine;
-    const char* submit;  // the engine's request, or null for the fixture's own
+    const char* submit;  // more of the engine's resubmission request, or null for the fixture's
     const char* field;   // emptied in the profile, or null
     const char* named;
   };
@@ -443,7 +443,9 @@ TEST_F(SubmissionTest, NoFormGoesOutWithAFieldWithoutValue) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CNVList saved = profile;
-    if (c.submit) EngineKeyList.SetAt("Alpha Search.submit", (form + c.submit).c_str());
+    // The site went in before (see the first submission date below): the resubmission goes.
+    if (c.submit)
+      EngineKeyList.SetAt("Alpha Search.resubmit", (form + "&update=1" + c.submit).c_str());
     if (c.field) profile.SetAt(c.field, "");
     fake.ClearRecords();
     CSearchEngine engine;
@@ -530,6 +532,122 @@ TEST_F(MailSubmissionTest, MissingServerOrAddressSendsNothing) {
     EXPECT_EQ(events.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{0}));
   }
   EXPECT_TRUE(smtp.Messages().empty());
+}
+
+// Every request a submission may send is looked at for its fields through the same choice of
+// form that sends it: the first form, the resubmission once the site went in, the form of the
+// one directory that takes members through its resubmission form, and mail to a "mailto:"
+// address written in small letters or in capitals (its server, sender and body are fields too).
+// Held, the field goes out with its value; missing (held empty, or not held at all), the check
+// names it and nothing at all goes out.
+TEST_F(MailSubmissionTest, EveryFormThatGoesIsCheckedForTheFieldsItSends) {
+  const std::string form = fake.Base() + "/alpha/addurl?url=#URL_WITH_PREFIX#&email=#EMAIL#";
+  using Keys = std::vector<std::pair<std::string, std::string>>;
+  const Keys quest = {{"QuestFinder.submit", form},
+                      {"QuestFinder.submitok", "Thank you for submitting"},
+                      {"QuestFinder.resubmit", form + "&update=1&code=#ALPHA_CODE#"},
+                      {"QuestFinder.resubmitok", "Your listing has been updated"}};
+  auto code = [&] {
+    auto adds = SubmissionsTo("alpha", "add");
+    return adds.empty() ? std::string() : std::string(adds[0].fields.Get("code"));
+  };
+  auto mailed = [&](std::function<std::string(const zbtest::SmtpMessage&)> part) {
+    return [this, part] {
+      auto messages = smtp.Messages();
+      return messages.empty() ? std::string() : part(messages.back());
+    };
+  };
+  auto server = mailed([&](const zbtest::SmtpMessage&) {
+    return std::string(profile.GetValue("SMTP").c_str());
+  });
+  auto sender = mailed([](const zbtest::SmtpMessage& m) { return m.from; });
+  auto body = mailed([](const zbtest::SmtpMessage& m) {
+    size_t at = m.data.find("Code: ");
+    return at == std::string::npos ? std::string("(no code line)") : m.data.substr(at + 6, 2);
+  });
+  struct Kind {
+    const char* what;
+    const char* engine;
+    Keys keys;
+    int32_t firstSubmitDate;
+    const char* field;
+    const char* value;          // when held
+    std::function<std::string()> seen;  // the field's value as the server got it; "" for nothing
+    const char* password = "";  // the directory's member password
+  };
+  const Kind kinds[] = {
+      {"the first form", "Alpha Search", {{"Alpha Search.submit", form + "&code=#ALPHA_CODE#"}},
+       0, "ALPHA_CODE", "A1", code},
+      {"the resubmission", "Alpha Search",
+       {{"Alpha Search.resubmit", form + "&update=1&code=#ALPHA_CODE#"}}, 5, "ALPHA_CODE", "A1",
+       code},
+      {"a member's form before the first submission", "QuestFinder", quest, 0, "ALPHA_CODE", "A1",
+       code, "secret"},
+      {"mail to \"mailto:\", its server", "Mail Direct", {}, 0, "SMTP", "(from the fixture)",
+       server},
+      {"mail to \"MAILTO:\", its server", "Plain Mail",
+       {{"Plain Mail.submit", "MAILTO:Sites@Plain.Example"}}, 0, "SMTP", "(from the fixture)",
+       server},
+      {"mail to \"MAILTO:\", its sender", "Plain Mail",
+       {{"Plain Mail.submit", "MAILTO:Sites@Plain.Example"}}, 0, "EMAIL", "me@plain.example",
+       sender},
+      {"mail to \"Mailto:\", a field of its body", "Plain Mail",
+       {{"Plain Mail.submit", "Mailto:Sites@Plain.Example"},
+        {"Plain Mail.submitmailtobody", "Code: #ALPHA_CODE#\n"}},
+       0, "ALPHA_CODE", "A1", body},
+  };
+  const CNVList fixture = profile;
+  for (const Kind& kind : kinds) {
+    for (bool held : {true, false}) {
+      SCOPED_TRACE(std::string(kind.what) + (held ? ", held" : ", missing"));
+      profile = fixture;
+      profile.SetAt("QUESTFINDER_PASSWORD", kind.password);
+      if (!held && std::string(kind.field) == "ALPHA_CODE") {
+        CNVList gone;
+        gone.SetAt(kind.field, "");
+        profile.Subtract(gone);  // not held at all
+      } else if (!held) {
+        profile.SetAt(kind.field, "");
+      } else if (kind.value[0] != '(') {
+        profile.SetAt(kind.field, kind.value);
+      }
+      const std::string value = profile.GetValue(kind.field).c_str();
+      CNVList saved;
+      for (const auto& [key, text] : kind.keys) {
+        saved.SetAt(key.c_str(), EngineKeyList.GetValue(key.c_str()));
+        EngineKeyList.SetAt(key.c_str(), text.c_str());
+      }
+      fake.ClearRecords();
+      const size_t mailsBefore = smtp.Messages().size();
+      const int sessionsBefore = smtp.SessionsEnded();
+      CSearchEngine engine;
+      Receiver events;
+      engine.m_name = kind.engine;
+      engine.m_timeout = nettest::kPatientSteps;
+      engine.m_firstSubmitDate = kind.firstSubmitDate;
+      events.Attach(engine);
+
+      CNVList missing;
+      engine.FindMissingSiteFields(profile, missing);
+      const bool submitted = engine.Submit(profile);
+      if (held) {
+        EXPECT_FALSE(missing.Contains(kind.field));
+        EXPECT_TRUE(submitted) << engine.m_responseText.c_str();
+        // The server files a mail as it accepts it: its session's end says it is in.
+        if (engine.GetSubmitForm(profile).mail)
+          EXPECT_TRUE(smtp.WaitForSessionsEnded(sessionsBefore + 1));
+        EXPECT_EQ(kind.seen(), value);
+      } else {
+        EXPECT_TRUE(missing.Contains(kind.field)) << "the check does not ask for the field";
+        EXPECT_FALSE(submitted);
+        EXPECT_NE(engine.m_responseText.Find("Nothing was submitted"), 0)
+            << engine.m_responseText.c_str();
+        EXPECT_TRUE(fake.Submissions().empty());
+        EXPECT_EQ(smtp.Messages().size(), mailsBefore) << "a mail went out";
+      }
+      saved.ForEach([](const CNVItem& item) { EngineKeyList.SetAt(item.m_name, item.m_value); });
+    }
+  }
 }
 
 }  // namespace

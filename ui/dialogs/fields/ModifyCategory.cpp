@@ -10,9 +10,12 @@
 #include "engines/db/SearchEngine.h"
 #include "framework/threads/CriticalSection.h"
 #include "framework/threads/WinThread.h"
+#include "app/services/AppServices.h"
+#include "framework/gdi/Rect.h"
 #include "framework/gdi/WaitCursor.h"
 #include "framework/wnd/MessageMap.h"
 #include "resources/resource.h"
+#include "ui/dialogs/fields/MissingInfo.h"
 #include "ui/sheets/project/ProjectShared.h"
 
 // Shared by the dialog and its workers (one category dialog at a time): the lock over the list
@@ -168,7 +171,34 @@ BOOL CModifyCategory::OnInitDialog() {
     });
   }
   GetDlgItem(IDOK)->EnableWindow(selectable != 0);
+  ShowSignInNeeds();
   return TRUE;
+}
+
+// A directory that shows its categories to members only cannot be walked while its sign-in lacks
+// a field: only the top level would show, and OK would stay grey for every category. The words
+// below the tree name the fields as the box of missing fields names them.
+void CModifyCategory::ShowSignInNeeds() {
+  CNVList missing;
+  if (!m_pEngine || m_pEngine->FindMissingSignInFields(m_profile, missing) == 0) return;
+  CString fields;
+  missing.ForEach([&](const CNVItem& item) {
+    if (!fields.IsEmpty()) fields += ", ";
+    fields += CMissingInfo::FieldText(item.m_name.c_str());
+  });
+  CString text;
+  text.Format(LoadResString(IDS_CATEGORY_SIGNIN_FIELDS), static_cast<LPCSTR>(fields));
+  CWnd* note = GetDlgItem(IDC_CATEGORY_SIGNIN);
+  note->SetWindowText(text);
+  // The tree gives up its lower part to the words.
+  CRect noteRect, treeRect;
+  note->GetWindowRect(&noteRect);
+  m_tree.GetWindowRect(&treeRect);
+  ScreenToClient(&noteRect);
+  ScreenToClient(&treeRect);
+  treeRect.bottom = noteRect.top - 4;
+  m_tree.MoveWindow(&treeRect);
+  note->ShowWindow(SW_SHOW);
 }
 
 void CModifyCategory::StartWorker(HTREEITEM item) {

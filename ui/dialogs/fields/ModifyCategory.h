@@ -73,6 +73,7 @@ class CModifyCategory : public CDialog {
   void OnSelectionChanged();
   void StartWorker(HTREEITEM item);
   void EnableOkFor(HTREEITEM item);
+  void ShowSignInNeeds();
   void FreeNodes(HTREEITEM first);
   void StopWorkers();
 

@@ -14,6 +14,9 @@
 
 #include "app/document/ZubrinDoc.h"
 #include "app/run/RunViews.h"
+#include "engines/query/PageCache.h"
+#include "engines/submit/CategoryReader.h"
+#include "foundation/net/SockHttpClient.h"
 #include "resources/resource.h"
 #include "tests/fakeengine/FakeTranslator.h"
 #include "ui/RunWindows.h"
@@ -338,6 +341,67 @@ TEST_F(CategoryTreeTest, ALevelIsFetchedOnceAndAgainAfterAFailure) {
             "Recreation & Sports[]");
   EXPECT_EQ(failedRequests, 1);
   EXPECT_EQ(RequestsFor("recreation/"), 2);
+}
+
+// A directory that shows its categories to members only, whose sign-in needs a field the project
+// gives no value, says so below the tree and names the field as the box of missing fields names
+// it; no sign-in goes out, and no category can be chosen. With the field held nothing is said.
+TEST_F(CategoryTreeTest, ASignInWithoutItsFieldNamesTheField) {
+  struct Case {
+    const char* what;
+    std::function<void(CNVList&)> change;
+    bool told;
+  };
+  const Case cases[] = {
+      {"the field holds a value", [](CNVList&) {}, false},
+      {"the field is empty", [](CNVList& p) { p.SetAt("EMAIL", ""); }, true},
+      {"the field is not held", [](CNVList& p) { p.RemoveAll(); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    // Nothing of the case before: no sign-in, no cookie, no category page kept.
+    ClearCategorySignIns();
+    CSockHttpClient::ClearCookieJar();
+    ClearPageCache();
+    fake.ClearRecords();
+    CNVList profile = doc->m_profile;
+    c.change(profile);
+    CModifyCategory dlg(doc.get(), profile);
+    dlg.m_strGroup = "Yahoo";
+    dlg.m_strKey = "YAHOO_CATEGORY";
+    std::string note, outline;
+    bool shown = false, okAtEnd = true, overlaps = true;
+    std::vector<Step> steps = {
+        OnDialog(IDC_CATEGORY_TREE,
+                 [&](HWND d) {
+                   note = Text(d, IDC_CATEGORY_SIGNIN);
+                   shown = Visible(d, IDC_CATEGORY_SIGNIN);
+                   RECT tree, words;
+                   ::GetWindowRect(TreeOf(d), &tree);
+                   ::GetWindowRect(::GetDlgItem(d, IDC_CATEGORY_SIGNIN), &words);
+                   overlaps = tree.bottom > words.top;
+                 }),
+        SelectWhenThere({"Arts"}), Settled()};
+    // Signed in, the directory offers adding a site one level down.
+    if (!c.told) steps.insert(steps.end(), {SelectWhenThere({"Arts", "Music"}), Settled()});
+    steps.push_back(OnDialog(IDC_CATEGORY_TREE, [&](HWND d) {
+      okAtEnd = Enabled(d, IDOK);
+      outline = TreeOutline(TreeOf(d));
+      Click(d, IDCANCEL);
+    }));
+    Drive([&] { return dlg.DoModal(); }, steps);
+    int signIns = 0;
+    for (const zbtest::FakeSubmission& s : fake.Submissions()) signIns += s.step == "signin";
+    EXPECT_EQ(signIns, c.told ? 0 : 1);
+    EXPECT_EQ(shown, c.told);
+    if (c.told) {
+      EXPECT_NE(note.find("E-mail address"), std::string::npos) << note;
+      EXPECT_FALSE(overlaps) << "the words stand on the tree";
+    }
+    EXPECT_EQ(okAtEnd, !c.told);
+    // Without the sign-in the directory shows no level below the top one.
+    if (c.told) EXPECT_EQ(outline.find("Arts[]"), 0u) << outline;
+  }
 }
 
 // Closing while the directory holds a request stops the worker before the dialog's data goes.
