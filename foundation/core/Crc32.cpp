@@ -5,9 +5,10 @@
 namespace {
 
 // entry[0] is the byte-at-a-time table; entry[k][n] is the CRC of byte n followed by k zero
-// bytes, so that eight bytes are folded in with eight independent lookups.
+// bytes, so that sixteen bytes are folded in with sixteen independent lookups.
+constexpr int kSlices = 16;
 struct CrcTables {
-  uint32_t entry[8][256];
+  uint32_t entry[kSlices][256];
   CrcTables() {
     for (uint32_t n = 0; n < 256; ++n) {
       uint32_t c = n;
@@ -15,7 +16,7 @@ struct CrcTables {
       entry[0][n] = c;
     }
     for (uint32_t n = 0; n < 256; ++n)
-      for (int k = 1; k < 8; ++k) entry[k][n] = entry[0][entry[k - 1][n] & 0xFF] ^ (entry[k - 1][n] >> 8);
+      for (int k = 1; k < kSlices; ++k) entry[k][n] = entry[0][entry[k - 1][n] & 0xFF] ^ (entry[k - 1][n] >> 8);
   }
 };
 
@@ -41,11 +42,12 @@ uint32_t CCrc32::Update(uint32_t crc, const void* data, long length) {
   if (length < 1 || !data) return crc;
   const auto& t = Tables().entry;
   const unsigned char* p = static_cast<const unsigned char*>(data);
-  for (; length >= 8; p += 8, length -= 8) {
-    const uint32_t low = Word(p) ^ crc;
-    const uint32_t high = Word(p + 4);
-    crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
-          t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^ t[0][high >> 24];
+  for (; length >= kSlices; p += kSlices, length -= kSlices) {
+    const uint32_t w0 = Word(p) ^ crc, w1 = Word(p + 4), w2 = Word(p + 8), w3 = Word(p + 12);
+    crc = t[15][w0 & 0xFF] ^ t[14][(w0 >> 8) & 0xFF] ^ t[13][(w0 >> 16) & 0xFF] ^ t[12][w0 >> 24] ^
+          t[11][w1 & 0xFF] ^ t[10][(w1 >> 8) & 0xFF] ^ t[9][(w1 >> 16) & 0xFF] ^ t[8][w1 >> 24] ^
+          t[7][w2 & 0xFF] ^ t[6][(w2 >> 8) & 0xFF] ^ t[5][(w2 >> 16) & 0xFF] ^ t[4][w2 >> 24] ^
+          t[3][w3 & 0xFF] ^ t[2][(w3 >> 8) & 0xFF] ^ t[1][(w3 >> 16) & 0xFF] ^ t[0][w3 >> 24];
   }
   for (; length > 0; ++p, --length) crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
   return crc;

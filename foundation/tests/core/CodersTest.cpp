@@ -32,7 +32,7 @@ TEST(Crc32, KnownVectors) {
   EXPECT_EQ(crc.Update(0x1234u, "x", 0), 0x1234u) << "a length below 1 changes nothing";
   uint32_t running = CCrc32::Update(0xFFFFFFFFu, "1234", 4);
   EXPECT_EQ(~CCrc32::Update(running, "56789", 5), 0xCBF43926u) << "feeding in pieces";
-  // Long enough for the eight-byte steps, with a tail of every length they leave.
+  // Long enough for the sixteen-byte steps, with a tail of every length they leave.
   const struct {
     const char* what;
     std::string bytes;
@@ -50,7 +50,7 @@ TEST(Crc32, KnownVectors) {
     EXPECT_EQ(CCrc32::Of(c.bytes.data(), static_cast<long>(c.bytes.size())), c.crc) << c.what;
 }
 
-// The eight-bytes-a-step loop gives the plain loop's values for every length, start address
+// The sixteen-bytes-a-step loop gives the plain loop's values for every length, start address
 // and way of feeding a buffer in pieces (a file is checked in the pieces it is written in).
 TEST(Crc32, AgreesWithTheBytewiseLoop) {
   std::mt19937 random(20261213);
