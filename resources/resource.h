@@ -245,6 +245,7 @@
 #include "ids/ProjectIds.h"
 #include "ids/ToolkitPopupsIds.h"
 #include "ids/DocSaveIds.h"
+#include "ids/DocFileIds.h"
 #include "ids/DocBoundsIds.h"
 #include "ids/FrameworkFileIds.h"
 #include "ids/EngineDatabaseIds.h"

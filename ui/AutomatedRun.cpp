@@ -21,6 +21,11 @@ const char kChangedSavedBeside[] =
 const char kChangedNotSaved[] =
     "%1 was changed by another program during the run, so it was left as that program saved it. "
     "The results of this run could not be saved beside it.";
+const char kUnwritableSavedBeside[] =
+    "%1 could not be written, so it was left as it is. The results of this run were saved to %2.";
+const char kUnwritableNotSaved[] =
+    "%1 could not be written, so it was left as it is. The results of this run could not be "
+    "saved beside it either.";
 const char kResultsName[] = "%1 (results of %2)";
 const char kResultsNameNumbered[] = "%1 (results of %2, %3)";
 
@@ -44,18 +49,25 @@ CString Today() {
   return CString(day);
 }
 
-// Another program wrote the document during the run: its file stays as that program left it,
-// and the run's results go to a file of their own beside it.
+// The run's document could not take its results: another program wrote it during the run, or
+// it could not be written at all (made read-only, a folder put in its place, held open). Its file
+// stays as it is, and the run's results go to a file of their own beside it, which the log names.
 void SaveBeside(CZubrinDoc& doc, const CString& path) {
+  const bool changed = doc.GetChangedFile() != CDocument::ChangedFile::kNotMet;
   const CString beside = FreeResultsPath(path, Today());
   if (!beside.IsEmpty() && doc.OnSaveDocument(beside)) {
-    CZubrinAppLog::Fail("%s", AfxFormatFileMessage(IDS_AUTO_DOC_CHANGED_SAVED_BESIDE,
-                                                   kChangedSavedBeside, path, beside)
-                                  .GetString());
+    const CString text =
+        changed ? AfxFormatFileMessage(IDS_AUTO_DOC_CHANGED_SAVED_BESIDE, kChangedSavedBeside,
+                                       path, beside)
+                : AfxFormatFileMessage(IDS_AUTO_DOC_UNWRITABLE_SAVED_BESIDE,
+                                       kUnwritableSavedBeside, path, beside);
+    CZubrinAppLog::Fail("%s", text.GetString());
   } else {
-    CZubrinAppLog::Fail("%s", AfxFormatFileMessage(IDS_AUTO_DOC_CHANGED_NOT_SAVED,
-                                                   kChangedNotSaved, path)
-                                  .GetString());
+    const CString text =
+        changed ? AfxFormatFileMessage(IDS_AUTO_DOC_CHANGED_NOT_SAVED, kChangedNotSaved, path)
+                : AfxFormatFileMessage(IDS_AUTO_DOC_UNWRITABLE_NOT_SAVED, kUnwritableNotSaved,
+                                       path);
+    CZubrinAppLog::Fail("%s", text.GetString());
   }
 }
 
@@ -64,7 +76,8 @@ void SaveDocument(CZubrinDoc& doc) {
   if (path.IsEmpty()) {
     CZubrinAppLog::Fail("The document was not saved: it has no file.");
   } else if (!doc.OnSaveDocument(path)) {
-    if (doc.GetChangedFile() != CDocument::ChangedFile::kNotMet)
+    // Whatever kept the file from taking a whole document, another name beside it may take it.
+    if (doc.GetChangedFile() != CDocument::ChangedFile::kNotMet || doc.WasTargetUnwritable())
       SaveBeside(doc, path);
     else
       CZubrinAppLog::Fail("The document %s could not be saved.", path.GetString());

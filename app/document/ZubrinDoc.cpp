@@ -332,7 +332,7 @@ BOOL CZubrinDoc::OnSaveDocument(LPCSTR lpszPathName) {
   // the document stays as it is, its changes and their mark included. A term still being typed
   // is taken (or refused) first, as its edit ending would.
   UpdateAllViews(nullptr, HINT_DOC_EDITS_END);
-  ForgetChangedFile();  // a refusal below is no changed file
+  ForgetSaveFailure();  // a refusal below is no changed or unwritable file
   if (RefuseSave(lpszPathName)) return FALSE;
   BOOL result = CDocument::OnSaveDocument(lpszPathName);
   UpdateAllViews(nullptr, HINT_DOC_SAVE);

@@ -6,15 +6,31 @@
 #include <cstdint>
 
 #include "framework/core/String.h"
+#include "framework/exceptions/ArchiveException.h"
 
 class CArchive;
+
+// A text whose characters hold a zero byte. The programs keep texts as C strings, so such a
+// text would be cut at the zero without a word, and a save would then write the cut text over
+// the whole one: it is refused as damage instead, naming where in the data the text begins.
+class CZeroInTextException : public CArchiveException {
+  DECLARE_DYNAMIC(CZeroInTextException)
+ public:
+  CZeroInTextException(LPCSTR lpszArchiveName, ULONGLONG position)
+      : CArchiveException(badIndex, lpszArchiveName), m_position(position) {}
+  ULONGLONG m_position;  // bytes of the archive's data before the text's first character
+
+ protected:
+  CString Describe() const override;
+};
 
 namespace archivetext {
 
 // The length of the next text. What the archive's own reading refuses (a wide text, a length
 // beyond any text the programs store) throws its exception here too.
 uint32_t ReadLength(CArchive& ar);
-// That many characters, read in pieces: a length that runs past the file ends at its end.
+// That many characters, read in pieces: a length that runs past the file ends at its end, and
+// a zero byte among them throws CZeroInTextException.
 void ReadChars(CArchive& ar, uint32_t length, CString& text);
 
 // Reads the next text when admit(length) agrees; false, with nothing of the text read past its

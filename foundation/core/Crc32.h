@@ -7,10 +7,14 @@
 
 class CCrc32 {
  public:
-  CCrc32();  // builds the shared table on first use
+  CCrc32();  // builds the shared tables on first use
   virtual ~CCrc32() = default;
 
-  // The running value after feeding length bytes; no inversion inside.
+  // The running value after feeding length bytes; no inversion inside. Sixteen bytes a step
+  // through sixteen tables: a document of hundreds of megabytes is checked on every open and
+  // save, and a byte a step would cost seconds of it.
   static uint32_t Update(uint32_t crc, const void* data, long length);
   static uint32_t Of(const void* data, long length) { return ~Update(0xFFFFFFFFu, data, length); }
+  // The plain loop, a table lookup per byte: the reference the fast one must agree with.
+  static uint32_t UpdateBytewise(uint32_t crc, const void* data, long length);
 };

@@ -48,11 +48,12 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
   SetModifiedFlag(TRUE);  // dirty while half read
   CFileStamp stamp;
   try {
+    pFile->BeginTally();
     CArchive loadArchive(pFile, CArchive::load | CArchive::bNoFlushOnDelete);
     Serialize(loadArchive);
     loadArchive.Close();
     // Taken while this program still holds the file against writers: what was read.
-    stamp = AfxTakeFileStamp(lpszPathName);
+    stamp = StampOfWholeFile(lpszPathName, *pFile);
     ReleaseFile(pFile, FALSE);
   } catch (const CUserException&) {
     // Already reported by Serialize.
@@ -73,6 +74,15 @@ BOOL CDocument::OnOpenDocument(LPCSTR lpszPathName) {
   SetPathName(lpszPathName);
   SetModifiedFlag(FALSE);
   return TRUE;
+}
+
+CFileStamp CDocument::StampOfWholeFile(LPCSTR lpszPathName, CFile& file) {
+  // The document need not have read to the end: the tally takes in the bytes after it, raw as
+  // they are on disk, whatever the file class makes of them for the archive.
+  BYTE rest[4096];
+  while (file.CFile::Read(rest, sizeof rest) > 0) {
+  }
+  return AfxFileStampOf(lpszPathName, file);
 }
 
 bool CDocument::MayReplace(LPCSTR lpszPathName) {
@@ -113,27 +123,33 @@ BOOL CDocument::OnSaveDocument(LPCSTR lpszPathName) {
   CString temporary;
   CFile* pFile = nullptr;
   ForgetChangedFile();
+  m_targetUnwritable = true;  // until the check of the file has passed
   CFileStamp written;
   try {
     AfxCheckSaveTarget(lpszPathName);
+    m_targetUnwritable = false;
     temporary = AfxTemporaryFileBeside(lpszPathName);
     CFileException fe;
     pFile = GetFile(temporary, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &fe);
     if (!pFile) throw fe;
+    pFile->BeginTally();
     {
       CArchive saveArchive(pFile, CArchive::store | CArchive::bNoFlushOnDelete);
       Serialize(saveArchive);
       saveArchive.Close();
     }
     pFile->Flush();
+    // Taken as the bytes were written: the temporary file is not read again.
+    written = AfxFileStampOf(temporary, *pFile);
     CFile* closing = pFile;
     pFile = nullptr;
     ReleaseFile(closing, FALSE);
-    written = AfxTakeFileStamp(temporary);
     // As late as can be: a change made while the document was written is seen too.
     if (!MayReplace(lpszPathName)) throw CUserException();  // answered; nothing is written
-    if (!MoveFileExA(temporary, lpszPathName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    if (!MoveFileExA(temporary, lpszPathName, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+      m_targetUnwritable = true;
       CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), lpszPathName);
+    }
   } catch (const CException& e) {
     if (pFile) ReleaseFile(pFile, TRUE);
     if (!temporary.IsEmpty()) DeleteFileA(temporary);

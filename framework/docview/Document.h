@@ -92,6 +92,15 @@ class CDocument : public CCmdTarget {
   virtual ChangedFile AskReplaceChangedFile(LPCSTR lpszPathName);
   ChangedFile GetChangedFile() const { return m_changedFile; }
   void ForgetChangedFile() { m_changedFile = ChangedFile::kNotMet; }
+  // The last OnSaveDocument failed at the file itself, not at writing the document: it could not
+  // be written (read-only, a folder in its place, held by another program) or not be replaced.
+  // The document was whole; another name may still take it.
+  bool WasTargetUnwritable() const { return m_targetUnwritable; }
+  // Forgets both reasons of a failed save, for a save that fails before reaching the file.
+  void ForgetSaveFailure() {
+    ForgetChangedFile();
+    m_targetUnwritable = false;
+  }
   virtual void DeleteContents() {}
 
   // A new file object opened on the path, or null (with the reason in pError).
@@ -120,6 +129,9 @@ class CDocument : public CCmdTarget {
   // False when the file is the one last read or written here and another program has changed it
   // since, and the user does not want it replaced.
   bool MayReplace(LPCSTR lpszPathName);
+  // What the file read from its start holds, once read to its end through the same object.
+  static CFileStamp StampOfWholeFile(LPCSTR lpszPathName, CFile& file);
   CFileStamp m_diskStamp;  // the file as this document last read or wrote it
   ChangedFile m_changedFile = ChangedFile::kNotMet;
+  bool m_targetUnwritable = false;
 };

@@ -1,41 +1,28 @@
 #include "framework/docview/FileStamp.h"
 
-#include <array>
 #include <vector>
 
+#include "foundation/core/Crc32.h"
 #include "framework/app/RecentFileList.h"
 
 namespace {
 
-const std::array<DWORD, 256>& CrcTable() {
-  static const std::array<DWORD, 256> table = [] {
-    std::array<DWORD, 256> t{};
-    for (DWORD n = 0; n < 256; ++n) {
-      DWORD c = n;
-      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-      t[n] = c;
-    }
-    return t;
-  }();
-  return table;
-}
-
 // Size and CRC of what the handle reads from its start to its end; false when a read fails.
 bool Measure(HANDLE file, CFileStamp& stamp) {
-  const auto& table = CrcTable();
-  std::vector<BYTE> buffer(1 << 16);
-  DWORD crc = 0xFFFFFFFFu;
+  // Large pieces: each read costs a call into the system, whatever its size.
+  std::vector<BYTE> buffer(1 << 20);
+  uint32_t crc = 0xFFFFFFFFu;
   ULONGLONG size = 0;
   for (;;) {
     DWORD got = 0;
     if (!ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr))
       return false;
     if (got == 0) break;
-    for (DWORD i = 0; i < got; ++i) crc = table[(crc ^ buffer[i]) & 0xFF] ^ (crc >> 8);
+    crc = CCrc32::Update(crc, buffer.data(), static_cast<long>(got));
     size += got;
   }
   stamp.m_size = size;
-  stamp.m_crc = crc ^ 0xFFFFFFFFu;
+  stamp.m_crc = ~crc;
   return true;
 }
 
@@ -67,4 +54,21 @@ CFileStamp AfxTakeFileStamp(LPCSTR lpszPathName) {
   stamp.m_bRead = Measure(file, stamp);
   CloseHandle(file);
   return stamp;
+}
+
+CFileStamp AfxFileStampOf(LPCSTR lpszPathName, ULONGLONG size, DWORD crc) {
+  CFileStamp stamp;
+  stamp.m_strPath = AfxFullPath(lpszPathName);
+  stamp.m_bExists = true;
+  stamp.m_bRead = true;
+  stamp.m_size = size;
+  stamp.m_crc = crc;
+  return stamp;
+}
+
+CFileStamp AfxFileStampOf(LPCSTR lpszPathName, CFile& file) {
+  ULONGLONG size = 0;
+  DWORD crc = 0;
+  if (!file.GetTally(size, crc)) return AfxTakeFileStamp(lpszPathName);
+  return AfxFileStampOf(lpszPathName, size, crc);
 }

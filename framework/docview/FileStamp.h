@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "framework/core/String.h"
+#include "framework/files/File.h"
 
 struct CFileStamp {
   CString m_strPath;       // full path of the file it was taken of; empty: nothing is known
@@ -23,3 +24,8 @@ struct CFileStamp {
 // Reads the file whole (shared, so another reader or writer is not disturbed); the path is
 // kept full.
 CFileStamp AfxTakeFileStamp(LPCSTR lpszPathName);
+
+// The stamp of a file whose bytes this program has just passed through whole: the tally the
+// file object kept (CFile::BeginTally) when it has one, else the file read once more.
+CFileStamp AfxFileStampOf(LPCSTR lpszPathName, CFile& file);
+CFileStamp AfxFileStampOf(LPCSTR lpszPathName, ULONGLONG size, DWORD crc);

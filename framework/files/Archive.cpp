@@ -48,6 +48,7 @@ BOOL CArchive::FillBuffer() {
   UINT n = m_pFile->Read(m_lpBufStart, m_nBufSize);
   m_lpBufCur = m_lpBufStart;
   m_lpBufMax = m_lpBufStart + n;
+  m_nLoaded += n;
   return n > 0;
 }
 

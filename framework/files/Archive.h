@@ -37,6 +37,10 @@ class CArchive {
   BOOL IsStoring() const { return (m_nMode & load) == 0; }
   CFile* GetFile() const { return m_pFile; }
 
+  // Loading: how many bytes of the archive's data were taken so far, the place a reader names
+  // when what it meets there is damage (the data, not the file: a file class may pack it).
+  ULONGLONG GetLoadPosition() const { return m_nLoaded - static_cast<ULONGLONG>(m_lpBufMax - m_lpBufCur); }
+
   // Raw bytes: Read returns how many were there (fewer only at the end of the file).
   UINT Read(void* lpBuf, UINT nMax);
   void Write(const void* lpBuf, UINT nMax);
@@ -105,6 +109,7 @@ class CArchive {
   bool m_bUserBuf;
   BYTE* m_lpBufCur;
   BYTE* m_lpBufMax;  // end of the valid bytes (loading) or of the buffer (storing)
+  ULONGLONG m_nLoaded = 0;  // bytes the buffer was filled with so far
   CString m_strFileName;
 
   // Classes and objects share one index space, counted from 1 (0 is the null reference).

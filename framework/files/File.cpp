@@ -1,5 +1,7 @@
 #include "framework/files/File.h"
 
+#include "foundation/core/Crc32.h"
+
 #include "framework/files/FilePath.h"
 
 IMPLEMENT_DYNAMIC(CFile, CObject)
@@ -108,8 +110,10 @@ UINT CFile::Read(void* lpBuf, UINT nCount) {
   if (!ReadFile(m_hFile, lpBuf, nCount, &read, nullptr)) {
     DWORD error = GetLastError();
     if (error == ERROR_HANDLE_EOF || error == ERROR_BROKEN_PIPE) return 0;
+    if (m_tally == TallyState::kOn) m_tally = TallyState::kEnded;
     CFileException::ThrowOsError(static_cast<LONG>(error), m_strFileName);
   }
+  Tally(lpBuf, read);
   return read;
 }
 
@@ -119,6 +123,7 @@ void CFile::Write(const void* lpBuf, UINT nCount) {
   if (!WriteFile(m_hFile, lpBuf, nCount, &written, nullptr)) {
     CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), m_strFileName);
   }
+  Tally(lpBuf, written);
   if (written != nCount) throw CFileException(CFileException::diskFull, -1, m_strFileName);
 }
 
@@ -129,6 +134,9 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom) {
   if (!SetFilePointerEx(m_hFile, distance, &position, nFrom)) {
     CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), m_strFileName);
   }
+  // Bytes skipped or passed twice are no longer what the tally says the file holds.
+  if (m_tally == TallyState::kOn && static_cast<ULONGLONG>(position.QuadPart) != m_tallySize)
+    m_tally = TallyState::kEnded;
   return static_cast<ULONGLONG>(position.QuadPart);
 }
 
@@ -150,6 +158,7 @@ ULONGLONG CFile::GetLength() const {
 }
 
 void CFile::SetLength(ULONGLONG dwNewLen) {
+  if (m_tally == TallyState::kOn) m_tally = TallyState::kEnded;
   Seek(static_cast<LONGLONG>(dwNewLen), begin);
   if (!SetEndOfFile(m_hFile)) {
     CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), m_strFileName);
@@ -225,4 +234,23 @@ void CFile::Remove(LPCSTR lpszFileName) {
   if (!DeleteFileA(lpszFileName)) {
     CFileException::ThrowOsError(static_cast<LONG>(GetLastError()), lpszFileName);
   }
+}
+
+void CFile::BeginTally() {
+  m_tallySize = 0;
+  m_tallyCrc = 0xFFFFFFFFu;
+  m_tally = GetPosition() == 0 ? TallyState::kOn : TallyState::kEnded;
+}
+
+bool CFile::GetTally(ULONGLONG& size, DWORD& crc) const {
+  if (m_tally != TallyState::kOn) return false;
+  size = m_tallySize;
+  crc = ~m_tallyCrc;
+  return true;
+}
+
+void CFile::Tally(const void* lpBuf, UINT nCount) {
+  if (m_tally != TallyState::kOn || nCount == 0) return;
+  m_tallyCrc = CCrc32::Update(m_tallyCrc, lpBuf, static_cast<long>(nCount));
+  m_tallySize += nCount;
 }

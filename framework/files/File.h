@@ -87,6 +87,13 @@ class CFile : public CObject {
   static void Rename(LPCSTR lpszOldName, LPCSTR lpszNewName);
   static void Remove(LPCSTR lpszFileName);
 
+  // From here on (the file at its start), the size and CRC-32 of the bytes read or written
+  // through this object are kept as they pass: what a file held is known without reading it
+  // once more. Only a file read or written straight through is tallied; a seek ends it.
+  void BeginTally();
+  // The tally of all bytes so far; false when none was begun or a seek ended it.
+  bool GetTally(ULONGLONG& size, DWORD& crc) const;
+
   operator HANDLE() const { return m_hFile; }  // NOLINT
 
   HANDLE m_hFile = INVALID_HANDLE_VALUE;
@@ -94,4 +101,11 @@ class CFile : public CObject {
  protected:
   BOOL m_bCloseOnDelete = FALSE;
   CString m_strFileName;
+
+ private:
+  void Tally(const void* lpBuf, UINT nCount);
+  enum class TallyState : BYTE { kOff, kOn, kEnded };
+  TallyState m_tally = TallyState::kOff;
+  ULONGLONG m_tallySize = 0;
+  DWORD m_tallyCrc = 0;  // running value, not inverted
 };

@@ -755,57 +755,90 @@ std::string ResultsBeside(const std::string& folder, const std::string& name) {
 }
 
 // Another program writes the document while an unattended run is under way (the fake engine
-// holds the run's first request until then). Saved over, the file keeps the other program's
-// bytes; the run writes its CSV, saves its results beside it under a name of their own, which
-// opens with the run's term, says so in the log and ends with 1. Removed, the run saves its
-// results in it anew and ends with 0: nobody's work is lost by that.
-TEST_F(ZBProRunTest, AutoKeepsADocumentAnotherProgramWroteDuringTheRun) {
+// holds the run's first request until then), or takes it from the run's reach: made read-only, a
+// folder put in its place. Every way the file cannot take the run's results ends alike: the file
+// stays as the other program left it, the run writes its CSV, saves its results beside it under a
+// name of their own, which opens with the run's term, says both names in the log and ends with
+// 1. Removed, the run saves its results in it anew and ends with 0: nobody's work is lost by that.
+TEST_F(ZBProRunTest, AutoSavesBesideADocumentItCannotWrite) {
   zbtest::FakeScenario found;
   found.rank = 3;
   fake_.SetScenario("alpha", found);
   MakeDocument(File("theirs.zbp"), {"red gadgets"}, {"Alpha Search"});
   const std::string theirs = Read(File("theirs.zbp"));
   const std::string document = File("shop.zbp");
+  const std::string changedLog = " was changed by another program during the run, so it was "
+                                 "left as that program saved it. The results of this run were "
+                                 "saved to ";
+  const std::string unwritableLog =
+      " could not be written, so it was left as it is. The results of this run were saved to ";
+  enum Meddling { kSavedOver, kRemoved, kReadOnly, kFolder };
   const struct {
     const char* why;
-    bool removed;
-  } cases[] = {{"saved over by another program", false}, {"removed", true}};
+    Meddling meddling;
+    const char* logged;  // the log's words before the name of the file beside; null: none
+  } cases[] = {{"saved over by another program", kSavedOver, changedLog.c_str()},
+               {"removed", kRemoved, nullptr},
+               {"made read-only", kReadOnly, unwritableLog.c_str()},
+               {"a folder put in its place", kFolder, unwritableLog.c_str()}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.why);
     for (const char* name : {"shop.log", "shop.csv"}) DeleteFileA(File(name).c_str());
     DeleteFileA(ResultsBeside(folder_, "shop").c_str());
     MakeDocument(document, {"blue widgets"}, {"Alpha Search"});
+    const std::string before = Read(document);
     fake_.Hold("alpha");
     ProcessDriver program;
     ASSERT_TRUE(program.Start(File("ZBPro.exe"), "/auto /csv " + Quoted(document)));
     ASSERT_TRUE(fake_.WaitUntilHeld(kRunTimeout)) << "the run never asked the engine";
-    if (c.removed)
-      ASSERT_TRUE(DeleteFileA(document.c_str()));
-    else
-      Write(document, theirs);
+    switch (c.meddling) {
+      case kSavedOver: Write(document, theirs); break;
+      case kRemoved: ASSERT_TRUE(DeleteFileA(document.c_str())); break;
+      case kReadOnly: ASSERT_TRUE(SetFileAttributesA(document.c_str(), FILE_ATTRIBUTE_READONLY)); break;
+      case kFolder:
+        ASSERT_TRUE(DeleteFileA(document.c_str()));
+        ASSERT_TRUE(CreateDirectoryA(document.c_str(), nullptr));
+        break;
+    }
     fake_.Release();
     ASSERT_TRUE(program.WaitForExit(kRunTimeout)) << "the program did not end";
     const std::string log = Read(File("shop.log"));
     EXPECT_FALSE(Read(File("shop.csv")).empty()) << "the run did not write its CSV file";
     const std::string beside = ResultsBeside(folder_, "shop");
-    const std::string results = c.removed ? document : beside;
-    if (c.removed) {
+    const std::string results = c.logged ? beside : document;
+    if (!c.logged) {
       EXPECT_EQ(program.ExitCode(), 0u) << log;
       EXPECT_EQ(beside, "");
     } else {
       EXPECT_EQ(program.ExitCode(), 1u);
-      EXPECT_TRUE(Read(document) == theirs) << "the other program's save was replaced";
       ASSERT_NE(beside, "") << "no results beside the document; the log:\n" << log;
-      EXPECT_NE(log.find(document + " was changed by another program during the run, so it was "
-                                    "left as that program saved it. The results of this run "
-                                    "were saved to " + beside + "."),
-                std::string::npos)
-          << log;
+      EXPECT_NE(log.find(document + c.logged + beside + "."), std::string::npos) << log;
+    }
+    switch (c.meddling) {
+      case kSavedOver:
+        EXPECT_TRUE(Read(document) == theirs) << "the other program's save was replaced";
+        break;
+      case kReadOnly:
+        EXPECT_TRUE(Read(document) == before) << "the read-only document was written";
+        EXPECT_TRUE(GetFileAttributesA(document.c_str()) & FILE_ATTRIBUTE_READONLY);
+        SetFileAttributesA(document.c_str(), FILE_ATTRIBUTE_NORMAL);
+        break;
+      case kFolder:
+        EXPECT_TRUE(GetFileAttributesA(document.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+        RemoveDirectoryA(document.c_str());
+        break;
+      default:
+        break;
     }
     auto opened = std::make_unique<CZubrinDoc>();
     ASSERT_TRUE(opened->OnOpenDocument(results.c_str())) << results;
     ASSERT_NE(opened->m_currentSet, nullptr);
     EXPECT_STREQ(opened->m_currentSet->GetName().GetString(), "blue widgets");
+    // The run's own results: the fake engine's rank, not the document it started from.
+    CSearchEngine* alpha = opened->m_currentSet->FindEngine("Alpha Search");
+    ASSERT_NE(alpha, nullptr);
+    EXPECT_EQ(GetEngineRank(*alpha, kSite), 3) << "the saved document holds no answer of the run";
+    DeleteFileA(beside.c_str());
   }
 }
 

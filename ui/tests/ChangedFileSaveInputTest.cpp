@@ -91,4 +91,56 @@ TEST_F(ChangedFileSaveTest, CtrlSOnAFileAnotherProgramChangedAsksWhatToDo) {
   }
 }
 
+// The file the window read taken from its reach meanwhile: made read-only, the window's Save
+// offers the Save As box (cancelled here); a folder put in its place, the box says that it is a
+// folder. Either way nothing is written over it, and the window keeps its changes to save later.
+TEST_F(ChangedFileSaveTest, CtrlSOnAFileThatCannotBeWrittenSaysSoAndKeepsTheChanges) {
+  const std::string document = folder_.File("site.zbp");
+  const struct {
+    const char* why;
+    bool folder;
+  } cases[] = {{"made read-only", false}, {"a folder in its place", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    Doc()->m_siteUrl = "http://www.zb-testsite.com/";
+    ASSERT_TRUE(Doc()->OnSaveDocument(document.c_str()));
+    const std::string before = apptest::ReadBytes(document);
+    Doc()->m_siteUrl = "http://www.window-edit.example/";
+    Doc()->SetModifiedFlag(TRUE);
+    if (c.folder) {
+      ASSERT_TRUE(DeleteFileA(document.c_str()));
+      ASSERT_TRUE(CreateDirectoryA(document.c_str(), nullptr));
+    } else {
+      ASSERT_TRUE(SetFileAttributesA(document.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+    g_boxes.clear();
+    g_answer = IDOK;
+    Activate();
+    {
+      std::vector<fwtest::FileBoxHand::Step> steps;
+      if (!c.folder) steps.push_back(fwtest::FileBoxHand::Cancel());
+      fwtest::FileBoxHand hand(steps);
+      zbtest::PressKey('S', false, true);
+      EXPECT_TRUE(Pump([&] { return hand.Done() && (!c.folder || !g_boxes.empty()); }, 30000))
+          << "the save did not end";
+      zbtest::PumpFor(50);
+    }
+    if (c.folder) {
+      ASSERT_EQ(g_boxes.size(), 1u);
+      EXPECT_EQ(g_boxes[0].rfind(document + " could not be saved: it is a folder.", 0), 0u)
+          << g_boxes[0];
+      EXPECT_TRUE(GetFileAttributesA(document.c_str()) & FILE_ATTRIBUTE_DIRECTORY);
+      RemoveDirectoryA(document.c_str());
+    } else {
+      EXPECT_TRUE(g_boxes.empty()) << g_boxes[0];
+      EXPECT_TRUE(apptest::ReadBytes(document) == before) << "the read-only file was written";
+      EXPECT_TRUE(GetFileAttributesA(document.c_str()) & FILE_ATTRIBUTE_READONLY);
+      SetFileAttributesA(document.c_str(), FILE_ATTRIBUTE_NORMAL);
+    }
+    EXPECT_TRUE(Doc()->IsModified()) << "the window's changes were dropped";
+    EXPECT_STREQ(Doc()->m_siteUrl.GetString(), "http://www.window-edit.example/");
+    EXPECT_EQ(std::string(Doc()->GetPathName().GetString()), document);
+  }
+}
+
 }  // namespace

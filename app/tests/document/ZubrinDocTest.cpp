@@ -438,6 +438,66 @@ TEST_F(ZubrinDocTest, DamagedFilesSayTheyAreDamaged) {
   }
 }
 
+// The programs keep every text of a document as a C string: a text another program wrote with
+// a zero byte in it would open cut at the zero, and the next save would write the cut text over
+// the whole. Wherever the text is (the document's own fields, the profile, the term shown first,
+// a term left waiting, an engine's record), the open refuses the file, names it and the place
+// where the text starts, and leaves the file and the open document as they were.
+TEST_F(ZubrinDocTest, ATextWithAZeroByteIsRefusedAtItsPlace) {
+  CZubrinDoc made;
+  ASSERT_TRUE(made.OnNewDocument());
+  made.m_siteUrl = "http://www.site.com/";
+  made.m_emailSubject = "MARK subject";
+  made.m_profile.SetAt("COMPANY", "MARK company");
+  made.m_currentSet->m_name = "MARK first term";
+  CEngineSet* waiting = new CEngineSet(&made.m_database, 1, "MARK waiting term");
+  waiting->FindEngine("Beta")->m_responseText = "MARK answer page";
+  made.m_manager.AddSet(waiting);
+  // Written without the block codec (as a buffer that does not shrink is stored), so that the
+  // bytes of the texts can be found and changed in place.
+  const std::string plain = folder_.File("plain.zbp");
+  {
+    CFile out(plain.c_str(), CFile::modeCreate | CFile::modeWrite);
+    CArchive ar(&out, CArchive::store);
+    made.Serialize(ar);
+    ar.Close();
+  }
+  const std::string bytes = ReadBytes(plain);
+  {
+    CZubrinDoc whole;
+    ASSERT_TRUE(whole.OnOpenDocument(plain.c_str())) << "the file as written opens";
+    ASSERT_TRUE(g_boxes.empty()) << g_boxes[0];
+  }
+  const char* texts[] = {"MARK subject", "MARK company", "MARK first term", "MARK waiting term",
+                         "MARK answer page"};
+  const std::string path = folder_.File("zero.zbp");
+  char full[MAX_PATH * 2] = {};
+  GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+  CZubrinDoc doc;
+  ASSERT_TRUE(doc.OnNewDocument());
+  for (const char* text : texts) {
+    for (size_t zeroAt : {size_t{0}, size_t{4}, strlen(text) - 1}) {
+      SCOPED_TRACE(std::string(text) + ", zero at " + std::to_string(zeroAt));
+      const size_t start = bytes.find(text);
+      ASSERT_NE(start, std::string::npos);
+      std::string damaged = bytes;
+      damaged[start + zeroAt] = '\0';
+      WriteBytes(path, damaged);
+      g_boxes.clear();
+      EXPECT_FALSE(doc.OnOpenDocument(path.c_str()));
+      CString expected;
+      expected.LoadString(IDP_DOC_ZERO_IN_TEXT);
+      expected.Replace("%2", std::to_string(start).c_str());
+      expected.Replace("%1", full);
+      ASSERT_EQ(g_boxes.size(), 1u);
+      EXPECT_EQ(g_boxes[0], expected.GetString());
+      EXPECT_TRUE(ReadBytes(path) == damaged) << "the refused file was written";
+      EXPECT_TRUE(doc.GetPathName().IsEmpty());
+      EXPECT_EQ(doc.m_emailSubject, CString("Your web site Summary Report"));
+    }
+  }
+}
+
 TEST_F(ZubrinDocTest, AFailedSaveLeavesTheOldFile) {
   std::string path = folder_.File("keep.zbp");
   CZubrinDoc doc;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <random>
 #include <string>
@@ -31,6 +32,46 @@ TEST(Crc32, KnownVectors) {
   EXPECT_EQ(crc.Update(0x1234u, "x", 0), 0x1234u) << "a length below 1 changes nothing";
   uint32_t running = CCrc32::Update(0xFFFFFFFFu, "1234", 4);
   EXPECT_EQ(~CCrc32::Update(running, "56789", 5), 0xCBF43926u) << "feeding in pieces";
+  // Long enough for the sixteen-byte steps, with a tail of every length they leave.
+  const struct {
+    const char* what;
+    std::string bytes;
+    uint32_t crc;
+  } longer[] = {
+      {"a MiB of zero bytes", std::string(1 << 20, '\0'), 0xA738EA1Cu},
+      {"every byte value, four times", [] {
+         std::string s;
+         for (int i = 0; i < 1024; ++i) s += static_cast<char>(i & 0xFF);
+         return s;
+       }(), 0xB70B4C26u},
+      {"17 bytes 0xFF", std::string(17, '\xFF'), 0x025D4ABCu},
+  };
+  for (const auto& c : longer)
+    EXPECT_EQ(CCrc32::Of(c.bytes.data(), static_cast<long>(c.bytes.size())), c.crc) << c.what;
+}
+
+// The sixteen-bytes-a-step loop gives the plain loop's values for every length, start address
+// and way of feeding a buffer in pieces (a file is checked in the pieces it is written in).
+TEST(Crc32, AgreesWithTheBytewiseLoop) {
+  std::mt19937 random(20261213);
+  std::string data(4096 + 16, '\0');
+  for (char& c : data) c = static_cast<char>(random());
+  for (int round = 0; round < 2000; ++round) {
+    const size_t offset = random() % 16;  // any alignment of the start
+    const long length = round < 64 ? round : static_cast<long>(random() % 4096);
+    const char* start = data.data() + offset;
+    const uint32_t seed = round % 2 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
+    const uint32_t expected = CCrc32::UpdateBytewise(seed, start, length);
+    ASSERT_EQ(CCrc32::Update(seed, start, length), expected)
+        << "length " << length << ", offset " << offset;
+    uint32_t pieces = seed;
+    for (long done = 0; done < length;) {
+      const long piece = std::min<long>(length - done, 1 + random() % 37);
+      pieces = CCrc32::Update(pieces, start + done, piece);
+      done += piece;
+    }
+    ASSERT_EQ(pieces, expected) << "in pieces: length " << length << ", offset " << offset;
+  }
 }
 
 TEST(UrlCoder, Encoding) {

@@ -440,18 +440,24 @@ TEST_F(DocumentPathsTest, EverySaveAsksBeforeReplacingAFileAnotherProgramChanged
               {"the save on closing", kOnClosing},
               {"a save nobody answers", kUnanswered}};
   enum Disk { kUnchanged, kChanged, kRemoved };
+  // What another program writes: a change of the length, one of the same length (only the
+  // CRC tells it), or the same bytes again (a new time, nothing of anyone's to lose).
   const struct {
     const char* name;
     Disk disk;
+    const char* theirs;     // what the other program writes, if anything
     int answer;             // to the box about the changed file
     const char* left;       // what the document's file holds afterwards
     bool savedElsewhere;    // the document went to the other name
   } states[] = {
-      {"unchanged", kUnchanged, 0, "mine", false},
-      {"removed", kRemoved, 0, "mine", false},
-      {"changed, Yes: replace", kChanged, IDYES, "mine", false},
-      {"changed, No: another name", kChanged, IDNO, "theirs", true},
-      {"changed, Cancel", kChanged, IDCANCEL, "theirs", false},
+      {"unchanged", kUnchanged, nullptr, 0, "mine", false},
+      {"the same bytes written again", kUnchanged, "read", 0, "mine", false},
+      {"removed", kRemoved, nullptr, 0, "mine", false},
+      {"changed, Yes: replace", kChanged, "theirs", IDYES, "mine", false},
+      {"changed, No: another name", kChanged, "theirs", IDNO, "theirs", true},
+      {"changed, Cancel", kChanged, "theirs", IDCANCEL, "theirs", false},
+      {"changed to the same length, Cancel", kChanged, "rEAd", IDCANCEL, "rEAd", false},
+      {"changed to the same length, No: another name", kChanged, "READ", IDNO, "READ", true},
   };
   AfxSetMessageBoxHandler(AnswerChangedFile);
   for (const auto& way : ways) {
@@ -466,7 +472,7 @@ TEST_F(DocumentPathsTest, EverySaveAsksBeforeReplacingAFileAnotherProgramChanged
       ASSERT_EQ(Doc()->m_text, "read");
       Doc()->m_text = "mine";
       Doc()->SetModifiedFlag(TRUE);
-      if (state.disk == kChanged) WriteFile(document, DocumentBytes("theirs"));
+      if (state.theirs) WriteFile(document, DocumentBytes(state.theirs));
       if (state.disk == kRemoved) DeleteFileA(document.c_str());
       g_changedAnswer = way.way == kUnanswered ? 0 : state.answer;
       g_boxes.clear();

@@ -2,8 +2,10 @@
 // writing, seeking, status, and the exceptions of failures.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
+#include "foundation/core/Crc32.h"
 #include "framework/files/FilePath.h"
 #include "framework/files/StdioFile.h"
 #include "tests/support/LongPath.h"
@@ -64,6 +66,54 @@ TEST_F(FileTest, WriteSeekReadAndLength) {
   file.Close();
   EXPECT_EQ(file.m_hFile, CFile::hFileNull);
   EXPECT_EQ(Contents("a.bin"), "Jello");
+}
+
+// The tally of a file passed straight through is the size and CRC-32 of its bytes, however they
+// were cut into reads and writes; any seek that moves off the tallied end, and a change of the
+// length, leave no tally rather than a wrong one (a wrong one would let a save replace a file
+// another program changed, or ask about one nobody touched).
+TEST_F(FileTest, ATallyIsTheCrcOfTheWholeFileOrNone) {
+  std::string bytes;
+  for (int i = 0; i < 100000; ++i) bytes += static_cast<char>(i * 7 + i / 256);
+  const DWORD crc = CCrc32::Of(bytes.data(), static_cast<long>(bytes.size()));
+  ULONGLONG size = 0;
+  DWORD tallied = 0;
+  {
+    CFile file(Path("t.bin"), CFile::modeCreate | CFile::modeWrite);
+    EXPECT_FALSE(file.GetTally(size, tallied)) << "none was begun";
+    file.BeginTally();
+    for (size_t done = 0, piece = 1; done < bytes.size(); done += piece, piece = piece * 3 % 4099 + 1)
+      file.Write(bytes.data() + done, static_cast<UINT>(std::min(piece, bytes.size() - done)));
+    ASSERT_TRUE(file.GetTally(size, tallied));
+    EXPECT_EQ(size, bytes.size());
+    EXPECT_EQ(tallied, crc);
+  }
+  const struct {
+    const char* how;
+    int seekTo;  // -1: none; else a seek to there after the first 1000 bytes
+    bool tallied;
+  } reads[] = {{"straight through", -1, true},
+               {"a seek to where it stands", 1000, true},
+               {"a seek back", 10, false},
+               {"a seek ahead", 5000, false}};
+  for (const auto& r : reads) {
+    SCOPED_TRACE(r.how);
+    CFile file(Path("t.bin"), CFile::modeRead);
+    file.BeginTally();
+    std::string back(bytes.size(), '\0');
+    UINT got = file.Read(back.data(), 1000);
+    if (r.seekTo >= 0) got = static_cast<UINT>(file.Seek(r.seekTo, CFile::begin));
+    while (UINT n = file.Read(back.data() + got, 777)) got += n;
+    EXPECT_EQ(file.GetTally(size, tallied), r.tallied);
+    if (r.tallied) {
+      EXPECT_EQ(size, bytes.size());
+      EXPECT_EQ(tallied, crc);
+    }
+  }
+  CFile file(Path("t.bin"), CFile::modeReadWrite);
+  file.BeginTally();
+  file.SetLength(3);
+  EXPECT_FALSE(file.GetTally(size, tallied)) << "a new length";
 }
 
 TEST_F(FileTest, CreateTruncatesUnlessNoTruncate) {
