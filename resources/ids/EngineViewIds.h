@@ -70,6 +70,12 @@
 // pages read and that the query ended early for the reason.
 #define IDS_ENGINE_QUERY_FAILED 22300      // (reason)
 #define IDS_ENGINE_QUERY_ENDED_EARLY 22301  // (counts, reason)
+// A query that ended early without the site in the pages read found nothing out: not checked
+// this time, as one without a result page. Then what the engine holds: its results from before,
+// or (the document full) not even those.
+#define IDS_ENGINE_ENDED_EARLY_NOT_FOUND 22440  // (reason)
+#define IDS_ENGINE_EARLIER_KEPT 22441
+#define IDS_ENGINE_EARLIER_NOT_KEPT 22442
 
 // Texts of the one-engine commands (menu items follow the selected engine)
 #define IDS_ENGINE_NO_SELECTION 224     // home page command without a selected engine
