@@ -212,6 +212,10 @@
 // An engine whose query in the last run failed: not checked this time, or ended early
 #define IDS_REPORT_NOT_CHECKED_NOW 22320  // (%s: why) in place of a rank
 #define IDS_REPORT_ENDED_EARLY 22321      // (%s: why) beside the results of the pages read
+// In place of a rank: the check ended early before the site was found (%s: why).
+#define IDS_REPORT_ENDED_EARLY_NOT_CHECKED 22450
+// Under a statistics row: how many engines were not checked this time (%d).
+#define IDS_REPORT_NOT_CHECKED_COUNT 22451
 #define IDS_REPORT_NOT_FOUND_READ 22322   // in place of "Not found" when the query ended early
 #define IDS_DETAIL_EARLIER_RESULTS 22323  // Detail report: the results shown are kept from before
 #define IDS_DETAIL_PAGES_READ 22324       // Detail report: the results shown are the pages read

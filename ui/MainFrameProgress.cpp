@@ -122,8 +122,25 @@ void CMainFrame::EndProgress() {
     frame->PostMessage(WM_SETMESSAGESTRING, AFX_IDS_IDLEMESSAGE);
 }
 
+namespace {
+
+// The end-of-run words in the order they are told: the engines not checked in full, the terms
+// passed by, the update server's silence.
+CString JoinRunWords(const std::initializer_list<CString>& parts) {
+  CString text;
+  for (const CString& part : parts) {
+    if (part.IsEmpty()) continue;
+    if (!text.IsEmpty()) text += "  ";
+    text += part;
+  }
+  return text;
+}
+
+}  // namespace
+
 // The end-of-run words shown last carry the ones before them, which the status bar would
-// otherwise lose: the engines not reached, the terms passed by, then the update server's silence.
+// otherwise lose. Where the whole does not fit the message pane, the short forms take the place
+// of the long ones: the count of the engines is short already, and their rows say the rest.
 void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
   CTkFrameWnd::GetMessageString(nID, rMessage);
   const bool unanswered = nID == IDS_RUN_UPDATE_NOT_ANSWERED;
@@ -131,20 +148,26 @@ void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
       nID == IDS_RUN_ENGINES_NOT_REACHED || unanswered ? CZubrinDoc::GetDocument() : nullptr;
   if (!doc) return;
   CRunControl& run = doc->GetRunControl();
-  CString text;
-  const int notReached = run.EnginesNotReached();
-  if (!unanswered || notReached > 0)
-    text.Format((unanswered ? LoadResString(IDS_RUN_ENGINES_NOT_REACHED) : rMessage).GetString(),
-                notReached);
-  if (run.PassedNamelessTerms()) {
-    if (!text.IsEmpty()) text += "  ";
-    text += LoadResString(IDS_RUN_NAMELESS_TERMS);
-  }
-  if (unanswered) {
-    if (!text.IsEmpty()) text += "  ";
-    text += rMessage;
-  }
-  rMessage = text;
+  CString failed;
+  const int failedEngines = run.EnginesFailed();
+  if (failedEngines > 0)
+    failed.Format(LoadResString(IDS_RUN_ENGINES_NOT_REACHED).GetString(), failedEngines);
+  const bool nameless = run.PassedNamelessTerms();
+  const CString update = unanswered ? rMessage : CString();
+  rMessage =
+      JoinRunWords({failed, nameless ? LoadResString(IDS_RUN_NAMELESS_TERMS) : CString(), update});
+  if (FitsMessagePane(rMessage)) return;
+  rMessage = JoinRunWords({failed, nameless ? LoadResString(IDS_RUN_NAMELESS_SHORT) : CString(),
+                           unanswered ? LoadResString(IDS_RUN_UPDATE_SHORT) : CString()});
+}
+
+bool CMainFrame::FitsMessagePane(const CString& text) const {
+  CStatusBar& bar = const_cast<CTkStatusBar&>(m_wndStatusBar);
+  if (!bar.m_hWnd) return true;
+  CRect pane;
+  bar.GetItemRect(0, &pane);
+  // The control keeps a few pixels of the pane for its border on either side.
+  return TextWidth(bar, text) + 8 <= pane.Width();
 }
 
 void CMainFrame::SetPaneText(UINT nID) {

@@ -170,23 +170,46 @@ void CMainRunViews::TellNamelessTermsPassed() {
 
 // A failure, unlike the terms passed by: an unattended run logs a line for each engine, which
 // makes its exit code 1; the window's rows say why for each engine, and the status bar counts
-// the engines that could not be reached (the frame formats the count when it shows the text).
+// the engines (the frame formats the count when it shows the text).
 void CMainRunViews::TellQueriesFailed(const std::vector<FailedEngine>& failed) {
   if (Automated()) {
-    for (const FailedEngine& engine : failed) {
-      const bool early = engine.notChecked == 0;
-      CString text = LoadResString(early ? IDS_RUN_ENGINE_ENDED_EARLY : IDS_RUN_ENGINE_QUERY_FAILED);
-      CString terms;
-      terms.Format("%d", early ? engine.endedEarly : engine.notChecked);
-      text.Replace("%1", engine.name);
-      text.Replace("%2", terms);
-      text.Replace("%3", engine.reason);
-      CZubrinAppLog::Fail("%s", text.GetString());
-    }
+    for (const FailedEngine& engine : failed)
+      CZubrinAppLog::Fail("%s", FailedEngineLine(engine).GetString());
   }
-  const bool unreached = std::any_of(failed.begin(), failed.end(),
-                                     [](const FailedEngine& engine) { return engine.notChecked > 0; });
-  if (m_main && unreached) PostMessageA(m_main, WM_SETMESSAGESTRING, IDS_RUN_ENGINES_NOT_REACHED, 0);
+  if (m_main && !failed.empty())
+    PostMessageA(m_main, WM_SETMESSAGESTRING, IDS_RUN_ENGINES_NOT_REACHED, 0);
+}
+
+namespace {
+
+CString Filled(UINT id, const CString& engine, int terms, const CString& reason) {
+  CString text = LoadResString(id);
+  CString number;
+  number.Format("%d", terms);
+  text.Replace("%1", engine);
+  text.Replace("%2", number);
+  text.Replace("%3", reason);
+  return text;
+}
+
+}  // namespace
+
+// Both kinds of failure, each with its own words, and what became of the results from before:
+// said only where the engine had some.
+CString CMainRunViews::FailedEngineLine(const FailedEngine& engine) {
+  CString line;
+  if (engine.notChecked > 0)
+    line = Filled(IDS_RUN_ENGINE_QUERY_FAILED, engine.name, engine.notChecked, engine.reason);
+  if (engine.endedEarly > 0) {
+    line += line.IsEmpty() ? Filled(IDS_RUN_ENGINE_ENDED_EARLY, engine.name, engine.endedEarly,
+                                    engine.earlyReason)
+                           : Filled(IDS_RUN_ENGINE_ALSO_ENDED_EARLY, engine.name, engine.endedEarly,
+                                    engine.earlyReason);
+  }
+  if (engine.kept > 0) line += Filled(IDS_RUN_ENGINE_KEPT, engine.name, engine.kept, CString());
+  if (engine.notKept > 0)
+    line += Filled(IDS_RUN_ENGINE_NOT_KEPT, engine.name, engine.notKept, CString());
+  return line;
 }
 
 // A failure of the update server, not of the run: the status bar says it after the run's own

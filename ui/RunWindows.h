@@ -33,6 +33,9 @@ class CMainRunViews : public IRunViews {
   bool AskSaveModified() override;
   void ReportUpdateStartFailure(const char* text) override;
 
+  // The /auto log line of an engine whose queries failed.
+  static CString FailedEngineLine(const FailedEngine& engine);
+
   // The main window, recorded on the user-interface thread when the windows are connected.
   void SetMainWindow(HWND window) { m_main = window; }
 

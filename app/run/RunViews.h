@@ -17,12 +17,16 @@ enum class RunFailure {
   OutOfMemory,          // the machine had no memory left: the run (or an engine) ended early
 };
 
-// An engine whose queries in a run got no whole answer, and why (the words of its last failure).
+// An engine whose queries in a run got no whole answer, and why (the words of its last failure
+// of each kind). Counts are of search terms.
 struct FailedEngine {
   CString name;
-  int notChecked = 0;  // search terms it gave no result page for: its results from before stay
-  int endedEarly = 0;  // search terms whose query ended early: the pages read give the results
-  CString reason;
+  int notChecked = 0;  // terms it gave no result page for
+  int endedEarly = 0;  // terms whose query failed after some result pages
+  int kept = 0;        // terms whose results from before came back, for either kind
+  int notKept = 0;     // terms whose results from before could not come back: the document was full
+  CString reason;      // of the last term without a result page
+  CString earlyReason;  // of the last term that ended early
 };
 
 class IRunViews : public IUpdateViews {

@@ -13,6 +13,7 @@
 #include "engines/db/SearchEngine.h"
 #include "engines/sets/EngineManager.h"
 #include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
 
 using runflags::Write;
 
@@ -213,25 +214,21 @@ void CRunControl::SettleReplaced() {
   m_cutLock.Lock();
   for (const Replaced& replaced : m_replaced) {
     // With a failed wait a worker may still use its fresh clone: it keeps its place.
-    bool cut = !m_waitFailed && m_cutQueries.count(replaced.fresh) > 0;
-    // The old results come back only where the room they left is still free: other queries
-    // of the run may have filled it, and the document must still open again.
-    if (cut && m_budget) {
-      const int64_t back = storedweight::StoredResults(*replaced.old);
-      const int64_t leaving = storedweight::StoredResults(*replaced.fresh);
-      cut = back <= m_budget->Left() + leaving;
-      if (cut) {
-        m_budget->Give(leaving);
-        m_budget->Take(back);
-      }
-    }
-    if (!cut) {
+    const bool wanted = !m_waitFailed && m_cutQueries.count(replaced.fresh) > 0;
+    const bool failed = replaced.fresh->m_queryFailure.GetLength() > 0;
+    const bool back = wanted && RoomToPutBack(replaced);
+    if (wanted && failed) CountEarlierRecord(*replaced.fresh, *replaced.old, back);
+    if (!back) {
+      // The fresh clone stays; after a failure it says that the record from before is gone.
+      if (wanted && failed && replaced.old->m_results.Head())
+        replaced.fresh->m_queryEndedEarly |= kEarlierRecordLost;
       m_spent.push_back(replaced.old);
       continue;
     }
     // Why the engine holds its results from before: empty after a stop, which is no failure.
     replaced.old->m_queryFailure = replaced.fresh->m_queryFailure;
-    replaced.old->m_queryEndedEarly = 0;
+    replaced.old->m_queryEndedEarly =
+        failed ? replaced.fresh->m_queryEndedEarly | kEarlierRecordKept : 0;
     CSearchEngine* out = replaced.set->PutBack(replaced.old);
     if (out) m_retired.push_back(out);
   }
@@ -241,6 +238,18 @@ void CRunControl::SettleReplaced() {
   m_endedWhole.clear();
   m_cutLock.Unlock();
   m_setsLock.Unlock();
+}
+
+bool CRunControl::RoomToPutBack(const Replaced& replaced) {
+  // The old results come back only where the room they left is still free: other queries
+  // of the run may have filled it, and the document must still open again.
+  if (!m_budget) return true;
+  const int64_t back = storedweight::StoredResults(*replaced.old);
+  const int64_t leaving = storedweight::StoredResults(*replaced.fresh);
+  if (back > m_budget->Left() + leaving) return false;
+  m_budget->Give(leaving);
+  m_budget->Take(back);
+  return true;
 }
 
 void CRunControl::FreeRetired() {

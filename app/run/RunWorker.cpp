@@ -72,11 +72,10 @@ void CRunControl::RunEngineWorker(WorkerJob& job) {
     engine.RunQuery(job.term, run.m_settings.maxResults, run.m_settings.timeout);
     // The budget lives with the run; the engine lives on with its results.
     engine.SetResultBudget(nullptr);
-    run.QueryReturned(engine);
-    // Whether a submission is due depends on the rank the check found; a check that got no
-    // result page found none, and this clone, which would carry the submission, gives its place
-    // back to the one from before the run.
-    if (engine.m_queryFailure.GetLength() > 0 && !engine.m_queryEndedEarly) submit = false;
+    // Whether a submission is due depends on the rank the check found. A check that found
+    // nothing out about the site (no result page, or pages read without the site) decides
+    // nothing: "not found" there may be a site listed on a page never read.
+    if (!run.QueryReturned(engine)) submit = false;
   }
   if (submit && job.mode == WorkerMode::QuerySubmit)
     submit = run.SubmissionDue(engine, *job.set, CDate::Today());
@@ -162,24 +161,48 @@ bool CRunControl::ResultWorthShowing(const CSearchEngine* sender) {
   return true;
 }
 
-void CRunControl::QueryReturned(CSearchEngine& engine) {
+bool CRunControl::QueryReturned(CSearchEngine& engine) {
+  // The rule every reader asks: a query that found nothing out about the site keeps the
+  // engine's record from before, as a query a stop cut short does; one that ended early after
+  // the pages that hold the site stands, since that rank is a finding.
+  const bool foundOut = RankStands(engine, SiteRankOf(engine));
   m_cutLock.Lock();
+  const bool aborted = m_aborted.count(&engine) > 0;
   const bool failed = engine.m_queryFailure.GetLength() > 0;
-  // A query that got no result page found nothing out: the engine keeps what it had, as for a
-  // query a stop cut. One that failed after some pages keeps what they gave.
-  if (m_aborted.count(&engine) || (failed && !engine.m_queryEndedEarly))
+  if (aborted || (failed && !foundOut))
     m_cutQueries.insert(&engine);
   else
     m_endedWhole.insert(&engine);
-  if (failed && !m_aborted.count(&engine)) CountFailedQuery(engine);
+  if (failed && !aborted) CountFailedQuery(engine);
   m_cutLock.Unlock();
+  return foundOut && !aborted;
+}
+
+int CRunControl::SiteRankOf(CSearchEngine& engine) {
+  CSearchResult found;
+  if (!FindMatchingResult(engine, found, m_settings.site, m_settings.restrict)) return 0;
+  return found.m_index + 1;
 }
 
 void CRunControl::CountFailedQuery(const CSearchEngine& engine) {
   FailedEngine& entry = m_failedEngines[engine.m_name.c_str()];
   entry.name = engine.m_name.c_str();
-  ++(engine.m_queryEndedEarly ? entry.endedEarly : entry.notChecked);
-  entry.reason = engine.m_queryFailure.c_str();
+  if (QueryEndedEarly(engine)) {
+    ++entry.endedEarly;
+    entry.earlyReason = engine.m_queryFailure.c_str();
+  } else {
+    ++entry.notChecked;
+    entry.reason = engine.m_queryFailure.c_str();
+  }
+}
+
+void CRunControl::CountEarlierRecord(const CSearchEngine& failed, const CSearchEngine& earlier,
+                                     bool back) {
+  // Only results there were can be kept or lost.
+  if (!earlier.m_results.Head()) return;
+  auto entry = m_failedEngines.find(failed.m_name.c_str());
+  if (entry == m_failedEngines.end()) return;
+  ++(back ? entry->second.kept : entry->second.notKept);
 }
 
 std::vector<FailedEngine> CRunControl::FailedEngines() {
@@ -190,11 +213,8 @@ std::vector<FailedEngine> CRunControl::FailedEngines() {
   return failed;
 }
 
-int CRunControl::EnginesNotReached() {
-  int count = 0;
-  for (const FailedEngine& engine : FailedEngines())
-    if (engine.notChecked > 0) ++count;
-  return count;
+int CRunControl::EnginesFailed() {
+  return static_cast<int>(FailedEngines().size());
 }
 
 void CRunControl::FlagSiteResults(CSearchEngine& engine) {

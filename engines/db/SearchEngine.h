@@ -158,8 +158,8 @@ class CSearchEngine : public CFormSubmitter {
   // Why this engine's last query in this run got no whole answer (a connect refused or not
   // made, no address, a proxy that refused, a time-out, a connection cut before a page was
   // whole, an HTTP error status), in the words the engine list shows; empty when the query was
-  // answered or the engine was not asked in this run. m_queryEndedEarly: result pages came
-  // before the failure, and the results are theirs. Neither is stored with the document.
+  // answered or the engine was not asked in this run. m_queryEndedEarly: 1 when result pages
+  // came before the failure; the run adds its marks (RankMatcher.h). Neither is stored.
   CLibString m_queryFailure;
   uint8_t m_queryEndedEarly = 0;
   // Query state the interpreter keeps besides.

@@ -345,8 +345,12 @@ bool EngineWasQueried(const CSearchEngine& engine) {
 EngineCheck GetEngineCheck(const CSearchEngine& engine) {
   // A failure outranks the question whether the engine was asked: a query that failed before
   // it set anything still was a query of this run.
-  if (engine.m_queryFailure.GetLength() > 0)
-    return engine.m_queryEndedEarly ? EngineCheck::kEndedEarly : EngineCheck::kNotThisTime;
+  if (engine.m_queryFailure.GetLength() > 0) {
+    // Pages read before the failure give this run's results only while the engine holds them.
+    const uint8_t marks = engine.m_queryEndedEarly;
+    const bool pagesOfThisRun = (marks & kPagesRead) && !(marks & kEarlierRecordKept);
+    return pagesOfThisRun ? EngineCheck::kEndedEarly : EngineCheck::kNotThisTime;
+  }
   return EngineWasQueried(engine) ? EngineCheck::kAnswered : EngineCheck::kNeverAsked;
 }
 
@@ -365,3 +369,15 @@ int ComparablePreviousRank(const CSearchEngine& engine, int rank) {
   return RankStands(engine, rank) ? engine.m_previousRank : -1;
 }
 
+bool QueryEndedEarly(const CSearchEngine& engine) {
+  return engine.m_queryFailure.GetLength() > 0 && (engine.m_queryEndedEarly & kPagesRead);
+}
+
+bool HoldsEarlierResults(const CSearchEngine& engine) {
+  return engine.m_queryFailure.GetLength() > 0 && (engine.m_queryEndedEarly & kEarlierRecordKept) &&
+         engine.m_results.Head() != nullptr;
+}
+
+bool LostEarlierResults(const CSearchEngine& engine) {
+  return engine.m_queryFailure.GetLength() > 0 && (engine.m_queryEndedEarly & kEarlierRecordLost);
+}

@@ -76,21 +76,39 @@ void RematchResults(CSearchEngine& engine, const CLibString& siteUrls, int mode)
 // (a query sets the number of results it wants). A clone that was never run has neither.
 bool EngineWasQueried(const CSearchEngine& engine);
 
-// What the last run's query of the engine tells, for everything that shows a rank.
+// Marks the run adds to CSearchEngine::m_queryEndedEarly (whose value 1 says that result pages
+// came before the failure) as it settles its engines: what became of the engine's results from
+// before a failed query.
+constexpr uint8_t kEarlierRecordKept = 2;  // the run gave the copy from before its place back
+constexpr uint8_t kEarlierRecordLost = 4;  // that copy could not come back: the document was full
+constexpr uint8_t kPagesRead = 1;
+
+// What the last run's query of the engine tells, for everything that shows a rank or decides by
+// one. Every reader asks this (or RankStands) rather than the engine's raw fields.
 enum class EngineCheck {
   kNeverAsked,   // no check ever asked the engine for the term (see EngineWasQueried)
-  kNotThisTime,  // this run's query failed before any result page: the results, if any, are
-                 // those kept from an earlier check
-  kEndedEarly,   // this run's query failed after some result pages: the results are theirs
+  kNotThisTime,  // this run's query found nothing out about the site: it failed before any
+                 // result page, or it ended early without the site in the pages it read. The
+                 // results, if any, are those kept from an earlier check
+  kEndedEarly,   // this run's query failed after some result pages, and the results are theirs
   kAnswered,     // the results are those of a whole answer
 };
 EngineCheck GetEngineCheck(const CSearchEngine& engine);
 
 // Whether a rank r (0 = not found) found among the engine's results is a finding of its last
 // check: the check was answered, or it ended early after the pages that hold the site. A site
-// not found in the pages of a query that ended early may stand on a page never read.
+// not found in the pages of a query that ended early may stand on a page never read: the run
+// then gives the engine its earlier record back, as for a query without any result page.
 bool RankStands(const CSearchEngine& engine, int rank);
 
 // The previous rank that a rise or fall of rank r is measured against: the engine's, or -1
 // (none) where r does not stand, so that a failed query never shows as a drop.
 int ComparablePreviousRank(const CSearchEngine& engine, int rank);
+
+// For the words only: whether the engine's failed query of this run had read result pages when
+// it failed (it "ended early"), whatever the results it holds now.
+bool QueryEndedEarly(const CSearchEngine& engine);
+// For the words only: whether the engine holds results from before this run's failed query, or
+// lost them since the document had no room to keep them.
+bool HoldsEarlierResults(const CSearchEngine& engine);
+bool LostEarlierResults(const CSearchEngine& engine);

@@ -134,8 +134,12 @@ CString CEngineReports::WriteKeywordStatReport(CString& path) {
       CSearchEngine* engine = set->FindEngine(name);
       if (!engine || !engine->m_enabled) continue;
       SiteRank at = FindSiteRank(*engine, site);
-      // An engine without a finding of this run counts in no column.
-      if (!RankStands(*engine, at.rank)) continue;
+      // An engine without a finding of this run counts in no column; one whose check of this
+      // run found nothing out is told apart from one left out of the checks.
+      if (!RankStands(*engine, at.rank)) {
+        if (GetEngineCheck(*engine) != EngineCheck::kNeverAsked) ++counts.notChecked;
+        continue;
+      }
       const int previous = ComparablePreviousRank(*engine, at.rank);
       if (at.rank == 1) ++counts.topRank;
       if (at.page == 1) ++counts.firstPage;
@@ -177,7 +181,10 @@ CString CEngineReports::WriteUrlSummaryReport(CString& path) {
           CSearchEngine* engine = set->FindEngine(name);
           if (!engine || !engine->m_enabled) continue;
           SiteRank at = FindSiteRank(*engine, address);
-          if (!RankStands(*engine, at.rank)) continue;
+          if (!RankStands(*engine, at.rank)) {
+            if (GetEngineCheck(*engine) != EngineCheck::kNeverAsked) ++counts.notChecked;
+            continue;
+          }
           if (at.rank > 0) ++counts.listed;
           else ++counts.notListed;
           if (at.rank == 1) ++counts.topRank;

@@ -363,7 +363,9 @@ CLibString NotCheckedText() {
 
 CLibString NotCheckedText(const CSearchEngine& engine) {
   if (GetEngineCheck(engine) == EngineCheck::kNotThisTime)
-    return WithReason(IDS_REPORT_NOT_CHECKED_NOW, engine.m_queryFailure);
+    return WithReason(
+        QueryEndedEarly(engine) ? IDS_REPORT_ENDED_EARLY_NOT_CHECKED : IDS_REPORT_NOT_CHECKED_NOW,
+        engine.m_queryFailure);
   return NotCheckedText();
 }
 

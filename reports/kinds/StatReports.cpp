@@ -1,5 +1,7 @@
 #include "reports/kinds/StatReports.h"
 
+#include <string>
+
 #include "engines/db/EngineServices.h"
 #include "foundation/html/HtmlTags.h"
 #include "resources/resource.h"
@@ -52,6 +54,21 @@ CHtmlTableRow* CCountReport::NewRow() {
   return row;
 }
 
+CHtmlElement* CCountReport::NameCell(const CLibString& name, int notChecked) {
+  auto* cell = new CHtmlTableCell(CHtmlElement::kLeft);
+  cell->AddOwned(DataFont(name));
+  if (notChecked > 0) {
+    std::string note = LoadResourceString(IDS_REPORT_NOT_CHECKED_COUNT).c_str();
+    const size_t at = note.find("%d");
+    if (at != std::string::npos) note.replace(at, 2, std::to_string(notChecked));
+    cell->AddOwned(new CHtmlTagElement());
+    auto* font = new CHtmlFont(kFace, -1);
+    font->AddText(note.c_str());
+    cell->AddOwned(font);
+  }
+  return cell;
+}
+
 void CCountReport::WriteHeaderOnce() {
   if (m_headerWritten) return;
   m_headerWritten = 1;
@@ -87,9 +104,7 @@ void CKeywordStatReport::AddSetRow(const CLibString& setName, const KeywordStatC
     m_table.AddRow(header);
   }
   CHtmlTableRow* row = NewRow();
-  auto* name = new CHtmlTableCell(CHtmlElement::kLeft);
-  name->AddOwned(DataFont(setName));
-  row->AddOwned(name);
+  row->AddOwned(NameCell(setName, counts.notChecked));
   const int numbers[] = {counts.topRank, counts.firstPage,  counts.movedUp,
                          counts.movedDown, counts.noChange, counts.newListings,
                          counts.dropped,  counts.Listed(),  counts.notListed};
@@ -144,9 +159,7 @@ void CUrlSummaryReport::AddUrlRow(const CLibString& address, const CLibString& s
     m_table.AddRow(header);
   }
   CHtmlTableRow* row = NewRow();
-  auto* cell = new CHtmlTableCell(CHtmlElement::kLeft);
-  cell->AddOwned(DataFont(address));
-  row->AddOwned(cell);
+  row->AddOwned(NameCell(address, counts.notChecked));
   const int numbers[] = {counts.topRank, counts.firstPage, counts.listed, counts.notListed};
   AddNumbers(*row, numbers, 4);
   m_table.AddRow(row);

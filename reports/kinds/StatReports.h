@@ -8,14 +8,15 @@
 #include "foundation/html/HtmlTable.h"
 #include "reports/kinds/Report.h"
 
+// notChecked: engines whose check of this run found nothing out; in no other count.
 struct KeywordStatCounts {
   int topRank = 0, firstPage = 0, movedUp = 0, movedDown = 0, noChange = 0, newListings = 0,
-      dropped = 0, notListed = 0;
+      dropped = 0, notListed = 0, notChecked = 0;
   int Listed() const { return movedUp + movedDown + noChange + newListings; }
 };
 
 struct UrlSummaryCounts {
-  int topRank = 0, firstPage = 0, listed = 0, notListed = 0;
+  int topRank = 0, firstPage = 0, listed = 0, notListed = 0, notChecked = 0;
 };
 
 // What the two kinds share: a striped table of numbers under the common header.
@@ -36,6 +37,9 @@ class CCountReport : public CReport {
   // The numbers of a row, right-aligned, each followed by two blanks.
   static void AddNumbers(CHtmlTableRow& row, const int* numbers, int count);
   CHtmlTableRow* NewRow();
+  // The row's first cell: its name, and how many engines were not checked this time when any
+  // were, so that a night without the network does not read as a row of plain zeros.
+  static CHtmlElement* NameCell(const CLibString& name, int notChecked);
   void WriteHeaderOnce();
 };
 

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/program/NQCommandLineInfo.h"
+#include "app/settings/SearchProperties.h"
+#include "engines/sets/RankMatcher.h"
 #include "reports/commands/EngineReports.h"
 #include "reports/commands/ReportCommands.h"
 #include "reports/csv/ResultsCsv.h"
@@ -146,9 +148,23 @@ struct Case {
   const char* summaryFound;  // the Summary's grading of the first term
   bool counted;              // counted by the statistics
   Record csvRank;            // rank, page, position, matched address
+  uint8_t settled = 0;       // the marks the run adds as it gives the earlier record back
 };
 
 const char kSite[] = "http://www.mysite.com/?a=1&amp;b=2";
+const char kNotCheckedNote[] = "Not checked this time: 1 engine(s)";
+
+// A statistics page without its notes of engines not checked: each from the line break before
+// it to the end of its font.
+std::string WithoutNotCheckedNote(std::string page) {
+  for (size_t at = page.find(kNotCheckedNote); at != std::string::npos;
+       at = page.find(kNotCheckedNote)) {
+    const size_t from = page.rfind("<BR", at), to = page.find("</FONT>", at);
+    if (from == std::string::npos || to == std::string::npos) break;
+    page.erase(from, to + 7 - from);
+  }
+  return page;
+}
 const char kFallInk[] = "COLOR=\"#ff0000\"";  // the default colour of a fall
 
 std::vector<Case> Cases() {
@@ -187,6 +203,14 @@ std::vector<Case> Cases() {
         "Your site was not found in these results."},
        {"Not checked"},
        "2 of 2 engines found your site", false, noRank},
+      {"ended early without the site, the earlier results kept", false, "Timed out", true, false,
+       false,
+       {"Not checked this time, the check ended early before the site was found: Timed out"},
+       {"Not found", "(+3)", kSite, ">2<"},
+       {"Not checked this time, the check ended early before the site was found: Timed out",
+        "kept from an earlier check"},
+       {"pages searched", "matches)", "Not found"},
+       "1 of 2 engines found your site", false, noRank, kEarlierRecordKept},
       {"never asked", true, "", false, false, true,
        {"Not checked yet"}, {"Not found", "(-4)", ">0<"},
        {"Not checked yet"}, {"pages searched"},
@@ -202,7 +226,7 @@ CSearchEngine* EngineOf(FixtureDocument& fixture, const Case& c) {
 void Leave(FixtureDocument& fixture, const Case& c) {
   CSearchEngine* engine = EngineOf(fixture, c);
   engine->m_queryFailure = c.failure;
-  engine->m_queryEndedEarly = c.endedEarly ? 1 : 0;
+  engine->m_queryEndedEarly = (c.endedEarly ? kPagesRead : 0) | c.settled;
   if (!c.beta) return;
   engine->m_previousRank = 4;
   if (c.unmatchedResult) AddResult(engine, 0, 0, "<a href=\"http://shop.example/\">Shop</a>", false);
@@ -258,8 +282,13 @@ TEST_F(QueryFailureReportsTest, EveryReportAndTheCsvTellAFailedQuery) {
       Leave(reference, answered);
       if (!c.counted) EngineOf(reference, c)->m_enabled = 0;
       const auto expected = Write(reference, EngineOf(reference, c), automated);
-      for (const char* kind : {"KeywordStat", "URLSummary"})
-        EXPECT_EQ(pages.at(kind), expected.at(kind)) << kind;
+      // Besides, they say how many engines this run did not check.
+      const bool told = !c.counted && c.failure[0] != '\0';
+      for (const char* kind : {"KeywordStat", "URLSummary"}) {
+        std::string page = pages.at(kind);
+        EXPECT_EQ(page.find(kNotCheckedNote) != std::string::npos, told) << kind;
+        EXPECT_EQ(WithoutNotCheckedNote(page), expected.at(kind)) << kind;
+      }
 
       // Header, then Alpha, Beta, Gamma of the first term.
       const std::vector<Record> records = CsvRecords(pages.at("CSV"));
@@ -270,6 +299,33 @@ TEST_F(QueryFailureReportsTest, EveryReportAndTheCsvTellAFailedQuery) {
       EXPECT_EQ((Record{line[2], line[3], line[4], line[11]}), c.csvRank);
     }
   }
+}
+
+// With "hide zero rankings" on, an engine that does not list the site leaves the reports that
+// list engines, but one whose check of this run failed stays in them: its row tells the failure,
+// which hiding would take for a site not listed.
+TEST_F(QueryFailureReportsTest, AFailedEngineStaysInTheReportsWithHideZeroRankingsOn) {
+  GetSearchProperties().m_nHideZeroRankings = 1;
+  std::vector<Case> cases = Cases();
+  Case answered = cases.front();
+  answered.why = "answered without the site";
+  answered.beta = true;
+  answered.unmatchedResult = true;
+  cases.push_back(answered);
+  for (const Case& c : cases) {
+    if (!c.beta) continue;  // Alpha lists the site
+    SCOPED_TRACE(c.why);
+    FixtureDocument fixture;
+    Leave(fixture, c);
+    const auto pages = Write(fixture, EngineOf(fixture, c), false);
+    const bool failed = c.failure[0] != '\0';
+    for (const auto& row : RowsOf(pages, c)) {
+      SCOPED_TRACE(row.first);
+      EXPECT_EQ(!row.second.empty(), failed);
+      if (failed) ExpectTexts(row.second, c.rowHas, c.rowLacks);
+    }
+  }
+  GetSearchProperties().m_nHideZeroRankings = 0;
 }
 
 }  // namespace

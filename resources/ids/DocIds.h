@@ -29,9 +29,17 @@
 #define IDP_HELP_FAILED 7143         // (path) the system's help did not open the file
 #define IDS_RUN_NAMELESS_TERMS 7145  // a run passed search terms without words by
 // The end of a run whose queries of some engines got no whole answer: the status bar's count of
-// the engines not reached, and the log line of an unattended run for each engine that failed.
+// those engines, and the log line of an unattended run for each engine that failed, made of the
+// parts that apply to it: the terms without a result page, those that ended early, and what
+// became of its results from before.
 #define IDS_RUN_ENGINES_NOT_REACHED 22302  // (engines)
 #define IDS_RUN_ENGINE_QUERY_FAILED 22303  // %1 engine, %2 search terms, %3 reason
 #define IDS_RUN_ENGINE_ENDED_EARLY 22304   // %1 engine, %2 search terms, %3 reason
+#define IDS_RUN_ENGINE_ALSO_ENDED_EARLY 22443  // %2 search terms, %3 reason
+#define IDS_RUN_ENGINE_KEPT 22444              // %2 search terms
+#define IDS_RUN_ENGINE_NOT_KEPT 22445          // %2 search terms
+// Short forms of the end-of-run words for the status bar, where the whole would be cut.
+#define IDS_RUN_NAMELESS_SHORT 22446
+#define IDS_RUN_UPDATE_SHORT 22447
 // The end of a run before which the daily update check got no answer from the update server.
 #define IDS_RUN_UPDATE_NOT_ANSWERED 22410

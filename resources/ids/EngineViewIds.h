@@ -73,6 +73,12 @@
 // Reasons of an answer that is no result page: redirects without end, and nothing in it.
 #define IDS_ENGINE_TOO_MANY_REDIRECTS 22420
 #define IDS_ENGINE_EMPTY_ANSWER 22421
+// A query that ended early without the site in the pages read found nothing out: not checked
+// this time, as one without a result page. Then what the engine holds: its results from before,
+// or (the document full) not even those.
+#define IDS_ENGINE_ENDED_EARLY_NOT_FOUND 22440  // (reason)
+#define IDS_ENGINE_EARLIER_KEPT 22441
+#define IDS_ENGINE_EARLIER_NOT_KEPT 22442
 
 // Texts of the one-engine commands (menu items follow the selected engine)
 #define IDS_ENGINE_NO_SELECTION 224     // home page command without a selected engine

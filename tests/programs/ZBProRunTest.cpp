@@ -30,6 +30,7 @@
 #include "reports/commands/EngineReports.h"
 #include "tests/fakeengine/EngineFixtures.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
+#include "tests/fakeengine/PageTargets.h"
 #include "tests/programs/ProgramFiles.h"
 #include "tests/servers/SmtpTestServer.h"
 #include "tests/support/LongPath.h"
@@ -699,6 +700,102 @@ TEST_F(ZBProRunTest, AutoTellsEachEngineThatGaveNoResultPageAndKeepsItsResults) 
           EXPECT_EQ(after[at][1], 2) << "answered: its new rank";
       }
     }
+  }
+}
+
+// The numbers of a term's row in the Keyword Statistics report: top rank, first page, moved up,
+// moved down, no change, new listings, dropped, listed, not listed.
+std::vector<int> KeywordStatRow(const std::string& html, const std::string& term) {
+  const size_t at = html.find(term);
+  if (at == std::string::npos) return {};
+  const std::string row = html.substr(at, html.find("</TR>", at) - at);
+  std::vector<int> numbers;
+  const std::regex number(">([0-9]+)&nbsp;&nbsp;");
+  for (auto it = std::sregex_iterator(row.begin(), row.end(), number); it != std::sregex_iterator();
+       ++it)
+    numbers.push_back(std::stoi((*it)[1]));
+  return numbers;
+}
+
+// The site stands at 13, on Beta's second page; that page answers 503. The search ended early
+// without the site in the page it read: the unattended run logs it (exit 1), the document keeps
+// Beta's earlier record, the CSV leaves its rank empty and Keyword Statistics says one engine was
+// not checked. The next good run finds the site where it was: no change, no new listing.
+TEST_F(ZBProRunTest, AutoKeepsTheHistoryOfASearchThatEndedEarlyWithoutTheSite) {
+  zbtest::FakeScenario alpha, beta;
+  alpha.rank = 4;
+  beta.rank = 13;
+  // Results no matching rule could take for the site.
+  for (int i = 0; i < 8; ++i) {
+    alpha.lookalikes.push_back("http://www.unrelated" + std::to_string(i) + ".example/");
+    beta.lookalikes.push_back(alpha.lookalikes.back());
+  }
+  fake_.SetScenario("alpha", alpha);
+  fake_.SetScenario("beta", beta);
+  const std::string document = File("early.zbp");
+  MakeDocument(document, {"blue widgets"}, {"Alpha Search", "Beta Seek"});
+  auto stored = [&] {
+    CZubrinDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(document.c_str()));
+    CSearchEngine* engine = doc.m_currentSet->FindEngine("Beta Seek");
+    return std::vector<int>{engine->GetResultCount(), GetEngineRank(*engine, kSite),
+                            engine->m_previousRank};
+  };
+  auto keywordStat = [&] {
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA(File("*KeywordStat*.htm").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return std::string();
+    FindClose(search);
+    return Read(File(found.cFileName));
+  };
+  struct Run {
+    const char* what;
+    bool page2Fails;
+    unsigned exitCode;
+    std::vector<int> beta;  // rank and previous rank as stored
+    const char* csvRank;
+    std::vector<int> stat;
+  };
+  const Run runs[] = {
+      {"first run", false, 0, {13, -1}, "13", {0, 1, 0, 0, 0, 2, 0, 2, 0}},
+      {"page 2 answers 503", true, 1, {13, -1}, "", {0, 1, 0, 0, 1, 0, 0, 1, 0}},
+      {"the next good run", false, 0, {13, 13}, "13", {0, 1, 0, 0, 2, 0, 0, 2, 0}},
+  };
+  std::string page2;
+  std::vector<int> first;
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    if (run.page2Fails) {
+      page2 = zbtest::PageTarget(fake_, "beta", 2);
+      ASSERT_FALSE(page2.empty());
+      fake_.Route(page2, zbtest::HttpResponse::Text("busy", "text/html", 503));
+    } else if (!page2.empty()) {
+      fake_.Unroute(page2);
+    }
+    DeleteFileA(File("early.log").c_str());
+    ProcessDriver program;
+    bool sawBox = false;
+    RunToEnd(program, "/auto /csv /r6 " + Quoted(document), sawBox);
+    EXPECT_FALSE(sawBox);
+    const std::string log = Read(File("early.log"));
+    EXPECT_EQ(program.ExitCode(), run.exitCode) << log;
+    const std::regex line("Beta Seek ended its search early for 1 search term[^\n]*503 Service "
+                          "Unavailable[^\n]*results from before are kept");
+    EXPECT_EQ(std::regex_search(log, line), run.page2Fails) << log;
+    EXPECT_EQ(log.find("Alpha Search"), std::string::npos) << log;
+
+    std::vector<int> beta = stored();
+    ASSERT_EQ(beta.size(), 3u);
+    if (first.empty()) first = beta;
+    EXPECT_EQ(beta[0], first[0]) << "the results of the first run";
+    EXPECT_EQ(std::vector<int>(beta.begin() + 1, beta.end()), run.beta);
+    const std::vector<std::string> csv =
+        CsvLine(Read(File("early.csv")), "Beta Seek", "blue widgets");
+    ASSERT_FALSE(csv.empty());
+    EXPECT_EQ(csv[2], run.csvRank);
+    const std::string stat = keywordStat();
+    EXPECT_EQ(KeywordStatRow(stat, "blue widgets"), run.stat) << stat;
+    EXPECT_EQ(stat.find("Not checked this time: 1 engine") != std::string::npos, run.page2Fails);
   }
 }
 

@@ -2,7 +2,7 @@
 // reached (its address is a port on 127.0.0.1 nothing listens at) and of one that has nothing to
 // ask: the engine keeps the results it had before the run, its row says why it was not checked
 // (also when the rows are drawn again from the engines), and once the run is over the status bar
-// counts the engines that could not be reached (and says, after that, when the update check
+// counts the engines whose search failed (and says, after that, when the update check
 // before the run got no answer from the update server).
 #include <gtest/gtest.h>
 #include <winsock2.h>
@@ -86,6 +86,7 @@ class QueryFailureInputTest : public uitest::ProgramWindowTest {
     CloseProgramWindow();
     CRunControl::SetPendingUpdateCheck(&pendingupdate::UpdateBeforeRun);
     CRunControl::SetSleepFunction(nullptr);
+    CRunControl::SetWorkerBody(nullptr);
     SetEngineMessageBox(nullptr);
     AfxSetMessageBoxHandler(nullptr);
     SetEngineDataFolder("");
@@ -94,6 +95,20 @@ class QueryFailureInputTest : public uitest::ProgramWindowTest {
   }
 
   std::string StatusText() { return frame_->GetStatusBar()->GetPaneText(0).GetString(); }
+  // Whether the message pane shows the whole of its text, in the bar's own font.
+  bool StatusFitsPane() {
+    CStatusBar* bar = frame_->GetStatusBar();
+    CRect pane;
+    bar->GetItemRect(0, &pane);
+    HDC dc = ::GetDC(bar->m_hWnd);
+    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(bar->SendMessage(WM_GETFONT)));
+    const std::string text = StatusText();
+    SIZE extent = {};
+    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
+    ::SelectObject(dc, old);
+    ::ReleaseDC(bar->m_hWnd, dc);
+    return extent.cx < pane.Width();
+  }
   std::string RowStatus(const char* engine) {
     CSearchEngineView* view = dynamic_cast<CSearchEngineView*>(frame_->GetEngineViewPane());
     if (!view) return "(no engine list)";
@@ -129,6 +144,7 @@ TEST_F(QueryFailureInputTest, AnEngineNotReachedKeepsItsResultsAndItsRowAndTheSt
   CString rowText;
   rowText.Format(LoadResString(IDS_ENGINE_QUERY_FAILED).GetString(),
                  LoadResString(IDS_ENGINE_CONNECT_FAILED).GetString());
+  rowText += LoadResString(IDS_ENGINE_EARLIER_KEPT);
   ASSERT_FALSE(notReached.IsEmpty());
 
   ClickInto(Engines());
@@ -152,7 +168,8 @@ TEST_F(QueryFailureInputTest, AnEngineNotReachedKeepsItsResultsAndItsRowAndTheSt
 }
 
 // The update server's silence before the run is told after the run's own words, in the same
-// status text; a check that got its answer adds nothing.
+// status text; a check that got its answer adds nothing. Together they would run past the
+// message pane of a normal window, so the pane shows them short and whole within its edge.
 TEST_F(QueryFailureInputTest, AfterAnUpdateCheckWithoutAnswerTheStatusBarSaysSoAtTheRunsEnd) {
   CZubrinDoc* doc = Doc();
   views_.SetMainWindow(hFrame_);
@@ -160,7 +177,7 @@ TEST_F(QueryFailureInputTest, AfterAnUpdateCheckWithoutAnswerTheStatusBarSaysSoA
   CRunControl::SetPendingUpdateCheck(&CheckUpdateServer);
   CString notReached;
   notReached.Format(LoadResString(IDS_RUN_ENGINES_NOT_REACHED).GetString(), 1);
-  const CString unanswered = LoadResString(IDS_RUN_UPDATE_NOT_ANSWERED);
+  const CString unanswered = LoadResString(IDS_RUN_UPDATE_SHORT);
   ASSERT_FALSE(unanswered.IsEmpty());
   struct Case {
     const char* what;
@@ -183,7 +200,57 @@ TEST_F(QueryFailureInputTest, AfterAnUpdateCheckWithoutAnswerTheStatusBarSaysSoA
     // Nothing later takes the words back or adds to them.
     PumpFor(300);
     EXPECT_EQ(StatusText(), c.status);
+    EXPECT_TRUE(StatusFitsPane()) << StatusText();
     EXPECT_EQ(doc->GetRunControl().UpdateServerUnanswered(), c.noAnswer);
+  }
+}
+
+// What a query of Alpha leaves, in place of a query over the network.
+struct LeftByQuery {
+  const char* failure;
+  uint8_t endedEarly;
+  bool siteInPages;
+};
+LeftByQuery g_left;
+
+void QueryLeaving(WorkerJob& job) {
+  CSearchEngine& engine = *job.engine;
+  engine.m_maxResults = 50;
+  if (std::string(engine.GetName().c_str()) == "Alpha") {
+    auto* result = new CSearchResult;
+    result->m_text = g_left.siteInPages ? "<a href=\"http://www.zb-testsite.com/\">site</a>"
+                                        : "<a href=\"http://www.other.example/\">other</a>";
+    engine.m_results.Append(new CListNode(result));
+    engine.m_queryFailure = g_left.failure;
+    engine.m_queryEndedEarly = g_left.endedEarly;
+  }
+  job.run->QueryReturned(engine);
+}
+
+// The status bar counts every engine whose search failed in the run, whichever way: without a
+// result page, ended early before the site, and ended early after it (whose rank stands).
+TEST_F(QueryFailureInputTest, TheStatusBarCountsEveryEngineWhoseSearchFailed) {
+  CZubrinDoc* doc = Doc();
+  views_.SetMainWindow(hFrame_);
+  doc->SetRunViews(&views_);
+  CRunControl::SetWorkerBody(QueryLeaving);
+  CString counted;
+  counted.Format(LoadResString(IDS_RUN_ENGINES_NOT_REACHED).GetString(), 1);
+  const LeftByQuery cases[] = {
+      {"503 Service Unavailable", 0, false},
+      {"Timed out", 1, false},
+      {"Timed out", 1, true},
+  };
+  ClickInto(Engines());
+  for (const LeftByQuery& c : cases) {
+    SCOPED_TRACE(std::string(c.failure) + (c.endedEarly ? ", ended early" : "") +
+                 (c.siteInPages ? ", the site found" : ""));
+    g_left = c;
+    frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    zbtest::PressKey(VK_F5);
+    EXPECT_TRUE(Pump([&] { return StatusText() == counted.GetString(); }, 15000)) << StatusText();
+    ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 15000));
+    ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(15000));
   }
 }
 

@@ -139,4 +139,47 @@ TEST(RunWindowsTest, MissingFieldsAreNamedAndTheSubmissionDoesNotStart) {
       << g_boxes[0];
 }
 
+// The unattended run's line for an engine whose searches failed: each kind of failure with its
+// own count and reason, and what became of its results from before only where it had some.
+TEST(RunWindowsTest, AFailedEngineIsLoggedWithEachKindOfFailureAndWhatItKept) {
+  apptest::LanguageModuleScope language;
+  ASSERT_TRUE(language.Loaded()) << "ZBResENU.dll is not beside the test";
+  struct Case {
+    const char* why;
+    FailedEngine engine;
+    const char* line;
+  };
+  auto failed = [](int notChecked, int endedEarly, int kept, int notKept) {
+    FailedEngine engine;
+    engine.name = "Beta Seek";
+    engine.notChecked = notChecked;
+    engine.endedEarly = endedEarly;
+    engine.kept = kept;
+    engine.notKept = notKept;
+    engine.reason = "503 Service Unavailable";
+    engine.earlyReason = "Timed out";
+    return engine;
+  };
+  const Case cases[] = {
+      {"no result page, nothing from before", failed(2, 0, 0, 0),
+       "Beta Seek was not checked for 2 search term(s): 503 Service Unavailable"},
+      {"no result page, results from before", failed(2, 0, 2, 0),
+       "Beta Seek was not checked for 2 search term(s): 503 Service Unavailable; its results from "
+       "before are kept for 2 of them"},
+      {"ended early", failed(0, 1, 1, 0),
+       "Beta Seek ended its search early for 1 search term(s): Timed out; its results from before "
+       "are kept for 1 of them"},
+      {"both kinds", failed(1, 2, 0, 0),
+       "Beta Seek was not checked for 1 search term(s): 503 Service Unavailable; it ended its "
+       "search early for 2 search term(s): Timed out"},
+      {"no room for the results from before", failed(1, 0, 0, 1),
+       "Beta Seek was not checked for 1 search term(s): 503 Service Unavailable; the document is "
+       "full, so its results from before were not kept for 1 of them"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(std::string(CMainRunViews::FailedEngineLine(c.engine).GetString()), c.line);
+  }
+}
+
 }  // namespace

@@ -344,12 +344,11 @@ void CSearchEngineView::InsertEngineRow(int index, CSearchEngine& engine) {
 CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& engine) {
   RankCells cells;
   cells.state = engine.m_enabled ? kRowNormal : kRowDisabled;
-  // An engine not reached this time holds the results of its last answer, if any: no movement
-  // is read into them, and the status says why.
-  const bool notChecked = engine.m_queryFailure.GetLength() > 0 && !engine.m_queryEndedEarly;
-  CString failed;
-  if (notChecked)
-    failed.Format(LoadResString(IDS_ENGINE_QUERY_FAILED).GetString(), engine.m_queryFailure.c_str());
+  // An engine whose check found nothing out this time holds the results of its last answer, if
+  // any: no movement is read into them, and the status says why.
+  const EngineCheck check = GetEngineCheck(engine);
+  const bool notChecked = check == EngineCheck::kNotThisTime;
+  const CString failed = notChecked ? NotCheckedText(engine) : CString();
   if (!EngineWasQueried(engine)) {
     // Nothing was ever asked of this engine for the term: no figures, not even 0, and no
     // movement, ticked or not; the reports say the same of it.
@@ -402,7 +401,7 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
     else
       cells.status.Empty();
   }
-  if (engine.m_queryFailure.GetLength() > 0) {
+  if (check == EngineCheck::kEndedEarly) {
     // The results are those of the pages read before the failure.
     CString counts = rank == 1 ? CountsText(IDS_ENGINE_COUNTS, matched, engine) : cells.status;
     cells.status.Format(LoadResString(IDS_ENGINE_QUERY_ENDED_EARLY).GetString(),
@@ -412,6 +411,18 @@ CSearchEngineView::RankCells CSearchEngineView::ComputeRankCells(CSearchEngine& 
   if (engine.ResultsNotKept()) cells.status += LoadResString(IDS_ENGINE_RESULTS_NOT_KEPT);
   if (engine.ResponseNotKept()) cells.status += LoadResString(IDS_ENGINE_RESPONSE_NOT_KEPT);
   return cells;
+}
+
+CString CSearchEngineView::NotCheckedText(const CSearchEngine& engine) {
+  CString text;
+  text.Format(LoadResString(QueryEndedEarly(engine) ? IDS_ENGINE_ENDED_EARLY_NOT_FOUND
+                                                    : IDS_ENGINE_QUERY_FAILED)
+                  .GetString(),
+              engine.m_queryFailure.c_str());
+  // What the engine holds is told only where there is something to tell.
+  if (HoldsEarlierResults(engine)) text += LoadResString(IDS_ENGINE_EARLIER_KEPT);
+  if (LostEarlierResults(engine)) text += LoadResString(IDS_ENGINE_EARLIER_NOT_KEPT);
+  return text;
 }
 
 void CSearchEngineView::UpdateRow(int index, CSearchEngine& engine) {

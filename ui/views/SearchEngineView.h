@@ -84,6 +84,8 @@ class CSearchEngineView : public CListViewEx {
   int FindEngineRow(const CString& name) const;
   CSearchEngine* GetRowEngine(int row) const;
   RankCells ComputeRankCells(CSearchEngine& engine);
+  // Why an engine whose check found nothing out this time shows no finding, and what it holds.
+  static CString NotCheckedText(const CSearchEngine& engine);
   CString EventText(int code, CSearchEngine& engine, const CUpdateItem& record) const;
   CString MarkText(CSearchEngine& engine);
 

@@ -10,6 +10,7 @@
 #include "app/document/ZubrinDoc.h"
 #include "app/run/UpdateBroadcast.h"
 #include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
 #include "engines/submit/FormSubmitter.h"
 #include "engines/db/SearchEngine.h"
 #include "resources/resource.h"
@@ -127,7 +128,9 @@ void CSearchEngineView::OnEngineEvent(int row, CSearchEngine& engine, const CUpd
       m_unfinished.erase(name);
       auto last = m_lastEvent.find(name);
       // A query that failed says why from the engine, now and whenever the row is drawn again.
-      if (engine.m_queryFailure.GetLength() == 0 && last != m_lastEvent.end() &&
+      const EngineCheck check = GetEngineCheck(engine);
+      const bool failed = check == EngineCheck::kNotThisTime || check == EngineCheck::kEndedEarly;
+      if (!failed && last != m_lastEvent.end() &&
           (last->second == kEngineTimeout || last->second == kEngineNoAddress)) {
         SetCell(row, kColStatus, ErrorText(last->second, engine));
         m_lastEvent.erase(last);

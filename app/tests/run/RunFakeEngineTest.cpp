@@ -25,6 +25,7 @@
 #include "foundation/tests/net/NetTestSupport.h"
 #include "tests/fakeengine/EngineFixtures.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
+#include "tests/fakeengine/PageTargets.h"
 
 namespace {
 
@@ -452,7 +453,8 @@ TEST_F(StoppedRunTest, EnginesWithoutAResultPageKeepWhatTheyHadAndSayWhy) {
   EXPECT_EQ(beta->m_lastSubmitDate, 730200);
   EXPECT_EQ(beta->m_submitCount, 3);
   EXPECT_EQ(std::string(beta->m_queryFailure.c_str()), "503 Service Unavailable");
-  EXPECT_EQ(beta->m_queryEndedEarly, 0);
+  EXPECT_FALSE(QueryEndedEarly(*beta));
+  EXPECT_TRUE(HoldsEarlierResults(*beta));
   EXPECT_GT(delta->m_queryFailure.GetLength(), 0);
   EXPECT_EQ(set->FindEngine("Alpha Search")->m_queryFailure.GetLength(), 0);
   ASSERT_EQ(views.failedTold.size(), 1u) << "told once, at the end of the run";
@@ -462,7 +464,8 @@ TEST_F(StoppedRunTest, EnginesWithoutAResultPageKeepWhatTheyHadAndSayWhy) {
   EXPECT_EQ(told[0].notChecked, 1);
   EXPECT_EQ(std::string(told[0].reason), "503 Service Unavailable");
   EXPECT_EQ(std::string(told[1].name), "Delta Web");
-  EXPECT_EQ(doc->GetRunControl().EnginesNotReached(), 2);
+  EXPECT_EQ(told[0].kept, 1);
+  EXPECT_EQ(doc->GetRunControl().EnginesFailed(), 2);
 
   std::string path = folder.Path() + "failed.zbp";
   ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
@@ -485,6 +488,109 @@ TEST_F(StoppedRunTest, EnginesWithoutAResultPageKeepWhatTheyHadAndSayWhy) {
   EXPECT_EQ(State(set, "Delta Web"), (Kept{20, 22}));
   EXPECT_EQ(set->FindEngine("Beta Seek")->m_queryFailure.GetLength(), 0);
   EXPECT_EQ(views.failedTold.size(), 1u) << "a run without failures tells none";
+}
+
+// A search whose second page fails (503) ended early. Without the site in the page it read it
+// found nothing out: the engine keeps its earlier record (results, rank, previous rank) with the
+// mark, no submission goes out for "not listed", and the next good run measures from the rank
+// kept. With the site in the page it read, its rank is a finding and stands.
+TEST_F(StoppedRunTest, ASearchThatEndedEarlyWithoutTheSiteKeepsTheHistoryAndSubmitsNothing) {
+  GetSearchProperties().m_nStopSearch = 0;  // every engine reads all its pages
+  SetRanks(13, 4, 8);                       // Alpha on page 2; Beta and Delta on page 1
+  CheckAll();
+  CEngineSet* set = doc->m_currentSet;
+  ASSERT_EQ(State(set, "Alpha Search"), (Kept{13, -1}));
+  const int alphaResults = set->FindEngine("Alpha Search")->GetResultCount();
+  const std::string alphaPage2 = zbtest::PageTarget(fake, "alpha", 2);
+  const std::string deltaPage2 = zbtest::PageTarget(fake, "delta", 2);
+  ASSERT_FALSE(alphaPage2.empty());
+  ASSERT_FALSE(deltaPage2.empty());
+
+  // Submission with the check, for every engine whose check does not show the site in the top
+  // 20: Alpha, at 13, is not due; read as "not listed" it would be.
+  doc->m_profile.SetAt("URL_WITH_PREFIX", "http://www.zb-testsite.com/");
+  doc->m_profile.SetAt("EMAIL", "owner@zb-testsite.com");
+  doc->m_submitAuto = 1;
+  doc->m_submitRanking = 20;
+  SetRanks(13, 4, 5);
+  fake.Route(alphaPage2, zbtest::HttpResponse::Text("busy", "text/html", 503));
+  fake.Route(deltaPage2, zbtest::HttpResponse::Text("busy", "text/html", 503));
+  fake.ClearRecords();
+  CheckAll();
+  CRunControl::FreeSpentOfActiveRun();
+
+  CSearchEngine* alpha = set->FindEngine("Alpha Search");
+  EXPECT_EQ(State(set, "Alpha Search"), (Kept{13, -1})) << "its record from before";
+  EXPECT_EQ(alpha->GetResultCount(), alphaResults);
+  EXPECT_EQ(GetEngineCheck(*alpha), EngineCheck::kNotThisTime);
+  EXPECT_TRUE(QueryEndedEarly(*alpha));
+  EXPECT_TRUE(HoldsEarlierResults(*alpha));
+  EXPECT_EQ(std::string(alpha->m_queryFailure.c_str()), "503 Service Unavailable");
+  for (const auto& request : fake.RequestsTo("alpha"))
+    EXPECT_NE(request.Path(), "/alpha/addurl") << "submitted for a site it lists at 13";
+  EXPECT_EQ(window.CountCode(kEngineSubmitStart), 0);
+
+  CSearchEngine* delta = set->FindEngine("Delta Web");
+  EXPECT_EQ(State(set, "Delta Web"), (Kept{5, 8})) << "found in the page read: a finding";
+  EXPECT_EQ(GetEngineCheck(*delta), EngineCheck::kEndedEarly);
+  EXPECT_EQ(State(set, "Beta Seek"), (Kept{4, 4}));
+
+  ASSERT_EQ(views.failedTold.size(), 1u);
+  const std::vector<FailedEngine>& told = views.failedTold[0];
+  ASSERT_EQ(told.size(), 2u);
+  EXPECT_EQ(std::string(told[0].name), "Alpha Search");
+  EXPECT_EQ(
+      (std::vector<int>{told[0].notChecked, told[0].endedEarly, told[0].kept, told[0].notKept}),
+      (std::vector<int>{0, 1, 1, 0}));
+  EXPECT_EQ(std::string(told[0].earlyReason), "503 Service Unavailable");
+  EXPECT_EQ(std::string(told[1].name), "Delta Web");
+  EXPECT_EQ((std::vector<int>{told[1].notChecked, told[1].endedEarly, told[1].kept}),
+            (std::vector<int>{0, 1, 0}));
+  EXPECT_EQ(doc->GetRunControl().EnginesFailed(), 2) << "the status bar counts both";
+
+  // The next good run: the site still at 13 is no new listing, and nothing is marked.
+  fake.Unroute(alphaPage2);
+  fake.Unroute(deltaPage2);
+  doc->m_submitAuto = 0;
+  CheckAll();
+  EXPECT_EQ(State(set, "Alpha Search"), (Kept{13, 13}));
+  EXPECT_EQ(GetEngineCheck(*set->FindEngine("Alpha Search")), EngineCheck::kAnswered);
+}
+
+// Near the document's bound the room an engine's results from before left may be taken by the
+// other engines of the run: a failed engine's record then cannot come back, and the end of the
+// run says that it was not kept, never that it was.
+TEST_F(StoppedRunTest, AFailedEngineWhoseRecordFindsNoRoomIsToldAsNotKept) {
+  zbtest::FakeScenario few = Scenario(0), many = Scenario(0);
+  few.totalResults = 10;
+  many.totalResults = 45;
+  fake.SetScenario("alpha", many);
+  fake.SetScenario("beta", few);
+  fake.SetScenario("delta", few);
+  CheckAll();
+  CEngineSet* set = doc->m_currentSet;
+  ASSERT_EQ(set->FindEngine("Alpha Search")->GetResultCount(), 45);
+
+  // Alpha fails; Beta and Delta now find more than before and take the room Alpha's old
+  // results left.
+  fake.SetScenario("beta", many);
+  fake.SetScenario("delta", many);
+  fake.Route("/alpha/*", zbtest::HttpResponse::Text("busy", "text/html", 503));
+  CZubrinDoc::SetMaxDocumentBytesForTests(doc->WeighDocument());
+  CheckAll();
+  CZubrinDoc::SetMaxDocumentBytesForTests(0);
+
+  CSearchEngine* alpha = set->FindEngine("Alpha Search");
+  EXPECT_EQ(alpha->GetResultCount(), 0);
+  EXPECT_EQ(GetEngineCheck(*alpha), EngineCheck::kNotThisTime);
+  EXPECT_TRUE(LostEarlierResults(*alpha));
+  EXPECT_FALSE(HoldsEarlierResults(*alpha));
+  ASSERT_EQ(views.failedTold.size(), 1u);
+  ASSERT_EQ(views.failedTold[0].size(), 1u);
+  const FailedEngine& told = views.failedTold[0][0];
+  EXPECT_EQ(std::string(told.name), "Alpha Search");
+  EXPECT_EQ((std::vector<int>{told.notChecked, told.kept, told.notKept}),
+            (std::vector<int>{1, 0, 1}));
 }
 
 // A check starts each engine on a fresh copy and keeps the one it replaced for a stop to put

@@ -262,4 +262,54 @@ TEST_F(RankMatcherTest, ManyWorkersMatchAtOnce) {
   EXPECT_EQ(failures.load(), 0);
 }
 
+// The one rule every reader of a rank asks, for each state a run leaves an engine in: whether a
+// rank found among its results is a finding of this run, and what a rise or fall is measured
+// against. A query that ended early stands only with the site in its pages; once the run has
+// given the engine its earlier record back, no rank among those results is this run's.
+TEST(EngineCheckRule, ARankStandsOnlyWhereThisRunFoundItOut) {
+  struct Case {
+    const char* why;
+    const char* failure;
+    uint8_t marks;  // m_queryEndedEarly as the query and the run leave it
+    bool queried;
+    EngineCheck check;
+    bool standsFound, standsNotFound;  // rank 6, and rank 0
+    bool endedEarly, holdsEarlier, lostEarlier;
+  };
+  const Case cases[] = {
+      {"answered", "", 0, true, EngineCheck::kAnswered, true, true, false, false, false},
+      {"never asked", "", 0, false, EngineCheck::kNeverAsked, false, false, false, false, false},
+      {"no result page, before the run settles", "503 Service Unavailable", 0, true,
+       EngineCheck::kNotThisTime, false, false, false, false, false},
+      {"no result page, the earlier record back", "503 Service Unavailable", kEarlierRecordKept,
+       true, EngineCheck::kNotThisTime, false, false, false, true, false},
+      {"ended early: its pages", "Timed out", kPagesRead, true, EngineCheck::kEndedEarly, true,
+       false, true, false, false},
+      {"ended early without the site, the earlier record back", "Timed out",
+       kPagesRead | kEarlierRecordKept, true, EngineCheck::kNotThisTime, false, false, true, true,
+       false},
+      {"ended early without the site, no room for the earlier record", "Timed out",
+       kPagesRead | kEarlierRecordLost, true, EngineCheck::kEndedEarly, true, false, true, false,
+       true},
+      {"no result page, no room for the earlier record", "Could not connect", kEarlierRecordLost,
+       false, EngineCheck::kNotThisTime, false, false, false, false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CSearchEngine engine;
+    if (c.queried) AddRecord(engine, 0, 0, 0, Block("http://www.site.com/"));
+    engine.m_maxResults = c.queried ? 50 : 0;
+    engine.m_previousRank = 9;
+    engine.m_queryFailure = c.failure;
+    engine.m_queryEndedEarly = c.marks;
+    EXPECT_EQ(GetEngineCheck(engine), c.check);
+    EXPECT_EQ(RankStands(engine, 6), c.standsFound);
+    EXPECT_EQ(RankStands(engine, 0), c.standsNotFound);
+    EXPECT_EQ(ComparablePreviousRank(engine, 6), c.standsFound ? 9 : -1);
+    EXPECT_EQ(QueryEndedEarly(engine), c.endedEarly);
+    EXPECT_EQ(HoldsEarlierResults(engine), c.holdsEarlier);
+    EXPECT_EQ(LostEarlierResults(engine), c.lostEarlier);
+  }
+}
+
 }  // namespace
