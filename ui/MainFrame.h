@@ -98,8 +98,11 @@ class CMainFrame : public CTkFrameWnd {
   // The status bar's text of a string id; the end-of-run count of engines not reached is
   // formatted from the last run, followed by the word on terms passed by when it said one.
   void GetMessageString(UINT nID, CString& rMessage) const override;
+  // The whole end-of-run words, which the message pane's tip shows when the pane has the short.
+  void GetMessageTip(UINT nID, CString& rTip) const override;
   // Whether a text fits the message pane of the status bar as it is now.
   bool FitsMessagePane(const CString& text) const;
+  bool EndOfRunWords(UINT nID, CString& rWords, CString& rBrief) const;
   // Points the document's and the CSV export's progress at these functions.
   static void ConnectProgressHooks();
   // Seam for tests: whether simple mail is available (null: ask the system).

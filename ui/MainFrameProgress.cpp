@@ -140,25 +140,39 @@ CString JoinRunWords(const std::initializer_list<CString>& parts) {
 
 // The end-of-run words shown last carry the ones before them, which the status bar would
 // otherwise lose. Where the whole does not fit the message pane, the short forms take the place
-// of the long ones: the count of the engines is short already, and their rows say the rest.
+// of the long ones: the count of the engines is short already, and their rows say the rest; the
+// pane's tip keeps the whole.
 void CMainFrame::GetMessageString(UINT nID, CString& rMessage) const {
   CTkFrameWnd::GetMessageString(nID, rMessage);
+  CString brief;
+  if (EndOfRunWords(nID, rMessage, brief) && !FitsMessagePane(rMessage)) rMessage = brief;
+}
+
+void CMainFrame::GetMessageTip(UINT nID, CString& rTip) const {
+  CTkFrameWnd::GetMessageString(nID, rTip);
+  CString brief;
+  if (!EndOfRunWords(nID, rTip, brief)) rTip.Empty();
+}
+
+// rWords comes in as the string of the id and leaves as the whole end-of-run words; false for an
+// id that does not end a run, or without a document.
+bool CMainFrame::EndOfRunWords(UINT nID, CString& rWords, CString& rBrief) const {
   const bool unanswered = nID == IDS_RUN_UPDATE_NOT_ANSWERED;
   CZubrinDoc* doc =
       nID == IDS_RUN_ENGINES_NOT_REACHED || unanswered ? CZubrinDoc::GetDocument() : nullptr;
-  if (!doc) return;
+  if (!doc) return false;
   CRunControl& run = doc->GetRunControl();
   CString failed;
   const int failedEngines = run.EnginesFailed();
   if (failedEngines > 0)
     failed.Format(LoadResString(IDS_RUN_ENGINES_NOT_REACHED).GetString(), failedEngines);
   const bool nameless = run.PassedNamelessTerms();
-  const CString update = unanswered ? rMessage : CString();
-  rMessage =
+  const CString update = unanswered ? rWords : CString();
+  rWords =
       JoinRunWords({failed, nameless ? LoadResString(IDS_RUN_NAMELESS_TERMS) : CString(), update});
-  if (FitsMessagePane(rMessage)) return;
-  rMessage = JoinRunWords({failed, nameless ? LoadResString(IDS_RUN_NAMELESS_SHORT) : CString(),
-                           unanswered ? LoadResString(IDS_RUN_UPDATE_SHORT) : CString()});
+  rBrief = JoinRunWords({failed, nameless ? LoadResString(IDS_RUN_NAMELESS_SHORT) : CString(),
+                         unanswered ? LoadResString(IDS_RUN_UPDATE_SHORT) : CString()});
+  return true;
 }
 
 bool CMainFrame::FitsMessagePane(const CString& text) const {

@@ -11,6 +11,7 @@ BEGIN_MESSAGE_MAP(CStatusBar, CControlBar)
   ON_WM_SIZE()
   ON_WM_PAINT()
   ON_WM_NCPAINT()
+  ON_WM_DESTROY()
   ON_MESSAGE(WM_SETTEXT, OnSetText)
   ON_MESSAGE(WM_GETTEXT, OnGetText)
   ON_MESSAGE(WM_GETTEXTLENGTH, OnGetTextLength)
@@ -46,6 +47,8 @@ BOOL CStatusBar::CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle, DWORD dwStyle, UI
 }
 
 BOOL CStatusBar::SetIndicators(const UINT* lpIDArray, int nIDCount) {
+  // The old panes' tips go with them.
+  for (int i = 0; i < m_nCount; ++i) SetPaneTip(i, nullptr);
   delete[] m_pPanes;
   m_pPanes = nullptr;
   m_nCount = 0;
@@ -115,6 +118,7 @@ BOOL CStatusBar::SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate) {
   CString text = lpszNewText ? lpszNewText : "";
   if (pane->strText == text) return TRUE;  // no flicker for an unchanged text
   pane->strText = text;
+  SetPaneTip(nIndex, nullptr);
   if (bUpdate && m_hWnd) {
     LPCSTR shown = (pane->nStyle & SBPS_DISABLED) ? "" : static_cast<LPCSTR>(pane->strText);
     SendMessage(SB_SETTEXTA, nIndex | (pane->nStyle & 0xFF00), reinterpret_cast<LPARAM>(shown));
@@ -183,6 +187,7 @@ void CStatusBar::UpdateAllPanes(BOOL bUpdateRects, BOOL bUpdateText) {
     edges[m_nCount - 1] = -1;
     SendMessage(SB_SETPARTS, m_nCount, reinterpret_cast<LPARAM>(edges));
     delete[] edges;
+    PlacePaneTips();
   }
   if (bUpdateText) {
     for (int i = 0; i < m_nCount; ++i) {

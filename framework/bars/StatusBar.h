@@ -23,6 +23,7 @@ struct AFX_STATUSPANE {
   UINT nStyle;
   int cxText;
   CString strText;
+  CString strTip;  // the whole text when the pane shows less of it; empty for no tip
 };
 
 class CStatusBar : public CControlBar {
@@ -49,6 +50,14 @@ class CStatusBar : public CControlBar {
   BOOL SetPaneText(int nIndex, LPCSTR lpszNewText, BOOL bUpdate = TRUE);
   void GetPaneInfo(int nIndex, UINT& nID, UINT& nStyle, int& cxWidth) const;
   void SetPaneInfo(int nIndex, UINT nID, UINT nStyle, int cxWidth);
+  // The whole text a pane stands for when it shows a short form: hovering the pane shows it in a
+  // tip. Empty takes the tip away; a new text of the pane takes it away as well, since the tip
+  // spoke of the text before.
+  void SetPaneTip(int nIndex, LPCSTR lpszTip);
+  CString GetPaneTip(int nIndex) const;
+  // The tooltip control of the panes' tips (null until a pane has one); one tool per pane, its
+  // id the pane's index.
+  HWND GetPaneTipWnd() const { return m_hPaneTips; }
   UINT GetPaneStyle(int nIndex) const;
   void SetPaneStyle(int nIndex, UINT nStyle);
 
@@ -60,6 +69,9 @@ class CStatusBar : public CControlBar {
  protected:
   AFX_STATUSPANE* GetPanePtr(int nIndex) const;
   void OnSize(UINT nType, int cx, int cy);
+  void OnDestroy();
+  // Gives the tips' control the panes' rectangles as they are now.
+  void PlacePaneTips();
   // The control paints its own panes, edges and grip.
   void OnPaint() { Default(); }
   void OnNcPaint() { Default(); }
@@ -69,6 +81,7 @@ class CStatusBar : public CControlBar {
   DECLARE_MESSAGE_MAP()
 
   AFX_STATUSPANE* m_pPanes = nullptr;
+  HWND m_hPaneTips = nullptr;
 };
 
 // The item of one pane in the idle update: Enable shows or blanks the pane, SetText sets it,

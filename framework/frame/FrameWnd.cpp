@@ -4,6 +4,7 @@
 #include "framework/docview/Document.h"
 #include "framework/app/WinApp.h"
 #include "framework/bars/ControlBar.h"
+#include "framework/bars/StatusBar.h"
 #include "framework/docview/View.h"
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -316,11 +317,24 @@ void CFrameWnd::GetMessageString(UINT nID, CString& rMessage) const {
   if (lineEnd >= 0) rMessage = rMessage.Left(lineEnd);
 }
 
+void CFrameWnd::GetMessageTip(UINT, CString& rTip) const { rTip.Empty(); }
+
 void CFrameWnd::SetMessageText(LPCSTR lpszText) {
   SendMessage(WM_SETMESSAGESTRING, 0, reinterpret_cast<LPARAM>(lpszText));
 }
 
 void CFrameWnd::SetMessageText(UINT nID) { SendMessage(WM_SETMESSAGESTRING, nID); }
+
+// Every message shown passes here, so a tip never outlives the short text it belongs to.
+void CFrameWnd::ShowMessageTip(CWnd* bar, UINT nID, const CString& shown) {
+  auto* status =
+      bar && bar->IsKindOf(RUNTIME_CLASS(CStatusBar)) ? static_cast<CStatusBar*>(bar) : nullptr;
+  int pane = status ? status->CommandToIndex(ID_SEPARATOR) : -1;
+  if (pane < 0) return;
+  CString tip;
+  if (nID) GetMessageTip(nID, tip);
+  status->SetPaneTip(pane, tip == shown ? CString() : tip);
+}
 
 LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
   UINT last = m_nIDLastMessage;
@@ -333,6 +347,7 @@ LRESULT CFrameWnd::OnSetMessageString(WPARAM wParam, LPARAM lParam) {
       GetMessageString(static_cast<UINT>(wParam), text);
     }
     bar->SetWindowText(text);
+    ShowMessageTip(bar, lParam ? 0 : static_cast<UINT>(wParam), text);
   }
   m_nIDLastMessage = static_cast<UINT>(wParam);
   m_nIDTracking = static_cast<UINT>(wParam);

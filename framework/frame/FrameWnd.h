@@ -93,6 +93,9 @@ class CFrameWnd : public CWnd {
   virtual CWnd* GetMessageBar();
   // The help text of a command: its string up to the first line break.
   virtual void GetMessageString(UINT nID, CString& rMessage) const;
+  // The whole text of a message that GetMessageString may shorten to fit the bar; where it
+  // differs from the text shown, the message pane's tip shows it. Empty: nothing more to say.
+  virtual void GetMessageTip(UINT nID, CString& rTip) const;
 
   BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
   BOOL PreTranslateMessage(MSG* pMsg) override;
@@ -117,6 +120,7 @@ class CFrameWnd : public CWnd {
   void OnMenuSelect(UINT nItemID, UINT nFlags, HMENU hSysMenu);
   void OnEnterIdle(UINT nWhy, CWnd* pWho);
   LRESULT OnSetMessageString(WPARAM wParam, LPARAM lParam);
+  void ShowMessageTip(CWnd* bar, UINT nID, const CString& shown);
   LRESULT OnPopMessageString(WPARAM wParam, LPARAM lParam);
   LRESULT OnIdleUpdateCmdUI(WPARAM wParam, LPARAM lParam);
   BOOL OnBarCheck(UINT nID);

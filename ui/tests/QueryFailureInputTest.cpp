@@ -109,6 +109,35 @@ class QueryFailureInputTest : public uitest::ProgramWindowTest {
     ::ReleaseDC(bar->m_hWnd, dc);
     return extent.cx < pane.Width();
   }
+  // The whole text the message pane's tip holds, read from the status bar's tooltip control;
+  // empty when the pane has no tip. The tool must lie over the pane as it is now.
+  std::string MessageTip() {
+    CStatusBar* bar = frame_->GetStatusBar();
+    HWND tips = bar->GetPaneTipWnd();
+    if (!tips) return "";
+    char text[1024] = {};
+    TOOLINFOA tool = {};
+    tool.cbSize = sizeof tool;
+    tool.lpszText = text;
+    for (int i = 0; ::SendMessageA(tips, TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(&tool)); ++i) {
+      if (tool.hwnd != bar->m_hWnd || tool.uId != 0) continue;
+      CRect pane;
+      bar->GetItemRect(0, &pane);
+      EXPECT_EQ(CRect(tool.rect), pane) << "the tip's tool is not over the message pane";
+      // The text as the control gives it to whoever asks; the wide form, since the narrow one
+      // stops at 80 bytes.
+      TTTOOLINFOW asked = {};
+      asked.cbSize = sizeof asked;
+      asked.hwnd = tool.hwnd;
+      asked.uId = tool.uId;
+      wchar_t wide[1024] = {};
+      asked.lpszText = wide;
+      ::SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&asked));
+      ::WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
+      return text;
+    }
+    return "";
+  }
   std::string RowStatus(const char* engine) {
     CSearchEngineView* view = dynamic_cast<CSearchEngineView*>(frame_->GetEngineViewPane());
     if (!view) return "(no engine list)";
@@ -169,7 +198,9 @@ TEST_F(QueryFailureInputTest, AnEngineNotReachedKeepsItsResultsAndItsRowAndTheSt
 
 // The update server's silence before the run is told after the run's own words, in the same
 // status text; a check that got its answer adds nothing. Together they would run past the
-// message pane of a normal window, so the pane shows them short and whole within its edge.
+// message pane of a normal window, so the pane shows them short and whole within its edge, and
+// the pane's tip holds the whole words, hint included, for the mouse over the pane; also after
+// the window changes its size. A text that fits has no tip, and the next text takes the tip away.
 TEST_F(QueryFailureInputTest, AfterAnUpdateCheckWithoutAnswerTheStatusBarSaysSoAtTheRunsEnd) {
   CZubrinDoc* doc = Doc();
   views_.SetMainWindow(hFrame_);
@@ -179,13 +210,17 @@ TEST_F(QueryFailureInputTest, AfterAnUpdateCheckWithoutAnswerTheStatusBarSaysSoA
   notReached.Format(LoadResString(IDS_RUN_ENGINES_NOT_REACHED).GetString(), 1);
   const CString unanswered = LoadResString(IDS_RUN_UPDATE_SHORT);
   ASSERT_FALSE(unanswered.IsEmpty());
+  const std::string whole = std::string(notReached.GetString()) + "  " +
+                            LoadResString(IDS_RUN_UPDATE_NOT_ANSWERED).GetString();
   struct Case {
     const char* what;
     bool noAnswer;
     std::string status;
+    std::string tip;
   } cases[] = {
-      {"no answer", true, std::string(notReached.GetString()) + "  " + unanswered.GetString()},
-      {"answered", false, notReached.GetString()},
+      {"no answer", true, std::string(notReached.GetString()) + "  " + unanswered.GetString(),
+       whole},
+      {"answered", false, notReached.GetString(), ""},
   };
   // One click: a second one soon after would be a double click, which opens an engine's report.
   ClickInto(Engines());
@@ -202,7 +237,28 @@ TEST_F(QueryFailureInputTest, AfterAnUpdateCheckWithoutAnswerTheStatusBarSaysSoA
     EXPECT_EQ(StatusText(), c.status);
     EXPECT_TRUE(StatusFitsPane()) << StatusText();
     EXPECT_EQ(doc->GetRunControl().UpdateServerUnanswered(), c.noAnswer);
+    EXPECT_EQ(MessageTip(), c.tip);
   }
+  // The whole words again, and the mouse over the pane of a narrower window shows them.
+  g_updateUnanswered = true;
+  frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  zbtest::PressKey(VK_F5);
+  ASSERT_TRUE(Pump([&] { return MessageTip() == whole; }, 15000)) << MessageTip();
+  ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 15000));
+  ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(15000));
+  CRect window;
+  ::GetWindowRect(hFrame_, &window);
+  ::MoveWindow(hFrame_, window.left, window.top, window.Width() - 60, window.Height(), TRUE);
+  PumpFor(100);
+  EXPECT_EQ(MessageTip(), whole) << "the tool follows the pane";
+  CRect pane;
+  frame_->GetStatusBar()->GetItemRect(0, &pane);
+  POINT over = {pane.left + 20, pane.CenterPoint().y};
+  ::ClientToScreen(frame_->GetStatusBar()->m_hWnd, &over);
+  zbtest::MouseMoveTo(over);
+  EXPECT_TRUE(Pump([] { return !zbtest::ShownTips().empty(); })) << "no tip over the pane";
+  frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  EXPECT_EQ(MessageTip(), "") << "the idle text took the tip away";
 }
 
 // What a query of Alpha leaves, in place of a query over the network.
