@@ -598,7 +598,6 @@ TEST_F(ZBProRunTest, AutoTellsEachEngineThatGaveNoResultPageAndKeepsItsResults) 
     std::function<void()> arrange;
     std::vector<std::string> failed;  // the engines logged, with their reason
     const char* reason;
-    bool endedEarly = false;  // after whole pages
   };
   unsigned short closedPort = 0;
   {
@@ -627,7 +626,7 @@ TEST_F(ZBProRunTest, AutoTellsEachEngineThatGaveNoResultPageAndKeepsItsResults) 
          fake_.Unroute("/beta/*");
          fake_.SetScenario("beta", brokenSecond);
        },
-       {"Beta Seek"}, "the pages read are kept: Connection failed", true},
+       {"Beta Seek"}, "Connection failed; its results from before are kept"},
       {"the engines' port is closed",
        [this, closedPort] {
          fake_.Unroute("/beta/*");
@@ -692,8 +691,8 @@ TEST_F(ZBProRunTest, AutoTellsEachEngineThatGaveNoResultPageAndKeepsItsResults) 
       EXPECT_EQ(lines, failed ? 1 : 0) << log;
       for (size_t term = 0; term < 2; ++term) {
         const size_t at = term * names.size() + i;
-        // What an early end keeps is the run's to decide; the cut page is read by no one.
-        if (failed && c.endedEarly) continue;
+        // The site stands after the page that broke off: the early end found nothing out,
+        // and the engine keeps its record as a failed one does.
         if (failed)
           EXPECT_EQ(after[at], before[at]) << "term " << term;
         else
