@@ -1,5 +1,6 @@
-// Speed and ratio of the block compressor on real HTML, beside zlib. A plain timed loop: it
-// prints figures and checks round trips; it passes or fails on nothing else.
+// Speed and ratio of the block compressor on real HTML, beside zlib, and the speed of the CRC-32
+// that checks every document opened and saved, beside zlib's. A plain timed loop: it prints
+// figures and checks round trips and values; it passes or fails on nothing else.
 //
 // Usage: CodecBench [file...]   Without files it gathers the HTML pages under /usr/share/doc
 // (and /usr/share when those are too few) up to about 4 MB.
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "foundation/codec/Crusher.h"
+#include "foundation/core/Crc32.h"
 
 namespace {
 
@@ -142,6 +144,37 @@ bool BenchZlib(const Bytes& corpus, int level, int windowBits, const char* name)
   return unpacked == corpus;
 }
 
+// The CRC-32 of a document-sized buffer (the corpus repeated to 64 MB), in GB/s, each loop of
+// the program's beside zlib's crc32; false when a value differs from zlib's.
+bool BenchCrc(const Bytes& corpus) {
+  Bytes data;
+  while (data.size() < (64u << 20)) data.insert(data.end(), corpus.begin(), corpus.end());
+  const long n = static_cast<long>(data.size());
+  const uLong reference = crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(n));
+  using Update = uint32_t (*)(uint32_t, const void*, long);
+  const struct {
+    const char* name;
+    Update update;
+  } loops[] = {{"CRC-32 (the program's)", CCrc32::Update},
+               {"CRC-32, sixteen tables", CCrc32::UpdateSliced},
+               {"CRC-32, a byte a step", CCrc32::UpdateBytewise}};
+  std::printf("\n%-30s %10s\n", "", "GB/s");
+  bool ok = true;
+  for (const auto& loop : loops) {
+    uint32_t value = 0;
+    const double rate = MBps(data.size(), [&] { value = ~loop.update(~0u, data.data(), n); });
+    std::printf("%-30s %10.2f%s\n", loop.name, rate / 1000,
+                value == reference ? "" : "   VALUE DIFFERS FROM ZLIB'S");
+    ok = ok && value == reference;
+  }
+  uLong value = 0;
+  const double rate = MBps(data.size(), [&] {
+    value = crc32(crc32(0L, Z_NULL, 0), data.data(), static_cast<uInt>(n));
+  });
+  std::printf("%-30s %10.2f\n", "zlib crc32", rate / 1000);
+  return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -165,5 +198,6 @@ int main(int argc, char** argv) {
   ok = BenchZlib(corpus, 6, 15, "zlib level 6") && ok;
   ok = BenchZlib(corpus, 9, 15, "zlib level 9") && ok;
   ok = BenchZlib(corpus, 9, 12, "zlib level 9, 4 KB window") && ok;
+  ok = BenchCrc(corpus) && ok;
   return ok ? 0 : 1;
 }

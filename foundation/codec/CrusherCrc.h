@@ -1,5 +1,5 @@
 // The block compressor's running CRC-32 (the standard reflected one, polynomial 0xEDB88320) of
-// the compressed bytes, eight bytes per step: it runs over every byte the codec writes or reads.
+// the compressed bytes: it runs over every byte the codec writes or reads.
 #pragma once
 
 #include <cstddef>

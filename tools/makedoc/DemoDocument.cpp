@@ -80,6 +80,26 @@ void AddResults(CZubrinDoc& doc, const std::string& site, int count) {
   }
 }
 
+// Every engine's last submission answered with `bytes` of text that does not pack: each answer
+// its own, without a zero byte (the document's texts hold none).
+void AddAnswers(CZubrinDoc& doc, int bytes) {
+  uint64_t state = 0x9E3779B97F4A7C15ull;
+  std::string answer(static_cast<size_t>(bytes), ' ');
+  for (POSITION position = doc.m_manager.GetHeadPosition(); position;) {
+    CEngineSet* set = doc.m_manager.GetNext(position);
+    for (const auto& entry : set->GetEngines()) {
+      for (char& ch : answer) {
+        state ^= state << 13;
+        state ^= state >> 7;
+        state ^= state << 17;
+        ch = static_cast<char>(1 + state % 255);
+      }
+      entry.second->m_responseText = answer.c_str();
+      entry.second->m_submitted = 1;
+    }
+  }
+}
+
 }  // namespace
 
 bool WriteDocument(const DocumentPlan& plan, const std::string& path, std::string& error) {
@@ -105,6 +125,7 @@ bool WriteDocument(const DocumentPlan& plan, const std::string& path, std::strin
     AddResults(doc, plan.site, plan.resultsPerEngine);
     doc.m_lastRun = COleDateTime::GetCurrentTime();  // the results stand for a check of today
   }
+  if (plan.answerBytes > 0) AddAnswers(doc, plan.answerBytes);
   if (!doc.OnSaveDocument(path.c_str())) {
     error = "cannot save " + path + (g_lastMessage.empty() ? std::string() : ": " + g_lastMessage);
     return false;

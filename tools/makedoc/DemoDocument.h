@@ -13,6 +13,10 @@ struct DocumentPlan {
   std::vector<std::string> terms;    // at least one
   std::vector<std::string> engines;  // the engines checked; empty: every engine of the data
   int resultsPerEngine = 0;          // results stored for every engine of every term
+  // The size of the submission answer stored for every engine of every term: text that packs
+  // no better than a used document's mix of pages, so that the file on disk is about as large
+  // as what it holds (0: none).
+  int answerBytes = 0;
   // Where the document's reports go; empty: wherever the program that opens it writes them
   // (its setting, else its own folder), never the maker's folder.
   std::string reportsDir;

@@ -4,10 +4,12 @@
 //   ZBMakeDoc demo DEMOFILE DATAFOLDER DOCUMENT
 //       the demo's site, terms and engines (tests/fixtures/demo/demo.txt), with the engines.dat
 //       of DATAFOLDER; its reports go to DATAFOLDER\reports
-//   ZBMakeDoc bench ENGINES TERMS DATAFOLDER DOCUMENT [RESULTS]
+//   ZBMakeDoc bench ENGINES TERMS DATAFOLDER DOCUMENT [RESULTS [ANSWERKB]]
 //       writes DATAFOLDER\engines.dat with ENGINES engines copied from the fixtures, then a
-//       document of TERMS terms over all of them with RESULTS stored results each (default 10);
-//       up to the program's limits (10,000 engines, 5,000 terms, 500,000 engine entries)
+//       document of TERMS terms over all of them with RESULTS stored results each (default 10)
+//       and, with ANSWERKB, a submission answer of that many KB each that does not pack (to
+//       make a document as large on disk as a used one); up to the program's limits (10,000
+//       engines, 5,000 terms, 500,000 engine entries, the document's memory bound)
 //
 // Exit code 0 on success; 1 with a message on standard error otherwise; 2 for a bad command line.
 #include <windows.h>
@@ -27,7 +29,7 @@ namespace {
 int Usage() {
   fprintf(stderr,
           "usage: ZBMakeDoc demo DEMOFILE DATAFOLDER DOCUMENT\n"
-          "       ZBMakeDoc bench ENGINES TERMS DATAFOLDER DOCUMENT [RESULTS]\n");
+          "       ZBMakeDoc bench ENGINES TERMS DATAFOLDER DOCUMENT [RESULTS [ANSWERKB]]\n");
   return 2;
 }
 
@@ -62,7 +64,7 @@ int MakeDemo(const std::string& demoFile, const std::string& folder, const std::
 }
 
 int MakeBench(int engines, int terms, const std::string& folder, const std::string& out,
-              int results) {
+              int results, int answerKB) {
   std::string error;
   if (static_cast<UINT>(terms) > CZubrinDoc::MaxSearchTerms(engines))
     return Fail("with " + std::to_string(engines) + " engines a document may have at most " +
@@ -73,9 +75,11 @@ int MakeBench(int engines, int terms, const std::string& folder, const std::stri
   plan.site = "http://www.lakeside-pottery.example/";
   for (int i = 1; i <= terms; ++i) plan.terms.push_back("search term " + std::to_string(i));
   plan.resultsPerEngine = results;
+  plan.answerBytes = answerKB * 1024;
   SetEngineDataFolder(folder.c_str());
   if (!zbdemo::WriteDocument(plan, out, error)) return Fail(error);
-  printf("%s: %d engines x %d terms, %d results each\n", out.c_str(), engines, terms, results);
+  printf("%s: %d engines x %d terms, %d results and a %d KB answer each\n", out.c_str(), engines,
+         terms, results, answerKB);
   return 0;
 }
 
@@ -84,13 +88,14 @@ int MakeBench(int engines, int terms, const std::string& folder, const std::stri
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   if (mode == "demo" && argc == 5) return MakeDemo(argv[2], argv[3], argv[4]);
-  if (mode == "bench" && (argc == 6 || argc == 7)) {
+  if (mode == "bench" && argc >= 6 && argc <= 8) {
     // Up to the largest document the program takes: the benchmarks measure it at its limits.
     int engines = Number(argv[2], 1, CEngineList::kMaxEngines);
     int terms = Number(argv[3], 1, static_cast<int>(CZubrinDoc::kMaxSearchTerms));
-    int results = argc == 7 ? Number(argv[6], 0, 100) : 10;
-    if (engines < 0 || terms < 0 || results < 0) return Usage();
-    return MakeBench(engines, terms, argv[4], argv[5], results);
+    int results = argc >= 7 ? Number(argv[6], 0, 100) : 10;
+    int answerKB = argc == 8 ? Number(argv[7], 0, 1 << 20) : 0;
+    if (engines < 0 || terms < 0 || results < 0 || answerKB < 0) return Usage();
+    return MakeBench(engines, terms, argv[4], argv[5], results, answerKB);
   }
   return Usage();
 }

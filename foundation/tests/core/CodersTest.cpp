@@ -50,27 +50,37 @@ TEST(Crc32, KnownVectors) {
     EXPECT_EQ(CCrc32::Of(c.bytes.data(), static_cast<long>(c.bytes.size())), c.crc) << c.what;
 }
 
-// The sixteen-bytes-a-step loop gives the plain loop's values for every length, start address
-// and way of feeding a buffer in pieces (a file is checked in the pieces it is written in).
+// The fast loops (folding where the processor can, sixteen tables everywhere) give the plain
+// loop's values for every length, start address and way of feeding a buffer in pieces (a file
+// is checked in the pieces it is written in).
 TEST(Crc32, AgreesWithTheBytewiseLoop) {
   std::mt19937 random(20261213);
   std::string data(4096 + 16, '\0');
   for (char& c : data) c = static_cast<char>(random());
-  for (int round = 0; round < 2000; ++round) {
-    const size_t offset = random() % 16;  // any alignment of the start
-    const long length = round < 64 ? round : static_cast<long>(random() % 4096);
-    const char* start = data.data() + offset;
-    const uint32_t seed = round % 2 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
-    const uint32_t expected = CCrc32::UpdateBytewise(seed, start, length);
-    ASSERT_EQ(CCrc32::Update(seed, start, length), expected)
-        << "length " << length << ", offset " << offset;
-    uint32_t pieces = seed;
-    for (long done = 0; done < length;) {
-      const long piece = std::min<long>(length - done, 1 + random() % 37);
-      pieces = CCrc32::Update(pieces, start + done, piece);
-      done += piece;
+  using Update = uint32_t (*)(uint32_t, const void*, long);
+  const struct {
+    const char* name;
+    Update update;
+  } loops[] = {{"Update", CCrc32::Update}, {"UpdateSliced", CCrc32::UpdateSliced}};
+  for (const auto& loop : loops) {
+    SCOPED_TRACE(loop.name);
+    for (int round = 0; round < 2000; ++round) {
+      const size_t offset = random() % 16;  // any alignment of the start
+      // Every length up to two folds of 64 and their tails, then any.
+      const long length = round < 160 ? round : static_cast<long>(random() % 4096);
+      const char* start = data.data() + offset;
+      const uint32_t seed = round % 2 ? 0xFFFFFFFFu : static_cast<uint32_t>(random());
+      const uint32_t expected = CCrc32::UpdateBytewise(seed, start, length);
+      ASSERT_EQ(loop.update(seed, start, length), expected)
+          << "length " << length << ", offset " << offset;
+      uint32_t pieces = seed;
+      for (long done = 0; done < length;) {
+        const long piece = std::min<long>(length - done, 1 + random() % 200);
+        pieces = loop.update(pieces, start + done, piece);
+        done += piece;
+      }
+      ASSERT_EQ(pieces, expected) << "in pieces: length " << length << ", offset " << offset;
     }
-    ASSERT_EQ(pieces, expected) << "in pieces: length " << length << ", offset " << offset;
   }
 }
 

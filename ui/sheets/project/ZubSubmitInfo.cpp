@@ -30,6 +30,13 @@ void ReadFieldImages() {
   g_emptyImage = std::atoi(EngineKeyList.GetValue("Icons.greencheck").c_str());
 }
 
+bool SameKeys(const CNVList& a, const CNVList& b) {
+  if (a.GetCount() != b.GetCount()) return false;
+  bool same = true;
+  a.ForEach([&](const CNVItem& item) { same = same && b.Contains(item.m_name); });
+  return same;
+}
+
 const char* const kDescriptionKeys[] = {"ONELINEDESC", "SHORTDESC", "LONGDESC"};
 const char* const kSuffixes[] = {"", "_BR", "_DE", "_FR", "_IT", "_NL", "_SE", "_MX"};
 
@@ -103,14 +110,30 @@ BOOL CZubSubmitInfo::OnSetActive() {
   return CPropertyPage::OnSetActive();
 }
 
+// The fields of the form each enabled engine would send with the values as edited: a member's
+// password, say, turns a directory's submission into its member form, with fields of its own.
 void CZubSubmitInfo::FillNeededKeys() {
   m_needed.RemoveAll();
   if (!m_pDoc || !m_pDoc->m_currentSet) return;
+  struct Ask {
+    const CNVList& profile;
+    CNVList& needed;
+  } ask{m_edit, m_needed};
   m_pDoc->m_currentSet->ForEachEngine(
       [](CSearchEngine* engine, intptr_t user) {
-        if (engine->m_enabled) engine->GetNeededSiteFields(*reinterpret_cast<CNVList*>(user));
+        auto* a = reinterpret_cast<Ask*>(user);
+        if (engine->m_enabled) engine->GetNeededSiteFields(a->needed, a->profile);
       },
-      reinterpret_cast<intptr_t>(&m_needed));
+      reinterpret_cast<intptr_t>(&ask));
+}
+
+void CZubSubmitInfo::RebuildTree() {
+  m_tree.SetRedraw(FALSE);
+  FreeKeys();
+  m_tree.DeleteAllItems();
+  BuildTree();
+  m_tree.SetRedraw(TRUE);
+  m_tree.Invalidate();
 }
 
 int CZubSubmitInfo::FieldImage(const char* key) const {
@@ -208,8 +231,26 @@ void CZubSubmitInfo::OnEditField() {
     tvi.iImage = tvi.iSelectedImage = image;
     m_tree.SetItem(&tvi);
     SetModified();
+    // A value that changes which form goes out changes the fields it waits for.
+    CNVList before;
+    before.Copy(m_needed);
+    FillNeededKeys();
+    if (!SameKeys(before, m_needed)) {
+      const CString edited = *key;
+      RebuildTree();
+      SelectField(edited);
+    }
   }
   m_tree.SetFocus();
+}
+
+void CZubSubmitInfo::SelectField(const CString& key) {
+  for (HTREEITEM group = m_tree.GetRootItem(); group; group = m_tree.GetNextSiblingItem(group))
+    for (HTREEITEM item = m_tree.GetChildItem(group); item; item = m_tree.GetNextSiblingItem(item))
+      if (const CString* itemKey = KeyOf(item); itemKey && *itemKey == key) {
+        m_tree.SelectItem(item);
+        return;
+      }
 }
 
 void CZubSubmitInfo::OnImport() {
@@ -217,12 +258,8 @@ void CZubSubmitInfo::OnImport() {
   if (m_pDoc) dlg.m_strURL = m_pDoc->m_siteUrl;
   if (dlg.DoModal() != IDOK) return;
   TakeImport(m_edit, dlg.m_strTitle, dlg.m_strDescription, dlg.m_strKeywords);
-  m_tree.SetRedraw(FALSE);
-  FreeKeys();
-  m_tree.DeleteAllItems();
-  BuildTree();
-  m_tree.SetRedraw(TRUE);
-  m_tree.Invalidate();
+  FillNeededKeys();
+  RebuildTree();
   SetModified();
 }
 

@@ -29,7 +29,7 @@ class CZubSubmitInfo : public CPropertyPage {
   CZubrinDoc* m_pDoc;
   CNVList m_reference;  // the document's values when the page opened (or was last applied)
   CNVList m_edit;       // what the user edits
-  CNVList m_needed;     // the keys the enabled engines' submissions use
+  CNVList m_needed;     // the keys the enabled engines' submissions use, as edited
   // Keys a submission asked for (before DoModal): shown whichever engines of the current
   // search term take part, as that submission may go to another term's engines.
   CNVList m_asked;
@@ -49,6 +49,8 @@ class CZubSubmitInfo : public CPropertyPage {
  private:
   void FillNeededKeys();
   void BuildTree();
+  void RebuildTree();
+  void SelectField(const CString& key);
   void AddField(const CLibString& key);
   void FreeKeys();
   int FieldImage(const char* key) const;

@@ -4,18 +4,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
-#include <windows.h>
-
-#include <windows.h>
-
 #include <commctrl.h>
 
+#include <cstdio>
 #include <string>
 
 #include "app/services/AppServices.h"
 #include "app/document/ZubrinDoc.h"
 #include "engines/db/ProfileFields.h"
 #include "resources/resource.h"
+#include "tests/fakeengine/EngineFixtures.h"
 #include "ui/dialogs/ImportProperties.h"
 #include "ui/dialogs/fields/ModifyNV.h"
 #include "ui/sheets/project/ZubSheet.h"
@@ -143,6 +141,82 @@ TEST_F(ProjectSheetTest, TheFieldTreeShowsWhatTheEnabledEnginesNeed) {
              {OnPage([&](HWND page) { outline = TreeOutline(::GetDlgItem(page, IDC_FIELDS_TREE)); }),
               PressSheet(PSBTN_CANCEL)});
     EXPECT_EQ(outline, c.outline);
+  }
+}
+
+// A member's password sends one directory's submission through its member form, which asks for
+// fields of its own: the tree lists the fields of the form that would go out, with the password
+// the document holds and with one typed on the page.
+TEST_F(ProjectSheetTest, AMembersPasswordListsTheFieldsOfTheMemberForm) {
+  const std::string engines =
+      zbtest::FixtureForPort("engines.src.dat", fake.Port()) +
+      "\n[QuestFinder]\nenabled=1\nicon=3\ncategory=Directory\n"
+      "submit=" + fake.Url("/alpha/addurl?url=#URL_WITH_PREFIX#") + "\n"
+      "resubmit=" + fake.Url("/alpha/addurl?url=#URL_WITH_PREFIX#&phone=#PHONE#") + "\n";
+  FILE* file = fopen((folder.Path() + "engines.dat").c_str(), "wb");
+  ASSERT_NE(file, nullptr);
+  fwrite(engines.data(), 1, engines.size(), file);
+  fclose(file);
+  // The groups come in the order of their first field's key.
+  const char* const guest = "QuestFinder[QuestFinder category,QuestFinder password];Common[Site address]";
+  const char* const member =
+      "Common[Phone,Site address];QuestFinder[QuestFinder category,QuestFinder password]";
+  struct Case {
+    const char* held;   // the password the document holds
+    const char* typed;  // typed into the password's editor on the page; null: no edit
+    const char* before;
+    const char* after;
+  };
+  const Case cases[] = {
+      {"", nullptr, guest, guest},
+      {"secret", nullptr, member, member},
+      {"", "secret", guest, member},
+      {"secret", "", member, guest},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.held) + " / " + (c.typed ? c.typed : "(no edit)"));
+    doc = std::make_unique<CZubrinDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    EnableOnly({"QuestFinder"});
+    doc->m_profile.SetAt("QUESTFINDER_PASSWORD", c.held);
+    std::string before, after, selected;
+    std::vector<Step> steps = {OnPage([&](HWND page) {
+      HWND tree = ::GetDlgItem(page, IDC_FIELDS_TREE);
+      before = after = TreeOutline(tree);
+      if (!c.typed) return;
+      HTREEITEM item = FindTreeItem(tree, FindTreeItem(tree, nullptr, "QuestFinder"),
+                                    "QuestFinder password");
+      ::SendMessageA(tree, TVM_SELECTITEM, TVGN_CARET, reinterpret_cast<LPARAM>(item));
+      Click(page, IDC_FIELDS_EDIT);
+    })};
+    if (c.typed) {
+      steps.push_back([&c] {
+        HWND editor = DialogWith(IDC_NV_EDIT);
+        if (!editor) return false;
+        SetText(editor, IDC_NV_EDIT, c.typed);
+        Click(editor, IDOK);
+        return true;
+      });
+      steps.push_back(OnPage([&](HWND page) {
+        HWND tree = ::GetDlgItem(page, IDC_FIELDS_TREE);
+        after = TreeOutline(tree);
+        char text[64] = {};
+        TVITEMA item = {};
+        item.mask = TVIF_TEXT;
+        item.hItem = TreeView_GetSelection(tree);
+        item.pszText = text;
+        item.cchTextMax = sizeof text;
+        if (item.hItem) ::SendMessageA(tree, TVM_GETITEMA, 0, reinterpret_cast<LPARAM>(&item));
+        selected = text;
+      }));
+    }
+    steps.push_back(PressSheet(PSBTN_CANCEL));
+    RunSheet(doc.get(), CZubSheet::kFields, true, steps);
+    EXPECT_EQ(before, c.before);
+    EXPECT_EQ(after, c.after);
+    if (c.typed) {
+      EXPECT_EQ(selected, "QuestFinder password");  // the edited field stays chosen
+    }
   }
 }
 
