@@ -3,6 +3,10 @@
 #include <cstring>
 #include <string>
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 #include "framework/exceptions/ArchiveException.h"
 #include "framework/files/Archive.h"
 #include "resources/resource.h"
@@ -25,6 +29,25 @@ namespace {
 
 // As the archive's own reading of a text: no text the programs store comes near it.
 const uint32_t kMaxLength = 16 * 1024 * 1024;
+
+// Whether the bytes hold a zero, sixteen at a time where the machine compares that many at once:
+// every character of a document passes here on each open, and the runtime's memchr goes far
+// slower than the reading itself.
+bool HoldsZero(const char* at, size_t length) {
+#ifdef __SSE2__
+  const __m128i zero = _mm_setzero_si128();
+  for (; length >= 64; at += 64, length -= 64) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 16));
+    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 32));
+    const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at + 48));
+    // A byte is zero exactly where the smallest of the four is.
+    const __m128i least = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, zero)) != 0) return true;
+  }
+#endif
+  return length > 0 && memchr(at, 0, length) != nullptr;
+}
 
 [[noreturn]] void Throw(CArchive& ar, int cause) {
   CFile* file = ar.GetFile();
@@ -55,7 +78,7 @@ void ReadChars(CArchive& ar, uint32_t length, CString& text) {
     const uint32_t piece = length - done < kPiece ? length - done : kPiece;
     char* at = text.GetBufferSetLength(static_cast<int>(done + piece)) + done;
     if (ar.Read(at, piece) != piece) Throw(ar, CArchiveException::endOfFile);
-    if (memchr(at, 0, piece)) {
+    if (HoldsZero(at, piece)) {
       CFile* file = ar.GetFile();
       throw CZeroInTextException(file ? file->GetFilePath().GetString() : nullptr, start);
     }

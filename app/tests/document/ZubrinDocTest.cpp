@@ -451,7 +451,9 @@ TEST_F(ZubrinDocTest, ATextWithAZeroByteIsRefusedAtItsPlace) {
   made.m_profile.SetAt("COMPANY", "MARK company");
   made.m_currentSet->m_name = "MARK first term";
   CEngineSet* waiting = new CEngineSet(&made.m_database, 1, "MARK waiting term");
-  waiting->FindEngine("Beta")->m_responseText = "MARK answer page";
+  // A page long enough that the scan for a zero goes through it in blocks as well as byte by byte.
+  const std::string page = "MARK answer page" + std::string(200, 'p');
+  waiting->FindEngine("Beta")->m_responseText = page.c_str();
   made.m_manager.AddSet(waiting);
   // Written without the block codec (as a buffer that does not shrink is stored), so that the
   // bytes of the texts can be found and changed in place.
@@ -469,15 +471,15 @@ TEST_F(ZubrinDocTest, ATextWithAZeroByteIsRefusedAtItsPlace) {
     ASSERT_TRUE(g_boxes.empty()) << g_boxes[0];
   }
   const char* texts[] = {"MARK subject", "MARK company", "MARK first term", "MARK waiting term",
-                         "MARK answer page"};
+                         page.c_str()};
   const std::string path = folder_.File("zero.zbp");
   char full[MAX_PATH * 2] = {};
   GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
   CZubrinDoc doc;
   ASSERT_TRUE(doc.OnNewDocument());
   for (const char* text : texts) {
-    for (size_t zeroAt : {size_t{0}, size_t{4}, strlen(text) - 1}) {
-      SCOPED_TRACE(std::string(text) + ", zero at " + std::to_string(zeroAt));
+    for (size_t zeroAt : {size_t{0}, size_t{4}, strlen(text) / 2, strlen(text) - 1}) {
+      SCOPED_TRACE(std::string(text).substr(0, 20) + ", zero at " + std::to_string(zeroAt));
       const size_t start = bytes.find(text);
       ASSERT_NE(start, std::string::npos);
       std::string damaged = bytes;

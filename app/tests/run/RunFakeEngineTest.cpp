@@ -62,7 +62,9 @@ class RunFakeEngineTest : public ::testing::Test {
     saved = GetSearchProperties();
     GetSearchProperties().m_nMaxThreads = 4;
     GetSearchProperties().m_nKeywordAlert = 0;
-    GetSearchProperties().m_nTimeOut = 10;
+    // Long enough that a page a busy machine serves slowly is not taken for a quiet server: a
+    // later page that times out ends the engine's query early.
+    GetSearchProperties().m_nTimeOut = nettest::kPatientSteps;
     doc = std::make_unique<CZubrinDoc>();
     ASSERT_TRUE(doc->OnNewDocument());
     doc->SetRunViews(&views);
