@@ -158,15 +158,17 @@ void CMainFrame::GetMessageTip(UINT nID, CString& rTip) const {
 // id that does not end a run, or without a document.
 bool CMainFrame::EndOfRunWords(UINT nID, CString& rWords, CString& rBrief) const {
   const bool unanswered = nID == IDS_RUN_UPDATE_NOT_ANSWERED;
-  CZubrinDoc* doc =
-      nID == IDS_RUN_ENGINES_NOT_REACHED || unanswered ? CZubrinDoc::GetDocument() : nullptr;
+  // The terms passed by are told alone when every engine answered.
+  const bool endsRun =
+      nID == IDS_RUN_ENGINES_NOT_REACHED || nID == IDS_RUN_NAMELESS_TERMS || unanswered;
+  CZubrinDoc* doc = endsRun ? CZubrinDoc::GetDocument() : nullptr;
   if (!doc) return false;
   CRunControl& run = doc->GetRunControl();
   CString failed;
   const int failedEngines = run.EnginesFailed();
   if (failedEngines > 0)
     failed.Format(LoadResString(IDS_RUN_ENGINES_NOT_REACHED).GetString(), failedEngines);
-  const bool nameless = run.PassedNamelessTerms();
+  const bool nameless = run.PassedNamelessTerms() || nID == IDS_RUN_NAMELESS_TERMS;
   const CString update = unanswered ? rWords : CString();
   rWords =
       JoinRunWords({failed, nameless ? LoadResString(IDS_RUN_NAMELESS_TERMS) : CString(), update});

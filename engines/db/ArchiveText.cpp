@@ -45,8 +45,15 @@ bool HoldsZero(const char* at, size_t length) {
     const __m128i least = _mm_min_epu8(_mm_min_epu8(a, b), _mm_min_epu8(c, d));
     if (_mm_movemask_epi8(_mm_cmpeq_epi8(least, zero)) != 0) return true;
   }
+  for (; length >= 16; at += 16, length -= 16) {
+    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if (_mm_movemask_epi8(_mm_cmpeq_epi8(a, zero)) != 0) return true;
+  }
 #endif
-  return length > 0 && memchr(at, 0, length) != nullptr;
+  // Most texts are a few bytes (an engine's name, an address): a call would cost more than they.
+  for (; length > 0; ++at, --length)
+    if (*at == '\0') return true;
+  return false;
 }
 
 [[noreturn]] void Throw(CArchive& ar, int cause) {

@@ -94,50 +94,6 @@ class QueryFailureInputTest : public uitest::ProgramWindowTest {
     WSACleanup();
   }
 
-  std::string StatusText() { return frame_->GetStatusBar()->GetPaneText(0).GetString(); }
-  // Whether the message pane shows the whole of its text, in the bar's own font.
-  bool StatusFitsPane() {
-    CStatusBar* bar = frame_->GetStatusBar();
-    CRect pane;
-    bar->GetItemRect(0, &pane);
-    HDC dc = ::GetDC(bar->m_hWnd);
-    HGDIOBJ old = ::SelectObject(dc, reinterpret_cast<HGDIOBJ>(bar->SendMessage(WM_GETFONT)));
-    const std::string text = StatusText();
-    SIZE extent = {};
-    ::GetTextExtentPoint32A(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    ::SelectObject(dc, old);
-    ::ReleaseDC(bar->m_hWnd, dc);
-    return extent.cx < pane.Width();
-  }
-  // The whole text the message pane's tip holds, read from the status bar's tooltip control;
-  // empty when the pane has no tip. The tool must lie over the pane as it is now.
-  std::string MessageTip() {
-    CStatusBar* bar = frame_->GetStatusBar();
-    HWND tips = bar->GetPaneTipWnd();
-    if (!tips) return "";
-    char text[1024] = {};
-    TOOLINFOA tool = {};
-    tool.cbSize = sizeof tool;
-    tool.lpszText = text;
-    for (int i = 0; ::SendMessageA(tips, TTM_ENUMTOOLSA, i, reinterpret_cast<LPARAM>(&tool)); ++i) {
-      if (tool.hwnd != bar->m_hWnd || tool.uId != 0) continue;
-      CRect pane;
-      bar->GetItemRect(0, &pane);
-      EXPECT_EQ(CRect(tool.rect), pane) << "the tip's tool is not over the message pane";
-      // The text as the control gives it to whoever asks; the wide form, since the narrow one
-      // stops at 80 bytes.
-      TTTOOLINFOW asked = {};
-      asked.cbSize = sizeof asked;
-      asked.hwnd = tool.hwnd;
-      asked.uId = tool.uId;
-      wchar_t wide[1024] = {};
-      asked.lpszText = wide;
-      ::SendMessageW(tips, TTM_GETTEXTW, 1024, reinterpret_cast<LPARAM>(&asked));
-      ::WideCharToMultiByte(CP_ACP, 0, wide, -1, text, sizeof text, nullptr, nullptr);
-      return text;
-    }
-    return "";
-  }
   std::string RowStatus(const char* engine) {
     CSearchEngineView* view = dynamic_cast<CSearchEngineView*>(frame_->GetEngineViewPane());
     if (!view) return "(no engine list)";

@@ -100,9 +100,6 @@ class TermWithoutNameTest : public uitest::ProgramWindowTest {
     ::ClientToScreen(bar->m_hWnd, &pt);
     return pt;
   }
-  std::string StatusText() {
-    return frame_->GetStatusBar()->GetPaneText(0).GetString();
-  }
   static Names TermsOf(const CZubrinDoc& doc) {
     Names out;
     for (POSITION pos = doc.m_manager.GetHeadPosition(); pos;)
@@ -190,6 +187,41 @@ TEST_F(TermWithoutNameTest, ACheckOfAllTermsPassesThemByAndSaysSo) {
     EXPECT_EQ(TermsOf(*Doc()), kTerms);
     // The checks started on fresh engines, which these stand-ins left without results.
     EXPECT_EQ(AlphaResults(*Doc()), (std::vector<int>{3, 0, 3, 0}));
+  }
+}
+
+// Where the window leaves the message pane too narrow for the words, the pane says them short
+// and its tip keeps the whole; where they fit, the pane says them whole and has no tip.
+TEST_F(TermWithoutNameTest, TheWordsAfterTheRunFitTheMessagePaneAndItsTipKeepsThemWhole) {
+  const std::string told = LoadResString(IDS_RUN_NAMELESS_TERMS).GetString();
+  const std::string brief = LoadResString(IDS_RUN_NAMELESS_SHORT).GetString();
+  const std::string path = folder_.File("foreign.zbp");
+  struct Case {
+    int width;
+    std::string status, tip;
+  } cases[] = {{900, told, ""}, {420, brief, told}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.width);
+    ASSERT_TRUE(WriteForeignDocument(path));
+    ASSERT_NE(app_->OpenDocumentFile(path.c_str()), nullptr);
+    views_.SetMainWindow(hFrame_);
+    Doc()->SetRunViews(&views_);
+    CRect window;
+    ::GetWindowRect(hFrame_, &window);
+    ::MoveWindow(hFrame_, window.left, window.top, c.width, window.Height(), TRUE);
+    frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    PumpFor(100);
+    ClickInto(Engines());
+    zbtest::PressKey(VK_F5);
+    EXPECT_TRUE(Pump([&] { return StatusText() == c.status; }, 15000)) << StatusText();
+    ASSERT_TRUE(Pump([this] { return !Doc()->GetRunControl().IsRunning(); }, 15000));
+    ASSERT_TRUE(Doc()->GetRunControl().WaitForRunThread(15000));
+    PumpFor(200);
+    EXPECT_EQ(StatusText(), c.status);
+    EXPECT_TRUE(StatusFitsPane()) << StatusText();
+    EXPECT_EQ(MessageTip(), c.tip);
+    Doc()->SetRunViews(nullptr);
+    Doc()->SetModifiedFlag(FALSE);
   }
 }
 
