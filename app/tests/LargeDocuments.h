@@ -48,7 +48,7 @@ struct Case {
   UINT profileEntries = 0;
   std::string profileValue = "value";  // of each profile entry
   std::string cacheName = "Unknown engine";  // each cache entry's name, numbered
-  std::string emailBody;
+  std::string emailBody = std::string();
   UINT sets = 1;
   UINT activeSets = 1;  // the first ones; the rest take no part in a run
   std::function<CString(UINT set)> term = [](UINT) { return CString("blue widgets"); };

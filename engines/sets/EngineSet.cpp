@@ -374,7 +374,7 @@ void CEngineSet::MakeWaitingClones() {
       if (CSearchEngine* clone = FindClone(CEngineList::EngineOf(node)->m_name))
         clone->m_enabled = waiting->flags[index];
   }
-  for (const EngineRecord& record : waiting->records) {
+  for (EngineRecord& record : waiting->records) {
     if (CSearchEngine* clone = FindClone(record.name))
       RecordToClone(record, *clone, waiting->keywords, waiting->hasSite ? &waiting->site : nullptr);
     else
@@ -444,7 +444,7 @@ void CEngineSet::RecordToDatabase(const EngineRecord& record, const CSearchEngin
   SetEngineEnabled(*m_database, record.name, record.enabled);
 }
 
-void CEngineSet::RecordToClone(const EngineRecord& record, CSearchEngine& clone,
+void CEngineSet::RecordToClone(EngineRecord& record, CSearchEngine& clone,
                                const CLibString& keywords, const CLibString* site) {
   clone.m_enabled = record.enabled;
   if (record.hasUrlToFind) {
@@ -460,7 +460,7 @@ void CEngineSet::RecordToClone(const EngineRecord& record, CSearchEngine& clone,
   clone.m_submitCount = record.submitCount;
   clone.m_lastVisitDate = record.lastVisit;
   clone.m_submitted = record.submitted != 0 ? 1 : 0;
-  clone.m_responseText = record.response;
+  clone.m_responseText = std::move(record.response);
   for (const CSearchResult& result : record.results) clone.AddResult(result);
 }
 

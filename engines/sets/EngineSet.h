@@ -194,9 +194,10 @@ class CEngineSet : public CObject {
   bool ReadRecord(CArchive& ar, int version, EngineRecord& record) const;
   // Whether a record of that name has a clone in this set, made or waiting.
   bool HasEngineNamed(const CLibString& name) const;
-  // What a record says of the engine: to the database's enabled flags, and to its clone.
+  // What a record says of the engine: to the database's enabled flags, and to its clone. The
+  // clone takes the record's answer page over rather than a copy (the record is done with).
   void RecordToDatabase(const EngineRecord& record, const CSearchEngine* clone) const;
-  static void RecordToClone(const EngineRecord& record, CSearchEngine& clone,
+  static void RecordToClone(EngineRecord& record, CSearchEngine& clone,
                             const CLibString& keywords, const CLibString* site);
   // Keeps the record of an engine the set has no clone of, as read.
   void KeepRecord(const EngineRecord& record);

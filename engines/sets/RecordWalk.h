@@ -141,7 +141,7 @@ struct RecordReader {
   // (docbounds::UnknownRecord), a database engine's nothing beyond the entry every term has.
   bool Name(CLibString& name, bool) {
     if (!Read(scratch, docbounds::EngineName)) return false;
-    name = scratch.GetString();
+    Keep(name);
     unknown = !known(name);
     if (!limits) return true;
     limits->Give(docbounds::EngineName(scratch.GetLength()));
@@ -155,13 +155,20 @@ struct RecordReader {
   // one allocation of its own.
   bool Text(CLibString& text) {
     if (!Text(scratch)) return false;
-    text = scratch.GetString();
+    Keep(text);
     return true;
   }
   bool Answer(CLibString& text) {
     if (!Read(scratch, docbounds::AnswerPage)) return false;
-    text = scratch.GetString();
+    Keep(text);
     return true;
+  }
+  // The text just read, by the length the buffer knows: a page of hundreds of kilobytes is not
+  // measured once more byte by byte (the reading refused any zero byte in it).
+  void Keep(CLibString& text) {
+    const int length = scratch.GetLength();
+    const char* chars = scratch.GetString();
+    text = length > 0 ? CLibString(chars, chars + length - 1) : CLibString();
   }
   bool Count(int32_t& count) {
     count = ReadInt(ar);
