@@ -30,9 +30,9 @@ namespace {
 // As the archive's own reading of a text: no text the programs store comes near it.
 const uint32_t kMaxLength = 16 * 1024 * 1024;
 
-// Whether the bytes hold a zero, sixteen at a time where the machine compares that many at once:
-// every character of a document passes here on each open, and the runtime's memchr goes far
-// slower than the reading itself.
+// Whether the bytes hold a zero, compared 64 and then 16 at a time where the machine compares
+// that many at once: every character of a document passes here on each open, and the runtime's
+// memchr goes far slower than the reading itself.
 bool HoldsZero(const char* at, size_t length) {
 #ifdef __SSE2__
   const __m128i zero = _mm_setzero_si128();

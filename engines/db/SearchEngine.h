@@ -108,13 +108,11 @@ class CSearchEngine : public CFormSubmitter {
   // then m_forms is null, which reads as an empty record.
   CFormRecord* Forms();
   // Submission. Which request goes for this profile, every text of it the profile fills, and
-  // its fields; without a profile, for one that holds no member's password.
+  // its fields.
   int MarkSubmitted(bool submitted);
   SubmitForm GetSubmitForm(const CNVList& profile) const;
   CLibString GetSubmitText(const CNVList& profile) const;
-  CLibString GetSubmitText() const;
   int GetNeededSiteFields(CNVList& list, const CNVList& profile) const;
-  int GetNeededSiteFields(CNVList& list) const;
   int FindMissingSiteFields(const CNVList& profile, CNVList& missing) const;
   CLibString GetSubmitImageCode(const CLibString& page);
   // Directory categories.

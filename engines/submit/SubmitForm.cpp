@@ -100,16 +100,8 @@ CLibString CSearchEngine::GetSubmitText(const CNVList& profile) const {
   return GetSubmitForm(profile).FilledText();
 }
 
-CLibString CSearchEngine::GetSubmitText() const {
-  return GetSubmitText(CNVList());
-}
-
 int CSearchEngine::GetNeededSiteFields(CNVList& list, const CNVList& profile) const {
   return CollectFieldKeys(GetSubmitText(profile), list);
-}
-
-int CSearchEngine::GetNeededSiteFields(CNVList& list) const {
-  return GetNeededSiteFields(list, CNVList());
 }
 
 int CSearchEngine::FindMissingSiteFields(const CNVList& profile, CNVList& missing) const {

@@ -372,14 +372,14 @@ TEST_F(SubmissionTest, NeededAndMissingSiteFields) {
   CSearchEngine engine;
   engine.m_name = "Tasmania Online";
   CNVList needed;
-  EXPECT_EQ(engine.GetNeededSiteFields(needed), 3);
+  EXPECT_EQ(engine.GetNeededSiteFields(needed, CNVList()), 3);
   EXPECT_TRUE(needed.Contains("URL_WITH_PREFIX"));  // asked as URL_WITHOUT_PREFIX
   EXPECT_TRUE(needed.Contains("EMAIL"));
   EXPECT_TRUE(needed.Contains("SITE_TYPE"));
 
   CSearchEngine mail;
   mail.m_name = "Mail Direct";
-  EXPECT_NE(mail.GetSubmitText().Find("#SMTP# #EMAIL#"), 0);
+  EXPECT_NE(mail.GetSubmitText(CNVList()).Find("#SMTP# #EMAIL#"), 0);
   CNVList missing;
   EXPECT_EQ(mail.FindMissingSiteFields(profile, missing), 1);  // SMTP is empty
   EXPECT_EQ(missing.GetValue("SMTP"), "SMTP");
