@@ -221,23 +221,39 @@ int CSock::Wait(int seconds, bool write) {
   FD_SET(Handle(m_socket), &failed);
   int n = write ? select(0, nullptr, &ready, &failed, &limit)
                 : select(0, &ready, nullptr, &failed, &limit);
-  if (n == SOCKET_ERROR) return -1;
+  if (n == SOCKET_ERROR) {
+    if (!write) NoteHowItEnded();
+    return -1;
+  }
   if (n == 0) return 0;
   // WinSock reports a failed connect in the exception set and only a made one as writable, so
   // no question about the pending error is needed on success.
   if (FD_ISSET(Handle(m_socket), &failed)) {
     // A reset may show here before any read could see it.
-    if (!write) NotePendingReset();
+    if (!write) NoteHowItEnded();
     return -1;
   }
   return 1;
 }
 
-void CSock::NotePendingReset() {
+void CSock::NoteHowItEnded() {
   int pending = 0;
   int size = sizeof pending;
   getsockopt(Handle(m_socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&pending), &size);
-  if (pending == WSAECONNRESET || pending == WSAECONNABORTED) m_peerReset = true;
+  if (pending == WSAECONNRESET || pending == WSAECONNABORTED) {
+    m_peerReset = true;
+    return;
+  }
+  // Under Wine the reset is lost to the reads: whatever waits on the socket (a select, the
+  // server's own poll, even between two non-blocking receives) takes the error off it, and recv
+  // then gives 0 as at a clean close, SO_ERROR 0. A poll still tells the two apart: POLLERR
+  // beside POLLHUP after a reset, POLLHUP alone after a close (measured under Wine 8 with the
+  // reset right after the data and after a pause, whichever wait came before). One call, made
+  // only where a connection ends.
+  WSAPOLLFD state = {};
+  state.fd = Handle(m_socket);
+  state.events = POLLRDNORM;
+  if (WSAPoll(&state, 1, 0) > 0 && (state.revents & POLLERR)) m_peerReset = true;
 }
 
 int CSock::WaitReadable(int seconds) {
@@ -336,11 +352,18 @@ int CSock::ReceiveDirect(char* out, int count) {
 }
 
 int CSock::NothingReceived(int n) {
-  if (n == 0) return -1;
+  if (n == 0) {
+    // The end as the reader sees it, which may still have been a reset.
+    NoteHowItEnded();
+    return -1;
+  }
   int error = WSAGetLastError();
   if (error == WSAEWOULDBLOCK) return 0;
   // A reset looks like a close to the reader; only this tells that the peer did not end.
-  if (error == WSAECONNRESET || error == WSAECONNABORTED) m_peerReset = true;
+  if (error == WSAECONNRESET || error == WSAECONNABORTED)
+    m_peerReset = true;
+  else
+    NoteHowItEnded();
   return -1;
 }
 

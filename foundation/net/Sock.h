@@ -238,8 +238,8 @@ class CSock {
   int ReceiveDirect(char* out, int count);
   // What a read that brought no byte (recv's n of 0 or less) means, as Fill; notes a reset.
   int NothingReceived(int n);
-  // Notes a reset that the socket holds as its pending error.
-  void NotePendingReset();
+  // Notes whether a connection that ended for the reader was reset rather than closed.
+  void NoteHowItEnded();
   // Hands count bytes of the inbox to the caller and to the meter.
   void Take(char* out, int count);
   // Moves the inbox up to the terminator (or as much as the line may still take) onto the
