@@ -443,16 +443,19 @@ bool CSockHttpClient::RequestOnce(int method, const CLibString& url, CUrl* parse
     ForgetResponseHeaders();
     return false;
   }
-  // The same URL over and over is a loop of the caller's (or of a server's redirects).
-  if (target.GetUrl() == CurrentUrl().GetUrl()) {
-    if (++m_repeatCount >= m_repeatLimit) {
+  // The same URL asked for over and over is a loop of the caller's. The hops of a redirect
+  // chain are not counted: the redirect limit alone bounds a chain, and says it did not end
+  // (a loop back to an address already asked runs into it as any other).
+  if (m_redirectDepth == 0) {
+    if (target.GetUrl() == CurrentUrl().GetUrl()) {
+      if (++m_repeatCount >= m_repeatLimit) {
+        m_repeatCount = 0;
+        CurrentUrl() = CUrl();
+        return false;
+      }
+    } else {
       m_repeatCount = 0;
-      if (m_redirectDepth > 0) m_redirectsEndless = true;
-      CurrentUrl() = CUrl();
-      return false;
     }
-  } else {
-    m_repeatCount = 0;
   }
 
   m_status = 0;

@@ -160,8 +160,8 @@ class CSockHttpClient : public CSock {
   void SetRedirectLimit(int limit) { m_redirectLimit = limit; }
   int GetRedirectLimit() const { return m_redirectLimit; }
   int GetRedirectDepth() const { return m_redirectDepth; }
-  // The last request's redirects did not end: past the redirect limit (the last redirect then is
-  // the answer) or round a loop back to an address already asked for.
+  // The last request's redirects did not end: they ran past the redirect limit (a loop back to
+  // an address already asked for runs into it too), and the last redirect is the answer.
   bool WereRedirectsEndless() const { return m_redirectsEndless; }
   void SetRepeatLimit(int limit) { m_repeatLimit = limit; }
   int GetRepeatLimit() const { return m_repeatLimit; }
