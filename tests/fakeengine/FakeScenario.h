@@ -47,6 +47,11 @@ struct FakeScenario {
   // The result page of this number (1 for the first) breaks off in the middle of its body: the
   // connection closes after half the page. 0: every page comes whole.
   int brokenPage = 0;
+  // How that page breaks off. Closed: its length is told and the connection closes after half
+  // of it. Reset: it comes without a length and not chunked (the connection's end frames it)
+  // and a reset breaks the connection off after half of it.
+  enum class PageBreak { Closed, Reset };
+  PageBreak pageBreak = PageBreak::Closed;
 
   RefreshStyle refresh = RefreshStyle::Plain;
   // "Theta": redirects between its search request and the result page (1 to 10).

@@ -164,9 +164,13 @@ HttpResponse FakeSearchEngine::Dispatch(const HttpRequest& request) {
   }
   HttpResponse response = it->second(call);
   if (call.resultPage > 0 && call.resultPage == call.scenario.brokenPage) {
+    const bool reset = call.scenario.pageBreak == FakeScenario::PageBreak::Reset;
+    if (reset) response.framing = HttpResponse::Body::Close;
     std::string wire = response.Wire();
     size_t head = wire.find("\r\n\r\n");
-    if (head != std::string::npos) response.truncateAfter = head + 4 + response.body.size() / 2;
+    if (head != std::string::npos)
+      (reset ? response.resetAfter : response.truncateAfter) =
+          head + 4 + response.body.size() / 2;
   }
   return response;
 }

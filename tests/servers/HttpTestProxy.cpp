@@ -116,12 +116,15 @@ void HttpTestProxy::Forward(Connection& client, const HttpRequest& request) {
   out += "Connection: close\r\n\r\n" + request.body;
   if (!origin.Send(out)) return Refuse(client, 502, "The origin went away");
   ++forwarded_;
-  // The origin closes when its response is complete; what it sent goes back unchanged.
+  // The origin closes when its response is complete; what it sent goes back unchanged, and so
+  // does an end that was no close: an answer that the connection's end frames is whole only
+  // where the origin closed, so a reset from the origin becomes a reset to the client.
   std::string data;
   while (origin.ReadSome(data)) {
     if (!client.Send(data)) return;
     data.clear();
   }
+  if (origin.PeerReset()) client.Reset();
 }
 
 }  // namespace zbtest

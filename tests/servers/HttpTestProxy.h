@@ -1,7 +1,9 @@
 // A plain forwarding HTTP proxy in the test's own process. It takes absolute-URI requests
 // ("GET http://127.0.0.1:8080/a HTTP/1.0"), asks for Basic authorization (407 with
 // "Proxy-Authenticate" when it is missing or wrong), and forwards to origins on 127.x only: it
-// never resolves a name. Every request it got is recorded as it came.
+// never resolves a name. Every request it got is recorded as it came. An origin that breaks its
+// connection off (a reset) gets the client's connection broken off too, as a proxy that keeps
+// the framing of a close-framed answer must.
 //
 //   zbtest::HttpTestServer origin;  origin.Start();  origin.Route("/a", ...);
 //   zbtest::HttpTestProxy proxy("zbuser", "secret");

@@ -60,8 +60,26 @@ bool Connection::Fill() {
       buffer_.append(data, n);
       return true;
     }
-    if (n == 0 || !WouldBlock() || !WaitEvent(INFINITE)) return false;
+    if (n == 0 || !WouldBlock()) {
+      NoteHowItEnded(n);
+      return false;
+    }
+    if (!WaitEvent(INFINITE)) return false;
   }
+}
+
+void Connection::NoteHowItEnded(int received) {
+  if (received < 0) {
+    int error = WSAGetLastError();
+    if (error == WSAECONNRESET || error == WSAECONNABORTED) peerReset_ = true;
+    return;
+  }
+  // Under Wine a reset reads as a close (the wait on the socket took its error off it); a poll
+  // still shows it as POLLERR beside POLLHUP.
+  WSAPOLLFD state = {};
+  state.fd = socket_;
+  state.events = POLLRDNORM;
+  if (WSAPoll(&state, 1, 0) > 0 && (state.revents & POLLERR)) peerReset_ = true;
 }
 
 bool Connection::ReadLine(std::string& line, size_t limit) {

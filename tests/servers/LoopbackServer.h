@@ -44,6 +44,8 @@ class Connection {
   bool ReadSome(std::string& out);
   // True when bytes have come that nobody has read yet.
   bool HasPending();
+  // True once a read found that the peer broke the connection off (a reset) instead of closing it.
+  bool PeerReset() const { return peerReset_; }
 
   bool Send(const std::string& data);
   // Sends piece again and again until the peer closes, the server stops or `limit` bytes went
@@ -62,6 +64,8 @@ class Connection {
 
  private:
   bool Fill();  // reads more into buffer_; false on close, error or stop
+  // After a read that brought nothing but the end (received: recv's result): notes a reset.
+  void NoteHowItEnded(int received);
   // Waits for the socket's next network event, a slice at most; false on stop.
   bool WaitEvent(DWORD timeoutMs);
 
@@ -70,6 +74,7 @@ class Connection {
   HANDLE stop_;
   WSAEVENT event_;
   std::string buffer_;
+  bool peerReset_ = false;
 };
 
 // Connects to an IPv4 address on this machine; INVALID_SOCKET when refused, after five seconds

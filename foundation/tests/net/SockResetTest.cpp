@@ -16,6 +16,8 @@
 #include "foundation/net/Socklet.h"
 #include "foundation/tests/net/LoopbackServer.h"
 #include "foundation/tests/net/NetTestSupport.h"
+#include "tests/servers/HttpTestProxy.h"
+#include "tests/servers/HttpTestServer.h"
 
 namespace {
 
@@ -148,6 +150,39 @@ TEST_F(SockResetTest, ACloseFramedPageCutByAResetIsABrokenBody) {
     if (!IsReset(end)) EXPECT_EQ(std::string(page.c_str()), HalfPage());
     // The connection that broke is not kept for another request.
     EXPECT_FALSE(client.IsConnected());
+  }
+}
+
+// The same through a proxy that passes the origin's reset on, and with a page that is whole.
+TEST_F(SockResetTest, AProxyPassesTheResetOnAndTheClientTellsIt) {
+  zbtest::HttpTestServer origin;
+  ASSERT_TRUE(origin.Start());
+  zbtest::HttpTestProxy proxy("", "");
+  ASSERT_TRUE(proxy.Start());
+  zbtest::HttpResponse whole = zbtest::HttpResponse::Text(HalfPage());
+  whole.framing = zbtest::HttpResponse::Body::Close;
+  zbtest::HttpResponse cut = whole;
+  cut.body += HalfPage();
+  cut.resetAfter = cut.Wire().size() - HalfPage().size();
+  origin.Route("/whole", whole);
+  origin.Route("/cut", cut);
+  struct Case {
+    const char* path;
+    bool viaProxy;
+    int status;
+  } cases[] = {
+      {"/whole", false, 200}, {"/cut", false, 0}, {"/whole", true, 200}, {"/cut", true, 0}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.path) + (c.viaProxy ? " through the proxy" : " direct"));
+    CSockHttpClient client;
+    client.SetTimeout(kQuietSteps);
+    if (c.viaProxy) client.SetProxy(CInetAddress(0x7F000001u, proxy.Port()), "", "");
+    const int forwarded = proxy.ForwardedCount();
+    CLibString page = client.GetPage(origin.Url(c.path).c_str());
+    EXPECT_EQ(proxy.ForwardedCount() - forwarded, c.viaProxy ? 1 : 0);
+    EXPECT_EQ(client.GetStatus(), c.status);
+    EXPECT_EQ(client.IsBodyBroken(), c.status == 0);
+    if (c.status == 200) EXPECT_EQ(std::string(page.c_str()), HalfPage());
   }
 }
 
