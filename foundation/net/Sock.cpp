@@ -237,19 +237,13 @@ int CSock::Wait(int seconds, bool write) {
 }
 
 void CSock::NoteHowItEnded() {
-  int pending = 0;
-  int size = sizeof pending;
-  getsockopt(Handle(m_socket), SOL_SOCKET, SO_ERROR, reinterpret_cast<char*>(&pending), &size);
-  if (pending == WSAECONNRESET || pending == WSAECONNABORTED) {
-    m_peerReset = true;
-    return;
-  }
   // Under Wine the reset is lost to the reads: whatever waits on the socket (a select, the
   // server's own poll, even between two non-blocking receives) takes the error off it, and recv
   // then gives 0 as at a clean close, SO_ERROR 0. A poll still tells the two apart: POLLERR
   // beside POLLHUP after a reset, POLLHUP alone after a close (measured under Wine 8 with the
-  // reset right after the data and after a pause, whichever wait came before). One call, made
-  // only where a connection ends.
+  // reset right after the data and after a pause, whichever wait came before). Under Windows
+  // POLLERR is the socket's pending error, a reset that no read has met yet among them. One
+  // call, made only where a connection ends for the reader.
   WSAPOLLFD state = {};
   state.fd = Handle(m_socket);
   state.events = POLLRDNORM;
