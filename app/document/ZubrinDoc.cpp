@@ -52,7 +52,7 @@ UINT g_progressLeft = 0;  // the steps the bar has room for; none is shown beyon
 // the writer's word (one made elsewhere may state fewer than it holds), and the bar must neither
 // be stepped once per record nor stand full long before the end.
 struct ReadMeasure {
-  const CArchive* archive = nullptr;   // set while an open steps the bar
+  const CArchive* archive = nullptr;     // set while an open steps the bar
   const CCrusherFile* packed = nullptr;  // its file, when it is the document's packed one
   ULONGLONG perStep = 0;
   ULONGLONG nextAt = 0;
@@ -82,7 +82,8 @@ void BeginReadProgress(const CArchive& ar, UINT caption) {
   const CFile* file = ar.GetFile();
   if (file) {
     g_read.archive = &ar;
-    if (file->IsKindOf(RUNTIME_CLASS(CCrusherFile))) g_read.packed = static_cast<const CCrusherFile*>(file);
+    if (file->IsKindOf(RUNTIME_CLASS(CCrusherFile)))
+      g_read.packed = static_cast<const CCrusherFile*>(file);
     const ULONGLONG length = file->GetLength();
     g_read.perStep = length / kProgressSteps ? length / kProgressSteps : 1;
     g_read.nextAt = g_read.perStep;
