@@ -4,6 +4,8 @@
 // answering (the open), the program's own start-up marks of that open, and the time of its Save
 // (the toolbar's command) until the document's file has been replaced; wall time and the
 // process's CPU time, medians of the runs. Figures only; nothing passes or fails on time.
+// Every run opens the document as it was given: the save of the run before (which writes the
+// program's own header, whatever the given one stated) is undone first.
 #include <windows.h>
 
 #include <algorithm>
@@ -85,9 +87,15 @@ void ReadMarks(const std::string& path, Program& program) {
   fclose(file);
 }
 
+// The document as given, kept beside it for the runs.
+std::string Given(const Program& program) {
+  return program.document + ".given";
+}
+
 // One open and one save; false when the program showed no window or did not save.
 bool Measure(Program& program, const std::string& markFile) {
   DeleteFileA(markFile.c_str());
+  if (!CopyFileA(Given(program).c_str(), program.document.c_str(), FALSE)) return false;
   zbtest::ProcessDriver process;
   const Clock::time_point begin = Clock::now();
   if (!process.Start(program.exe, "\"" + program.document + "\"")) return false;
@@ -147,6 +155,21 @@ int main(int argc, char** argv) {
   GetTempPathA(sizeof folder, folder);
   const std::string markFile = std::string(folder) + "ZBProDocFileMarks.txt";
   SetEnvironmentVariableA("ZBPRO_STARTUP_PHASES", markFile.c_str());
+  for (const Program& program : programs) {
+    if (!CopyFileA(program.document.c_str(), Given(program).c_str(), FALSE)) {
+      fprintf(stderr, "DocFileBench: cannot keep a copy of %s\n", program.document.c_str());
+      return 1;
+    }
+  }
+  struct GivenCopies {
+    const std::vector<Program>& programs;
+    ~GivenCopies() {
+      for (const Program& program : programs) {
+        CopyFileA(Given(program).c_str(), program.document.c_str(), FALSE);
+        DeleteFileA(Given(program).c_str());
+      }
+    }
+  } given{programs};
   for (int run = 0; run < runs; ++run) {
     for (size_t i = 0; i < programs.size(); ++i) {
       // Every other run the other program goes first.

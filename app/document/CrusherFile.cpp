@@ -46,6 +46,7 @@ UINT CCrusherFile::ReadFully(void* lpBuf, UINT nCount) {
     if (got == 0) break;
     done += got;
   }
+  m_taken += done;
   return done;
 }
 

@@ -22,9 +22,13 @@ class CCrusherFile : public CFile {
   // expand throws CDamagedFileException (invalidFile, or endOfFile when cut short).
   UINT Read(void* lpBuf, UINT nCount) override;
   void Write(const void* lpBuf, UINT nCount) override;
+  // The bytes of the file Read has taken so far, as stored (packed): how far an open has come,
+  // against GetLength, without asking the system where the file stands.
+  ULONGLONG BytesTaken() const { return m_taken; }
 
  private:
   // Reads exactly nCount bytes, or fewer only at the end of the file.
   UINT ReadFully(void* lpBuf, UINT nCount);
   bool m_bStartedCodec = false;
+  ULONGLONG m_taken = 0;
 };

@@ -42,23 +42,68 @@ DocumentProgressHooks g_progress;
 HWND g_loadProgress = nullptr;
 
 // The bar is a few hundred pixels wide, and every step of it is a round trip to the window
-// system: a large document (15,000 engine records) steps it once per hundredth of the work,
-// which moves it just as far.
+// system: it is stepped at most once per hundredth of the work, however many records there are.
 const UINT kProgressSteps = 100;
 UINT g_progressStride = 1;
 UINT g_progressPending = 0;
+UINT g_progressLeft = 0;  // the steps the bar has room for; none is shown beyond them
 
-void BeginProgress(UINT upper, UINT lower, UINT caption) {
-  g_progressStride = upper > kProgressSteps ? upper / kProgressSteps : 1;
+// An open measures the bytes of the file taken, not the records: the count its header states is
+// the writer's word (one made elsewhere may state fewer than it holds), and the bar must neither
+// be stepped once per record nor stand full long before the end.
+struct ReadMeasure {
+  const CArchive* archive = nullptr;     // set while an open steps the bar
+  const CCrusherFile* packed = nullptr;  // its file, when it is the document's packed one
+  ULONGLONG perStep = 0;
+  ULONGLONG nextAt = 0;
+  ULONGLONG Taken() const { return packed ? packed->BytesTaken() : archive->GetLoadPosition(); }
+};
+ReadMeasure g_read;
+
+void BeginSteps(UINT steps, UINT lower, UINT caption) {
   g_progressPending = 0;
-  if (g_progress.begin) g_progress.begin(upper / g_progressStride, lower, caption);
+  g_progressLeft = steps;
+  if (g_progress.begin) g_progress.begin(steps, lower, caption);
 }
-void StepProgress() {
-  if (++g_progressPending < g_progressStride) return;
-  g_progressPending = 0;
+void ShowStep() {
+  if (g_progressLeft == 0) return;
+  --g_progressLeft;
   if (g_progress.step) g_progress.step();
 }
+// A save: the records it writes are its own count.
+void BeginProgress(UINT upper, UINT lower, UINT caption) {
+  g_read = ReadMeasure();
+  g_progressStride = upper > kProgressSteps ? upper / kProgressSteps : 1;
+  BeginSteps(upper / g_progressStride, lower, caption);
+}
+// An open: a hundredth of the file's length a step.
+void BeginReadProgress(const CArchive& ar, UINT caption) {
+  g_read = ReadMeasure();
+  const CFile* file = ar.GetFile();
+  if (file) {
+    g_read.archive = &ar;
+    if (file->IsKindOf(RUNTIME_CLASS(CCrusherFile)))
+      g_read.packed = static_cast<const CCrusherFile*>(file);
+    const ULONGLONG length = file->GetLength();
+    g_read.perStep = length / kProgressSteps ? length / kProgressSteps : 1;
+    g_read.nextAt = g_read.perStep;
+  }
+  BeginSteps(kProgressSteps, 1, caption);
+}
+void StepProgress() {
+  if (g_read.archive) {
+    for (const ULONGLONG taken = g_read.Taken(); taken >= g_read.nextAt && g_progressLeft > 0;
+         g_read.nextAt += g_read.perStep)
+      ShowStep();
+    return;
+  }
+  if (++g_progressPending < g_progressStride) return;
+  g_progressPending = 0;
+  ShowStep();
+}
 void EndProgress() {
+  g_read = ReadMeasure();
+  g_progressLeft = 0;
   if (g_progress.end) g_progress.end();
 }
 
@@ -421,9 +466,10 @@ void CZubrinDoc::StoreFile(CArchive& ar) {
 }
 
 void CZubrinDoc::LoadFile(CArchive& ar, UINT version) {
-  UINT total = 0;
-  ar >> total;
-  BeginProgress(total, 1, IDS_DOC_READING);
+  // The count of engine records the writer states; the records read are what count.
+  UINT stated = 0;
+  ar >> stated;
+  BeginReadProgress(ar, IDS_DOC_READING);
   // One weight covers all that opening reads, charged as each part is read: a file that holds
   // a few heavy texts is refused as surely as one of many records.
   SetReadLimits limits;

@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <psapi.h>
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,6 +54,9 @@ struct Case {
   UINT activeSets = 1;  // the first ones; the rest take no part in a run
   std::function<CString(UINT set)> term = [](UINT) { return CString("blue widgets"); };
   int records = 0;  // per set
+  // The engine records the header states; below 0: sets x 3, whatever the sets hold. The reader
+  // takes the records that are there whatever this says.
+  int64_t statedRecords = -1;
   std::function<void(CArchive&, int)> record = [](CArchive& ar, int i) {
     static const char* const kNames[] = {"Alpha", "Beta", "Gamma"};
     EngineRecord(ar, kNames[i % 3], 3);
@@ -85,7 +89,8 @@ inline bool Write(const std::string& path, const Case& c) {
     CCrusherFile file;
     if (!file.Open(path.c_str(), CFile::modeCreate | CFile::modeWrite)) return false;
     CArchive ar(&file, CArchive::store);
-    ar << 9u << c.sets * 3u << c.cacheEntries;
+    const UINT stated = c.statedRecords < 0 ? c.sets * 3u : static_cast<UINT>(c.statedRecords);
+    ar << 9u << stated << c.cacheEntries;
     for (UINT i = 0; i < c.cacheEntries; ++i) {
       CString name;
       name.Format("%s %u", c.cacheName.c_str(), i);

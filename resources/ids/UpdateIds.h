@@ -10,3 +10,5 @@
 #define IDS_UPDATE_SIZE_NOT_GIVEN 22522         // a row of "Updates Found" without a size
 #define IDS_UPDATE_TOTAL_ONE_UNSIZED 22523      // (bytes) the total beside one file without a size
 #define IDS_UPDATE_TOTAL_UNSIZED 22524          // (bytes, files) beside several without a size
+#define IDS_UPDATE_ONLY_ONE_UNSIZED 22525       // the total when the one file has no size
+#define IDS_UPDATE_ONLY_UNSIZED 22526           // (files) the total when none has a size

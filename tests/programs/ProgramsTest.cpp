@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cctype>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/update/UpdateCheck.h"
@@ -406,5 +407,36 @@ INSTANTIATE_TEST_SUITE_P(Programs, ProgramTest, testing::ValuesIn(kPrograms),
                            std::string name = info.param.exe;
                            return name.substr(0, name.find('.'));
                          });
+
+// The driver the program tests start programs with: a program file that another handle holds
+// with write access for a moment (a copy not yet closed) starts once that handle goes, and a
+// program that cannot start says why, with the system's error, instead of a bare "false".
+TEST(ProcessDriverTest, AProgramHeldForAMomentStartsAndOneThatCannotSaysWhy) {
+  zbtest::TempFolder folder;
+  char system[MAX_PATH] = {};
+  ASSERT_GT(GetSystemDirectoryA(system, MAX_PATH), 0u);
+  const std::string exe = folder.File("held.exe");
+  ASSERT_TRUE(CopyFileA((std::string(system) + "\\hostname.exe").c_str(), exe.c_str(), FALSE));
+  HANDLE held = CreateFileA(exe.c_str(), GENERIC_WRITE,
+                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                            OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(held, INVALID_HANDLE_VALUE);
+  std::thread release([held] {
+    Sleep(1000);
+    CloseHandle(held);
+  });
+  ProcessDriver program;
+  const ::testing::AssertionResult started = program.Start(exe);
+  release.join();
+  ASSERT_TRUE(started);
+  EXPECT_TRUE(program.WaitForExit(60000));
+
+  ProcessDriver missing;
+  const ::testing::AssertionResult failed = missing.Start(folder.File("missing.exe"));
+  EXPECT_FALSE(failed);
+  EXPECT_NE(std::string(failed.message()).find("missing.exe: CreateProcess failed with error 2 ("),
+            std::string::npos)
+      << failed.message();
+}
 
 }  // namespace

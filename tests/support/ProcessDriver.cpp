@@ -1,5 +1,7 @@
 #include "tests/support/ProcessDriver.h"
 
+#include <cstdio>
+
 namespace zbtest {
 
 std::string BinFolder() {
@@ -21,17 +23,45 @@ ProcessDriver::~ProcessDriver() {
   }
 }
 
-bool ProcessDriver::Start(const std::string& exePath, const std::string& arguments) {
+namespace {
+// The system's words for an error code, without the line end it gives them.
+std::string ErrorText(DWORD error) {
+  char text[512] = {};
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           error, 0, text, sizeof text, nullptr);
+  while (n > 0 && (text[n - 1] == '\r' || text[n - 1] == '\n' || text[n - 1] == ' ')) --n;
+  return std::string(text, n);
+}
+}  // namespace
+
+::testing::AssertionResult ProcessDriver::Start(const std::string& exePath,
+                                                const std::string& arguments) {
   std::string cmd = "\"" + exePath + "\"";
   if (!arguments.empty()) cmd += " " + arguments;
   STARTUPINFOA si = {};
   si.cb = sizeof si;
-  if (!CreateProcessA(exePath.c_str(), cmd.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
-                      &si, &info_)) {
+  // A program file that another handle holds with write access (a copy not yet closed, a
+  // scanner of a busy machine) cannot be started until that handle goes: CreateProcess says so
+  // with a sharing violation, under Wine as on Windows. That one reason is waited out, for a
+  // bound that a busy machine keeps within, and each wait is told; any other is a failure.
+  const DWORD kHeldBound = 30000, kHeldPause = 250;
+  for (DWORD waited = 0;; waited += kHeldPause) {
+    std::string line = cmd;  // CreateProcess may write into it
+    if (CreateProcessA(exePath.c_str(), line.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                       nullptr, &si, &info_))
+      return ::testing::AssertionSuccess();
+    const DWORD error = GetLastError();
     info_ = {};
-    return false;
+    const bool held = error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+    if (!held || waited >= kHeldBound)
+      return ::testing::AssertionFailure()
+             << "cannot start " << exePath << ": CreateProcess failed with error " << error
+             << " (" << ErrorText(error) << ")"
+             << (held ? " for " + std::to_string(waited / 1000) + " s" : std::string());
+    fprintf(stderr, "%s is held by another (error %lu: %s); starting it again\n",
+            exePath.c_str(), error, ErrorText(error).c_str());
+    Sleep(kHeldPause);
   }
-  return true;
 }
 
 namespace {

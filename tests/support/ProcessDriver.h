@@ -2,6 +2,8 @@
 #pragma once
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
 #include <string>
 #include <vector>
 
@@ -18,7 +20,10 @@ class ProcessDriver {
   ProcessDriver(const ProcessDriver&) = delete;
   ProcessDriver& operator=(const ProcessDriver&) = delete;
 
-  bool Start(const std::string& exePath, const std::string& arguments = std::string());
+  // Starts the program; a failure says why in the words of a failed assertion (the system's
+  // error and its text), so that ASSERT_TRUE(program.Start(...)) tells it.
+  ::testing::AssertionResult Start(const std::string& exePath,
+                                   const std::string& arguments = std::string());
 
   // Visible top-level windows of the process, optionally only those of one window class.
   std::vector<HWND> TopWindows(const char* className = nullptr) const;

@@ -2,6 +2,10 @@
 
 #include <windows.h>
 
+#include <cstring>
+#include <memory>
+
+#include "app/document/CrusherFile.h"
 #include "app/document/ZubrinDoc.h"
 #include "engines/db/EnginePrototypes.h"
 #include "engines/db/EngineServices.h"
@@ -128,6 +132,45 @@ bool WriteDocument(const DocumentPlan& plan, const std::string& path, std::strin
   if (plan.answerBytes > 0) AddAnswers(doc, plan.answerBytes);
   if (!doc.OnSaveDocument(path.c_str())) {
     error = "cannot save " + path + (g_lastMessage.empty() ? std::string() : ": " + g_lastMessage);
+    return false;
+  }
+  return plan.statedRecords < 0 ||
+         StateRecordCount(path, static_cast<uint32_t>(plan.statedRecords), error);
+}
+
+bool StateRecordCount(const std::string& path, uint32_t count, std::string& error) {
+  // The document's archive reads and writes its packed file a buffer at a time; each block read
+  // with that buffer's size comes back as it was written, and is written again as one.
+  const UINT kArchiveBuffer = 4096;
+  // The version, then the count.
+  const size_t kCountAt = 4;
+  const std::string restated = path + ".restated";
+  try {
+    CCrusherFile in, out;
+    if (!in.Open(path.c_str(), CFile::modeRead | CFile::shareDenyWrite) ||
+        !out.Open(restated.c_str(), CFile::modeCreate | CFile::modeWrite)) {
+      error = "cannot restate the record count of " + path;
+      return false;
+    }
+    std::unique_ptr<BYTE[]> block(new BYTE[kArchiveBuffer]);
+    bool first = true;
+    for (UINT got; (got = in.Read(block.get(), kArchiveBuffer)) > 0; first = false) {
+      if (first) {
+        if (got < kCountAt + sizeof count) throw CFileException(CFileException::endOfFile);
+        std::memcpy(block.get() + kCountAt, &count, sizeof count);
+      }
+      out.Write(block.get(), got);
+    }
+    in.Close();
+    out.Close();
+  } catch (const CException&) {
+    DeleteFileA(restated.c_str());
+    error = "cannot restate the record count of " + path;
+    return false;
+  }
+  if (!MoveFileExA(restated.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING)) {
+    DeleteFileA(restated.c_str());
+    error = "cannot replace " + path;
     return false;
   }
   return true;

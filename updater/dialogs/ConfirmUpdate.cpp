@@ -62,10 +62,15 @@ std::string CConfirmUpdate::SizeText(const CFileInfo& entry) {
 }
 
 // The bytes are those of the files with a size; the files without one are counted after them, so
-// that the sum is never taken for the whole download.
+// that the sum is never taken for the whole download. With no file of a size (a size of 0 is
+// none) there are no bytes to name: "0 bytes" would read as an empty download.
 std::string CConfirmUpdate::TotalText(const DownloadTotal& total) {
   std::string bytes = FormatThousands(static_cast<int64_t>(total.bytes));
   if (total.unsized == 0) return bytes + " " + AfxLoadString(IDS_UPDATE_BYTES_TOTAL);
+  if (total.bytes == 0) {
+    if (total.unsized == 1) return AfxLoadString(IDS_UPDATE_ONLY_ONE_UNSIZED);
+    return FormatText(AfxLoadString(IDS_UPDATE_ONLY_UNSIZED), total.unsized);
+  }
   if (total.unsized == 1)
     return FormatText(AfxLoadString(IDS_UPDATE_TOTAL_ONE_UNSIZED), bytes.c_str());
   return FormatText(AfxLoadString(IDS_UPDATE_TOTAL_UNSIZED), bytes.c_str(), total.unsized);

@@ -25,6 +25,7 @@
 #include "tests/servers/UpdateTestServer.h"
 #include "tests/support/TempFolder.h"
 #include "updater/app/UpdateSession.h"
+#include "updater/dialogs/ConfirmUpdate.h"
 #include "updater/dialogs/ZBUpdateDlg.h"
 #include "updater/startup/NQCommandLineInfo.h"
 #include "updater/startup/UpdateStartup.h"
@@ -357,7 +358,7 @@ TEST_F(UpdateDialogTest, UpdatesFoundCountsOnlyTheSizesTheListGives) {
       {"no file with a size", nullptr, nullptr,
        {"The file tool.dll|tool.dll|size not given",
         "The file readme.txt|readme.txt|size not given"},
-       "0 bytes and 2 files of size not given"},
+       "2 files of size not given"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -1079,6 +1080,31 @@ TEST(UpdateDialogLines, RefusedFilesAreNamedWithTheirReasons) {
   EXPECT_NE(text.find("file9.dll"), std::string::npos) << text;
   EXPECT_EQ(text.find("file10.dll"), std::string::npos) << text;
   EXPECT_EQ(text.substr(text.rfind('\n')), "\n... and 2 more.") << text;
+  AfxSetResourceHandle(nullptr);
+  FreeLibrary(language);
+}
+
+// The line under "Updates Found": the bytes of the files with a size, and the files without one
+// named apart; with no file of a size there are no bytes to name.
+TEST(UpdateDialogLines, TheTotalNamesBytesOnlyWhereAFileHasASize) {
+  HINSTANCE language = AfxLoadResourceModule("ZBResENU.dll");
+  ASSERT_NE(language, nullptr);
+  AfxSetResourceHandle(language);
+  struct Case {
+    uint64_t bytes;
+    int unsized;
+    std::string line;
+  };
+  for (const Case& c : {Case{1234567, 0, "1,234,567 " + AfxLoadString(IDS_UPDATE_BYTES_TOTAL)},
+                        Case{1234567, 1, "1,234,567 bytes and 1 file of size not given"},
+                        Case{300, 3, "300 bytes and 3 files of size not given"},
+                        Case{0, 1, "1 file of size not given"},
+                        Case{0, 2, "2 files of size not given"}}) {
+    DownloadTotal total;
+    total.bytes = c.bytes;
+    total.unsized = c.unsized;
+    EXPECT_EQ(CConfirmUpdate::TotalText(total), c.line) << c.bytes << " " << c.unsized;
+  }
   AfxSetResourceHandle(nullptr);
   FreeLibrary(language);
 }

@@ -639,4 +639,51 @@ TEST_F(RunFakeEngineTest, SubmittingToSelectedEnginesKeepsTheirRanks) {
   EXPECT_EQ(after->m_submitCount, 1);
 }
 
+// A run's start clears what the run before said of each engine: an engine that failed two runs
+// back and that the last run did not ask shows its results kept from before, not "not checked
+// this time" with the old reason, and counts in no tally of the last run.
+TEST_F(StoppedRunTest, AnEngineTheNextRunDoesNotAskKeepsNoWordOfTheRunBefore) {
+  CheckAll();
+  CEngineSet* set = doc->m_currentSet;
+  fake.Route("/beta/*", zbtest::HttpResponse::Text("busy", "text/html", 503));
+  CheckAll();
+  CSearchEngine* beta = set->FindEngine("Beta Seek");
+  ASSERT_EQ(GetEngineCheck(*beta), EngineCheck::kNotThisTime);
+  ASSERT_EQ(std::string(beta->m_queryFailure.c_str()), "503 Service Unavailable");
+  ASSERT_EQ(doc->GetRunControl().EnginesFailed(), 1);
+
+  fake.Unroute("/beta/*");
+  EnableOnly({"Alpha Search", "Delta Web"});
+  fake.ClearRecords();
+  CheckAll();
+  EXPECT_TRUE(fake.RequestsTo("beta").empty()) << "the last run asked Beta";
+  beta = set->FindEngine("Beta Seek");
+  EXPECT_EQ(beta->m_queryFailure.GetLength(), 0) << beta->m_queryFailure.c_str();
+  EXPECT_EQ(GetEngineCheck(*beta), EngineCheck::kAnswered) << "its results from the first run";
+  EXPECT_FALSE(HoldsEarlierResults(*beta));
+  EXPECT_EQ(State(set, "Beta Seek"), (Kept{13, -1}));
+  EXPECT_EQ(doc->GetRunControl().EnginesFailed(), 0);
+  EXPECT_EQ(views.failedTold.size(), 1u) << "the last run told a failure";
+}
+
+// The end of a run counts the terms for which a failed engine's results from before were kept
+// only where there were results: a term the engine had never answered for keeps nothing.
+TEST_F(StoppedRunTest, TheResultsKeptAreCountedOnlyForTermsThatHadResults) {
+  CheckAll();  // "blue widgets" only
+  ASSERT_GT(doc->m_currentSet->FindEngine("Beta Seek")->GetResultCount(), 0);
+  CEngineSet* fresh = new CEngineSet(&doc->m_database, 1, "red gadgets");
+  doc->m_manager.AddSet(fresh);
+  EnableOnly({"Alpha Search", "Beta Seek", "Delta Web"});
+  ASSERT_EQ(fresh->FindEngine("Beta Seek")->GetResultCount(), 0);
+  fake.Route("/beta/*", zbtest::HttpResponse::Text("busy", "text/html", 503));
+  CheckAll();
+  ASSERT_EQ(views.failedTold.size(), 1u);
+  ASSERT_EQ(views.failedTold[0].size(), 1u);
+  const FailedEngine& told = views.failedTold[0][0];
+  EXPECT_EQ(std::string(told.name), "Beta Seek");
+  EXPECT_EQ((std::vector<int>{told.notChecked, told.endedEarly, told.kept, told.notKept}),
+            (std::vector<int>{2, 0, 1, 0}))
+      << "not checked for both terms; results from before only for the first";
+}
+
 }  // namespace

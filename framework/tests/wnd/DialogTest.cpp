@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <functional>
+#include <memory>
 #include <thread>
 
 #include "framework/app/MessageBox.h"
@@ -390,39 +391,70 @@ TEST_F(DialogTest, APropertySheetStartsOnTheChosenPageAndCancels) {
 // A page left while one of its controls has the keyboard hands it to the page now shown; a
 // focus left behind some other way still lets an Alt+letter through and goes to the page in
 // front (the dialog manager's search for the letter would never end from a control out of sight).
+// The sheet runs on a thread of its own, as the plain dialog below, so that a search that never
+// ends fails the test instead of holding it; the bound is generous, an answer comes at once.
 TEST_F(DialogTest, APropertySheetKeepsTheKeyboardOnThePageInFront) {
-  CallLog log;
-  CLoggingPage first(IDD_TEST_PAGE1, "first", &log);
-  CLoggingPage second(IDD_TEST_PAGE2, "second", &log);
-  CScriptedSheet sheet("Sheet", 0);
-  sheet.AddPage(&first);
-  sheet.AddPage(&second);
-  HWND afterSwitch = nullptr, afterLetter = nullptr, secondEdit = nullptr;
-  BOOL letterHandled = FALSE;
-  bool stranded = false;
-  sheet.steps = {[&] {
-                   ::SetFocus(::GetDlgItem(first.m_hWnd, IDC_TEST_NUMBER));
-                   sheet.SetActivePage(1);
-                   afterSwitch = ::GetFocus();
-                   secondEdit = ::GetDlgItem(second.m_hWnd, IDC_TEST_NAME);
-                 },
-                 [&] {
-                   HWND hidden = ::GetDlgItem(first.m_hWnd, IDC_TEST_NUMBER);
-                   ::SetFocus(hidden);
-                   stranded = ::GetFocus() == hidden;
-                   MSG msg = {};
-                   msg.hwnd = hidden;
-                   msg.message = WM_SYSCHAR;
-                   msg.wParam = 'q';
-                   letterHandled = sheet.PreTranslateMessage(&msg);
-                   afterLetter = ::GetFocus();
-                 },
-                 [&] { sheet.PressButton(PSBTN_CANCEL); }};
-  EXPECT_EQ(sheet.DoModal(), IDCANCEL);
-  EXPECT_EQ(afterSwitch, secondEdit);
-  EXPECT_TRUE(stranded) << "the focus could not be put out of sight";
-  EXPECT_TRUE(letterHandled) << "the dialog manager takes an Alt+letter of its dialog";
-  EXPECT_EQ(afterLetter, secondEdit);
+  // What the sheet's thread saw; shared, so that a thread left hanging touches nothing freed.
+  struct Seen {
+    std::atomic<bool> ended{false};
+    std::atomic<DWORD> letterSentAt{0};  // 0 until the Alt+letter is sent
+    std::atomic<bool> letterBack{false};
+    INT_PTR result = 0;
+    HWND afterSwitch = nullptr, afterLetter = nullptr, secondEdit = nullptr;
+    BOOL letterHandled = FALSE;
+    bool stranded = false;
+  };
+  auto seen = std::make_shared<Seen>();
+  std::thread worker([seen] {
+    CallLog log;
+    CLoggingPage first(IDD_TEST_PAGE1, "first", &log);
+    CLoggingPage second(IDD_TEST_PAGE2, "second", &log);
+    CScriptedSheet sheet("Sheet", 0);
+    sheet.AddPage(&first);
+    sheet.AddPage(&second);
+    sheet.steps = {[&] {
+                     ::SetFocus(::GetDlgItem(first.m_hWnd, IDC_TEST_NUMBER));
+                     sheet.SetActivePage(1);
+                     seen->afterSwitch = ::GetFocus();
+                     seen->secondEdit = ::GetDlgItem(second.m_hWnd, IDC_TEST_NAME);
+                   },
+                   [&] {
+                     HWND hidden = ::GetDlgItem(first.m_hWnd, IDC_TEST_NUMBER);
+                     ::SetFocus(hidden);
+                     seen->stranded = ::GetFocus() == hidden;
+                     MSG msg = {};
+                     msg.hwnd = hidden;
+                     msg.message = WM_SYSCHAR;
+                     msg.wParam = 'q';
+                     seen->letterSentAt = ::GetTickCount() | 1;
+                     seen->letterHandled = sheet.PreTranslateMessage(&msg);
+                     seen->letterBack = true;
+                     seen->afterLetter = ::GetFocus();
+                   },
+                   [&] { sheet.PressButton(PSBTN_CANCEL); }};
+    seen->result = sheet.DoModal();
+    seen->ended = true;
+  });
+  // The letter has 20 s to come back, and the whole sheet a few minutes: far below the time-out
+  // of the test program, however busy the machine.
+  const DWORD kLetterBound = 20000, kSheetBound = 300000;
+  const DWORD begun = ::GetTickCount();
+  while (!seen->ended) {
+    const DWORD sent = seen->letterSentAt;
+    const bool letterHangs = sent && !seen->letterBack && ::GetTickCount() - sent > kLetterBound;
+    if (letterHangs || ::GetTickCount() - begun > kSheetBound) {
+      worker.detach();  // hung in the dialog manager; the process ends it
+      FAIL() << (letterHangs ? "the sheet did not come back from the Alt+letter"
+                             : "the sheet did not end");
+    }
+    ::Sleep(20);
+  }
+  worker.join();
+  EXPECT_EQ(seen->result, IDCANCEL);
+  EXPECT_EQ(seen->afterSwitch, seen->secondEdit);
+  EXPECT_TRUE(seen->stranded) << "the focus could not be put out of sight";
+  EXPECT_TRUE(seen->letterHandled) << "the dialog manager takes an Alt+letter of its dialog";
+  EXPECT_EQ(seen->afterLetter, seen->secondEdit);
 }
 
 // A plain dialog whose focus was left on a control of a group hidden since still answers an

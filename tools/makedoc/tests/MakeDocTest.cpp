@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "app/document/CrusherFile.h"
 #include "app/document/ZubrinDoc.h"
 #include "engines/db/EngineList.h"
 #include "engines/sets/EngineSet.h"
+#include "framework/files/Archive.h"
 #include "engines/db/SearchEngine.h"
 #include "tests/fakeengine/EngineFixtures.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
@@ -276,6 +279,46 @@ TEST_F(DemoDocumentTest, BenchEnginesFailCleanlyIntoAMissingFolder) {
   std::string error;
   EXPECT_FALSE(zbdemo::WriteBenchEngines(folder_.File("missing"), 5, 1, error));
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+}
+
+// The count of engine records a document's header states, read as the document reads it.
+uint32_t StatedRecords(const std::string& path) {
+  CCrusherFile file;
+  if (!file.Open(path.c_str(), CFile::modeRead)) return 0xDEADBEEF;
+  CArchive ar(&file, CArchive::load);
+  UINT version = 0, stated = 0;
+  ar >> version >> stated;
+  return stated;
+}
+
+// A benchmark document whose header states another count of engine records than it holds, as
+// one made elsewhere may: only the header differs, and it opens with every record.
+TEST_F(DemoDocumentTest, ABenchDocumentStatesTheRecordCountItIsGiven) {
+  const int kEngines = 30;
+  std::string error;
+  ASSERT_TRUE(zbdemo::WriteBenchEngines(folder_.Path(), kEngines, 1, error)) << error;
+  zbdemo::DocumentPlan plan;
+  plan.site = "http://www.example.com/";
+  for (int i = 0; i < 40; ++i) plan.terms.push_back("term " + std::to_string(i));
+  plan.resultsPerEngine = 3;
+  const std::string truePath = folder_.File("true.zbp");
+  ASSERT_TRUE(zbdemo::WriteDocument(plan, truePath, error)) << error;
+  EXPECT_EQ(StatedRecords(truePath), 40u * kEngines);
+  const Opened asWritten = Open(truePath);
+
+  for (int64_t stated : {int64_t{0}, int64_t{1}, int64_t{0xFFFFFFFF}}) {
+    SCOPED_TRACE(stated);
+    plan.statedRecords = stated;
+    const std::string path = folder_.File("stated.zbp");
+    ASSERT_TRUE(zbdemo::WriteDocument(plan, path, error)) << error;
+    EXPECT_EQ(StatedRecords(path), static_cast<uint32_t>(stated));
+    const Opened doc = Open(path);
+    EXPECT_EQ(doc.terms, asWritten.terms);
+    EXPECT_EQ(doc.engines, asWritten.engines);
+    EXPECT_EQ(doc.results, asWritten.results);
+    EXPECT_EQ(doc.enabled, asWritten.enabled);
+    EXPECT_EQ(GetFileAttributesA((path + ".restated").c_str()), INVALID_FILE_ATTRIBUTES);
+  }
 }
 
 }  // namespace
