@@ -292,7 +292,8 @@ void CRunControl::ClearQueryFailures() {
     if (set->ClonesWaiting()) continue;
     for (const auto& entry : set->GetEngines()) {
       entry.second->m_queryFailure = CLibString();
-      entry.second->m_queryEndedEarly = 0;
+      entry.second->m_queryEndedEarly = false;
+      entry.second->m_earlierRecord = EarlierRecord::kNone;
     }
   }
 }

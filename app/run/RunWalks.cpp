@@ -221,14 +221,14 @@ void CRunControl::SettleReplaced() {
     if (!back) {
       // The fresh clone stays; after a failure it says that the record from before is gone.
       if (wanted && failed && replaced.old->m_results.Head())
-        replaced.fresh->m_queryEndedEarly |= kEarlierRecordLost;
+        replaced.fresh->m_earlierRecord = EarlierRecord::kLost;
       m_spent.push_back(replaced.old);
       continue;
     }
     // Why the engine holds its results from before: empty after a stop, which is no failure.
     replaced.old->m_queryFailure = replaced.fresh->m_queryFailure;
-    replaced.old->m_queryEndedEarly =
-        failed ? replaced.fresh->m_queryEndedEarly | kEarlierRecordKept : 0;
+    replaced.old->m_queryEndedEarly = failed && replaced.fresh->m_queryEndedEarly;
+    replaced.old->m_earlierRecord = failed ? EarlierRecord::kKept : EarlierRecord::kNone;
     CSearchEngine* out = replaced.set->PutBack(replaced.old);
     if (out) m_retired.push_back(out);
   }

@@ -35,9 +35,11 @@ void CSearchEngine::Init() {
   m_pagesParsed = 0;
   m_firstPageResults = 0;
   m_nextLinkFound = 0;
+  m_pageSaidMore = 0;
   m_totalHits = 0;
   m_queryFailure = CLibString();
-  m_queryEndedEarly = 0;
+  m_queryEndedEarly = false;
+  m_earlierRecord = EarlierRecord::kNone;
   m_debug = IsDebugOn() ? 1 : 0;
 }
 
@@ -102,7 +104,8 @@ int32_t CSearchEngine::RunQuery(const CLibString& keywords, int32_t maxResults,
   m_maxResults = maxResults;
   m_timeout = timeoutSeconds;
   m_queryFailure = CLibString();
-  m_queryEndedEarly = 0;
+  m_queryEndedEarly = false;
+  m_earlierRecord = EarlierRecord::kNone;
   GetResults();
   const bool answered = m_connectionOk.load() != 0 && m_queryFailure.GetLength() == 0;
   RaiseEvent(kEngineQueryEnd, answered ? 1u : 0u);

@@ -19,6 +19,10 @@
 #include "foundation/core/LinkedList.h"
 #include "foundation/core/NVList.h"
 
+// What a run did with an engine's results from before, when its query of them failed: the copy
+// from before given its place back, or that copy lost (the document had no room for it).
+enum class EarlierRecord : uint8_t { kNone, kKept, kLost };
+
 class CSearchEngine : public CFormSubmitter {
  public:
   CSearchEngine();
@@ -156,10 +160,17 @@ class CSearchEngine : public CFormSubmitter {
   // Why this engine's last query in this run got no whole answer (a connect refused or not
   // made, no address, a proxy that refused, a time-out, a connection cut before a page was
   // whole, an HTTP error status), in the words the engine list shows; empty when the query was
-  // answered or the engine was not asked in this run. m_queryEndedEarly: 1 when result pages
-  // came before the failure; the run adds its marks (RankMatcher.h). Neither is stored.
+  // answered or the engine was not asked in this run. m_queryEndedEarly, the query's own mark:
+  // result pages came before the failure. m_earlierRecord, the run's: what became of the
+  // engine's results from before a failed query (RankMatcher.h reads both). None is stored.
   CLibString m_queryFailure;
-  uint8_t m_queryEndedEarly = 0;
+  bool m_queryEndedEarly = false;
+  EarlierRecord m_earlierRecord = EarlierRecord::kNone;
+  // Whether the page last parsed said that more results follow: a next-page marker stood in a
+  // link on it (whether or not the link's address is one the query can fetch). The page loop
+  // clears it before each parse; a 404 or 410 on a page it said is there is no end of results.
+  // (A byte, beside the two marks above: every entry of a document holds an engine.)
+  uint8_t m_pageSaidMore = 0;
   // Query state the interpreter keeps besides.
   int32_t m_nextLinkFound = 0;
   // What TakeNextPageLink learnt about the page while ParseResultsPage reads it, so that a page
@@ -192,15 +203,17 @@ class CSearchEngine : public CFormSubmitter {
   // alive (and may abort it); false once the query is to end.
   bool QueryStillWanted();
   // The pause before a further page and its fetch into the page text; the fetch's failure (the
-  // page text then empty), or the query's time-out reached in the pause.
-  CLibString NextPage(const CLibString& request);
+  // page text then empty), or the query's time-out reached in the pause. askedUnsaid: see
+  // FetchFailure.
+  CLibString NextPage(const CLibString& request, bool askedUnsaid);
   // A fetch of the page loop begins (SendForm, a meta refresh): nothing has gone wrong yet.
   void BeginFetch();
   // Why the fetch of page just made brought no whole result page, in the engine list's words;
   // empty for an answer (whatever its results), for a fetch the run aborted (a stop, the site
-  // found), when no request went out, and, for a later page (laterPage), for the "not found" or
-  // "gone" that ends an engine's results. Every fetch of the page loop is judged here.
-  CLibString FetchFailure(const CLibString& page, bool laterPage) const;
+  // found), when no request went out, and, for a page the query asked without the page before
+  // saying there is one (askedUnsaid: a template walked past the last page), for the "not found"
+  // or "gone" that ends an engine's results. Every fetch of the page loop is judged here.
+  CLibString FetchFailure(const CLibString& page, bool askedUnsaid) const;
   // The one place that decides how the query ended: failure is FetchFailure of the fetch that
   // ended the loop (or the query's time-out), pagesRead whether result pages came before it.
   void NoteQueryEnd(const CLibString& failure, bool pagesRead);

@@ -172,6 +172,9 @@ void CSearchEngine::TakeNextPageLink(int position, int lastLinkOpening, bool mar
   int markerLength = marker1Seen ? marker1Length : (marker2Seen ? marker2Length : 0);
   // The marker must have begun inside the link: no later than just past the "<" of its "</a".
   if (position - markerLength > close) return;
+  // A pager link to the next page, even one the query cannot follow: the page says that more
+  // results follow. The marker as mere text (a greyed "Next" on the last page) says nothing.
+  m_pageSaidMore = 1;
 
   CLibString tag = Cut(page, lastLinkOpening, tagEnd + 1);
   if (GetName() == kClassHrefDirectory) tag.Replace("<a class href", "<a href");

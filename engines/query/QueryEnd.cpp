@@ -1,11 +1,12 @@
 // CSearchEngine: how a query ended. A query whose engine gave no whole result page (nothing to
 // connect to, a refused or silent server or proxy, a time-out, a connection cut or reset in the
-// middle of the page, an HTTP error status, redirects without end, an empty answer) found nothing
-// out about the site; told as "not found", it would replace the results of earlier runs with
-// none. The page loop asks after each fetch why
-// it brought no page, and at its end says once how the query ended.
+// middle of the page, an HTTP error status, redirects without end, an empty answer, one that is
+// no web page) found nothing out about the site; told as "not found", it would replace the
+// results of earlier runs with none. The page loop asks after each fetch why it brought no page,
+// and at its end says once how the query ended.
 #include <windows.h>
 
+#include <cctype>
 #include <string>
 
 #include "engines/db/EngineServices.h"
@@ -15,22 +16,42 @@
 
 namespace {
 
-// The reason phrase a server sends is its own text: only its printable characters go into the
-// engine list, and no more than a line of them.
-constexpr int kMaxReasonLength = 60;
+// What a server sends of its own (a reason phrase, a content type) goes into the engine list as
+// its printable characters only, and no more than a line of them.
+constexpr size_t kMaxServerText = 60;
+
+std::string Printable(const std::string& text) {
+  std::string line;
+  for (size_t at = 0; at < text.size() && line.size() < kMaxServerText; ++at) {
+    unsigned char c = static_cast<unsigned char>(text[at]);
+    line += c >= 0x20 && c != 0x7F ? static_cast<char>(c) : ' ';
+  }
+  size_t first = line.find_first_not_of(' ');
+  if (first == std::string::npos) return std::string();
+  return line.substr(first, line.find_last_not_of(' ') - first + 1);
+}
 
 CLibString StatusWords(int status, const CLibString& reason) {
   std::string text = std::to_string(status);
-  std::string phrase;
-  for (const char* at = reason.c_str(); *at && static_cast<int>(phrase.size()) < kMaxReasonLength;
-       ++at) {
-    unsigned char c = static_cast<unsigned char>(*at);
-    phrase += c >= 0x20 && c != 0x7F ? static_cast<char>(c) : ' ';
-  }
-  size_t first = phrase.find_first_not_of(' ');
-  if (first != std::string::npos)
-    text += " " + phrase.substr(first, phrase.find_last_not_of(' ') - first + 1);
+  std::string phrase = Printable(reason.c_str());
+  if (!phrase.empty()) text += " " + phrase;
   return CLibString(text.c_str());
+}
+
+// The media type of an answer ("text/html; charset=x" -> "text/html"), in lower case; empty
+// when the server names none.
+std::string MediaType(const CLibString& contentType) {
+  std::string value = contentType.c_str();
+  std::string type = Printable(value.substr(0, value.find(';')));
+  for (char& c : type) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+  return type;
+}
+
+// Result pages come as text (HTML, plain text) or as XML. An answer without a type is read as
+// one; a picture, a document or a download is none, and what its bytes held as text would be
+// read as a page without the site.
+bool IsPageType(const std::string& type) {
+  return type.empty() || type.compare(0, 5, "text/") == 0 || type.find("xml") != std::string::npos;
 }
 
 }  // namespace
@@ -46,7 +67,7 @@ void CSearchEngine::BeginFetch() {
   m_fetchTrouble = 0;
 }
 
-CLibString CSearchEngine::FetchFailure(const CLibString& page, bool laterPage) const {
+CLibString CSearchEngine::FetchFailure(const CLibString& page, bool askedUnsaid) const {
   // A stop or the site found ends a fetch by the run's own wish.
   if (m_fetchTrouble == kNoFetch || IsAborted()) return CLibString();
   if (m_fetchTrouble == kEngineNoAddress) return Words(IDS_ENGINE_NO_ADDRESS);
@@ -55,8 +76,10 @@ CLibString CSearchEngine::FetchFailure(const CLibString& page, bool laterPage) c
   if (m_fetchTrouble == kEngineTimeout || WasTransferCut()) return Words(IDS_ENGINE_TIMED_OUT);
   const int status = GetStatus();
   // An engine walked by a page template past its last page says so with "not found" or
-  // "gone": the end of its results, not a failure.
-  if (laterPage && (status == 404 || status == 410)) return CLibString();
+  // "gone": the end of its results, not a failure. A page that the page before said is there
+  // (its next link, its next-page marker) is no such guess: its "not found" is a failure, and the
+  // results of the pages read before it are no whole answer.
+  if (askedUnsaid && (status == 404 || status == 410)) return CLibString();
   // No valid answer, or a body that broke off before its end.
   if (status == 0) return Words(IDS_ENGINE_CONNECTION_FAILED);
   // A redirect taken as the answer is no page: redirects that never end, or one to where no
@@ -64,6 +87,9 @@ CLibString CSearchEngine::FetchFailure(const CLibString& page, bool laterPage) c
   if (status >= 300 && status < 400 && WereRedirectsEndless())
     return Words(IDS_ENGINE_TOO_MANY_REDIRECTS);
   if (status < 200 || status >= 300) return StatusWords(status, GetStatusText());
+  const std::string type = MediaType(GetResponseHeader("content-type"));
+  if (status != 204 && !IsPageType(type))
+    return CLibString().Format(Words(IDS_ENGINE_ANSWER_NOT_PAGE).c_str(), type.c_str());
   // "No content", or nothing in the body: no results would be read from it, and none is not
   // what the engine said.
   if (page.GetLength() == 0) return Words(IDS_ENGINE_EMPTY_ANSWER);
@@ -73,9 +99,9 @@ CLibString CSearchEngine::FetchFailure(const CLibString& page, bool laterPage) c
 void CSearchEngine::NoteQueryEnd(const CLibString& failure, bool pagesRead) {
   if (failure.GetLength() == 0 || IsAborted()) {
     m_queryFailure = CLibString();
-    m_queryEndedEarly = 0;
+    m_queryEndedEarly = false;
     return;
   }
   m_queryFailure = failure;
-  m_queryEndedEarly = pagesRead ? 1 : 0;
+  m_queryEndedEarly = pagesRead;
 }

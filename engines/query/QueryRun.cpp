@@ -124,6 +124,10 @@ void CSearchEngine::GetResults() {
   // Why the last fetch brought no whole page; and whether a result page was read before it.
   CLibString failure = FetchFailure(m_pageText, false);
   bool pagesRead = false;
+  // Whether the page in hand was asked without the page before saying there is one (the first
+  // is the search itself, which must answer): only such a guess ends the results on a "not
+  // found". A meta refresh on a page leads to that same page, and is judged as it is.
+  bool askedUnsaid = false;
   // A page that is no whole answer is not read: what it holds is no check of the site, and
   // nothing after it is asked for.
   if (failure.GetLength() > 0) m_pageText = CLibString();
@@ -144,15 +148,21 @@ void CSearchEngine::GetResults() {
         BeginFetch();
         m_pageText = GetPage(target);
         // The page the refresh leads to is the result page; without it there is none.
-        failure = FetchFailure(m_pageText, pagesRead);
+        failure = FetchFailure(m_pageText, askedUnsaid);
         if (failure.GetLength() > 0 || m_pageText.GetLength() == 0) break;
       }
     }
+    // What this page says of a next one is its own: a marker seen on the page before says
+    // nothing of the page after this.
+    m_pageSaidMore = 0;
     RaiseEvent(kEngineBeforeParse);
     ParseResultsPage();
     RaiseEvent(kEnginePageParsed);
     pagesRead = true;
     if (IsAborted()) break;
+    // The page gave the address of the next (a parser fills the next link only from the page),
+    // or its next-page marker stood in a link: more results follow, whatever the next request.
+    const bool saidMore = m_pageSaidMore != 0 || m_nextUrl.GetLength() > 0;
 
     if (GetResultCount() != countBefore) pagesWithoutResults = 0;
     if (m_debug) {
@@ -178,7 +188,8 @@ void CSearchEngine::GetResults() {
       if (!IsStopped()) failure = Words(IDS_ENGINE_TIMED_OUT);
       m_stop = 1;
     } else if (!IsStopped()) {
-      failure = NextPage(request);
+      askedUnsaid = !saidMore;
+      failure = NextPage(request, askedUnsaid);
     }
   }
 
@@ -191,7 +202,7 @@ bool CSearchEngine::QueryStillWanted() {
   return !IsAborted() && !IsStopped() && !IsQueryOverdue();
 }
 
-CLibString CSearchEngine::NextPage(const CLibString& request) {
+CLibString CSearchEngine::NextPage(const CLibString& request, bool askedUnsaid) {
   auto stillWanted = [this] { return QueryStillWanted(); };
   ++m_pageIndex;
   SetTimeout(m_timeout);
@@ -200,7 +211,7 @@ CLibString CSearchEngine::NextPage(const CLibString& request) {
   wanted = wanted && Pause(kPauseMinimum + rand() % kPauseRandomPart, stillWanted);
   if (!wanted) return IsQueryOverdue() ? Words(IDS_ENGINE_TIMED_OUT) : CLibString();
   SendForm(m_pageText, request, nullptr, CLibString());
-  CLibString failure = FetchFailure(m_pageText, true);
+  CLibString failure = FetchFailure(m_pageText, askedUnsaid);
   // A page that broke off, timed out or came empty is not read for what it holds: its rank
   // would stand for one the engine never gave.
   if (failure.GetLength() > 0) m_pageText = CLibString();

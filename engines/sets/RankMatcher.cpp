@@ -347,8 +347,8 @@ EngineCheck GetEngineCheck(const CSearchEngine& engine) {
   // it set anything still was a query of this run.
   if (engine.m_queryFailure.GetLength() > 0) {
     // Pages read before the failure give this run's results only while the engine holds them.
-    const uint8_t marks = engine.m_queryEndedEarly;
-    const bool pagesOfThisRun = (marks & kPagesRead) && !(marks & kEarlierRecordKept);
+    const bool pagesOfThisRun =
+        engine.m_queryEndedEarly && engine.m_earlierRecord != EarlierRecord::kKept;
     return pagesOfThisRun ? EngineCheck::kEndedEarly : EngineCheck::kNotThisTime;
   }
   return EngineWasQueried(engine) ? EngineCheck::kAnswered : EngineCheck::kNeverAsked;
@@ -370,14 +370,14 @@ int ComparablePreviousRank(const CSearchEngine& engine, int rank) {
 }
 
 bool QueryEndedEarly(const CSearchEngine& engine) {
-  return engine.m_queryFailure.GetLength() > 0 && (engine.m_queryEndedEarly & kPagesRead);
+  return engine.m_queryFailure.GetLength() > 0 && engine.m_queryEndedEarly;
 }
 
 bool HoldsEarlierResults(const CSearchEngine& engine) {
-  return engine.m_queryFailure.GetLength() > 0 && (engine.m_queryEndedEarly & kEarlierRecordKept) &&
+  return engine.m_queryFailure.GetLength() > 0 && engine.m_earlierRecord == EarlierRecord::kKept &&
          engine.m_results.Head() != nullptr;
 }
 
 bool LostEarlierResults(const CSearchEngine& engine) {
-  return engine.m_queryFailure.GetLength() > 0 && (engine.m_queryEndedEarly & kEarlierRecordLost);
+  return engine.m_queryFailure.GetLength() > 0 && engine.m_earlierRecord == EarlierRecord::kLost;
 }

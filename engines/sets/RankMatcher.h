@@ -76,13 +76,6 @@ void RematchResults(CSearchEngine& engine, const CLibString& siteUrls, int mode)
 // (a query sets the number of results it wants). A clone that was never run has neither.
 bool EngineWasQueried(const CSearchEngine& engine);
 
-// Marks the run adds to CSearchEngine::m_queryEndedEarly (whose value 1 says that result pages
-// came before the failure) as it settles its engines: what became of the engine's results from
-// before a failed query.
-constexpr uint8_t kEarlierRecordKept = 2;  // the run gave the copy from before its place back
-constexpr uint8_t kEarlierRecordLost = 4;  // that copy could not come back: the document was full
-constexpr uint8_t kPagesRead = 1;
-
 // What the last run's query of the engine tells, for everything that shows a rank or decides by
 // one. Every reader asks this (or RankStands) rather than the engine's raw fields.
 enum class EngineCheck {

@@ -148,7 +148,8 @@ struct Case {
   const char* summaryFound;  // the Summary's grading of the first term
   bool counted;              // counted by the statistics
   Record csvRank;            // rank, page, position, matched address
-  uint8_t settled = 0;       // the marks the run adds as it gives the earlier record back
+  // What the run did with the earlier record as it settled the engine.
+  EarlierRecord settled = EarlierRecord::kNone;
 };
 
 const char kSite[] = "http://www.mysite.com/?a=1&amp;b=2";
@@ -210,7 +211,7 @@ std::vector<Case> Cases() {
        {"Not checked this time, the check ended early before the site was found: Timed out",
         "kept from an earlier check"},
        {"pages searched", "matches)", "Not found"},
-       "1 of 2 engines found your site", false, noRank, kEarlierRecordKept},
+       "1 of 2 engines found your site", false, noRank, EarlierRecord::kKept},
       {"never asked", true, "", false, false, true,
        {"Not checked yet"}, {"Not found", "(-4)", ">0<"},
        {"Not checked yet"}, {"pages searched"},
@@ -226,7 +227,8 @@ CSearchEngine* EngineOf(FixtureDocument& fixture, const Case& c) {
 void Leave(FixtureDocument& fixture, const Case& c) {
   CSearchEngine* engine = EngineOf(fixture, c);
   engine->m_queryFailure = c.failure;
-  engine->m_queryEndedEarly = (c.endedEarly ? kPagesRead : 0) | c.settled;
+  engine->m_queryEndedEarly = c.endedEarly;
+  engine->m_earlierRecord = c.settled;
   if (!c.beta) return;
   engine->m_previousRank = 4;
   if (c.unmatchedResult) AddResult(engine, 0, 0, "<a href=\"http://shop.example/\">Shop</a>", false);

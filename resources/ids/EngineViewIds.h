@@ -70,9 +70,11 @@
 // pages read and that the query ended early for the reason.
 #define IDS_ENGINE_QUERY_FAILED 22300      // (reason)
 #define IDS_ENGINE_QUERY_ENDED_EARLY 22301  // (counts, reason)
-// Reasons of an answer that is no result page: redirects without end, and nothing in it.
+// Reasons of an answer that is no result page: redirects without end, nothing in it, and a
+// body of a type no web page comes as.
 #define IDS_ENGINE_TOO_MANY_REDIRECTS 22420
 #define IDS_ENGINE_EMPTY_ANSWER 22421
+#define IDS_ENGINE_ANSWER_NOT_PAGE 22422  // (the answer's media type)
 // A query that ended early without the site in the pages read found nothing out: not checked
 // this time, as one without a result page. Then what the engine holds: its results from before,
 // or (the document full) not even those.

@@ -44,6 +44,9 @@ struct FakeScenario {
   // A request for a page past the last result (or without search words) answers an empty body
   // instead of a page without results.
   bool emptyPastEnd = false;
+  // Or answers this status (404, 410) instead, as an engine whose next pages the query guesses
+  // ends them; 0: a page without results.
+  int pastEndStatus = 0;
   // The result page of this number (1 for the first) breaks off in the middle of its body: the
   // connection closes after half the page. 0: every page comes whole.
   int brokenPage = 0;

@@ -26,9 +26,11 @@ PageSpan SpanFrom(const FakeResults& results, FakeCall& call, int offset) {
   return span;
 }
 
-// A page without results: an empty body when the scenario asks for one.
+// A page without results: an empty body or an error status when the scenario asks for one.
 HttpResponse NoResults(const FakeCall& call, const std::string& title, const std::string& body) {
   if (call.scenario.emptyPastEnd) return HttpResponse::Text("");
+  if (call.scenario.pastEndStatus > 0)
+    return HttpResponse::Text(Page(title, body), "text/html", call.scenario.pastEndStatus);
   return HttpResponse::Text(Page(title, body));
 }
 

@@ -564,7 +564,7 @@ TEST_F(ListsInputTest, AFailedQueryShowsNoRiseOrFall) {
     engine->m_previousRank = c.previous;
     // What the run leaves on the engine; it is not stored with the document.
     engine->m_queryFailure = c.failure;
-    engine->m_queryEndedEarly = c.endedEarly ? 1 : 0;
+    engine->m_queryEndedEarly = c.endedEarly;
   }
   for (const Case& c : cases) {
     SCOPED_TRACE(c.engine);

@@ -220,7 +220,7 @@ TEST_F(QueryFailureInputTest, AfterAnUpdateCheckWithoutAnswerTheStatusBarSaysSoA
 // What a query of Alpha leaves, in place of a query over the network.
 struct LeftByQuery {
   const char* failure;
-  uint8_t endedEarly;
+  bool endedEarly;
   bool siteInPages;
 };
 LeftByQuery g_left;
@@ -249,9 +249,9 @@ TEST_F(QueryFailureInputTest, TheStatusBarCountsEveryEngineWhoseSearchFailed) {
   CString counted;
   counted.Format(LoadResString(IDS_RUN_ENGINES_NOT_REACHED).GetString(), 1);
   const LeftByQuery cases[] = {
-      {"503 Service Unavailable", 0, false},
-      {"Timed out", 1, false},
-      {"Timed out", 1, true},
+      {"503 Service Unavailable", false, false},
+      {"Timed out", true, false},
+      {"Timed out", true, true},
   };
   ClickInto(Engines());
   for (const LeftByQuery& c : cases) {

@@ -143,7 +143,7 @@ TEST_F(QueryRunFakeEngineTest, ASecondPageThatBreaksOffEndsTheQueryEarly) {
   CSearchEngine engine;
   EXPECT_EQ(Run(engine, "Beta Seek", 100), 10);
   EXPECT_EQ(timeline.Steps(), QuerySteps({PageSteps(10)}));
-  EXPECT_EQ(engine.m_queryEndedEarly, 1);
+  EXPECT_TRUE(engine.m_queryEndedEarly);
   EXPECT_GT(engine.m_queryFailure.GetLength(), 0);
   EXPECT_EQ(fake.RequestsTo("beta").size(), 2u);
 }

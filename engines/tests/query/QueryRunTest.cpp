@@ -394,9 +394,9 @@ TEST_F(QueryRunTest, AQueryWithoutAResultPageSaysWhyItFailed) {
 // Every answer that is no whole result page, as the first page and as the second. The first
 // page's gives no result page at all; the second's ends the query early with the results of the
 // first. Either way the broken page is not read (what it holds would stand for a rank the engine
-// never gave) and nothing after it is asked for. A "not found" or "gone" after whole pages is the
-// end of the engine's results, not a failure. Each broken page carries results and the link to
-// the page after it, so reading it or following it shows.
+// never gave) and nothing after it is asked for: a "not found" or "gone" too, as every page links
+// to the next (a page no page promised is QueryNextPageTest's). Each broken page carries results
+// and the link to the page after it, so reading it or following it shows.
 TEST_F(QueryRunTest, AnAnswerThatIsNoWholePageEndsTheQueryThere) {
   ASSERT_NE(LoadLanguageModule(), nullptr);
   auto words = [](unsigned id) {
@@ -431,38 +431,36 @@ TEST_F(QueryRunTest, AnAnswerThatIsNoWholePageEndsTheQueryThere) {
     const char* name;
     Make answer;
     int timeout;
-    std::string failure;         // as the first page; as the second the same, unless...
-    bool endOfResultsLater;      // ...the second page's answer ends the results
+    std::string failure;  // as the first page, so as the second: each page links to the next
   };
   const Case cases[] = {
       {"closed inside its body",
        within("<li>r", [](HttpResponse& r, size_t at) { r.truncateAfter = at + 20; }), kPatient,
-       connectionFailed, false},
+       connectionFailed},
       {"reset inside its body",
        within("<li>r", [](HttpResponse& r, size_t at) { r.resetAfter = at + 20; }), kPatient,
-       connectionFailed, false},
+       connectionFailed},
       {"no valid head", within("\r\n\r\n", [](HttpResponse& r, size_t at) { r.truncateAfter = at; }),
-       kPatient, connectionFailed, false},
+       kPatient, connectionFailed},
       {"silent after its head",
        within("\r\n\r\n", [](HttpResponse& r, size_t at) { r.stallAfter = at + 4; }), kPatient,
-       timedOut, false},
-      {"a redirect to itself", fixed(HttpResponse::Redirect("/self")), kPatient, redirects, false},
-      {"redirects back and forth", fixed(HttpResponse::Redirect("/ping")), kPatient, redirects,
-       false},
-      {"no content", fixed(HttpResponse::Text("", "text/html", 204)), kPatient, empty, false},
-      {"an empty body", fixed(HttpResponse::Text("")), kPatient, empty, false},
+       timedOut},
+      {"a redirect to itself", fixed(HttpResponse::Redirect("/self")), kPatient, redirects},
+      {"redirects back and forth", fixed(HttpResponse::Redirect("/ping")), kPatient, redirects},
+      {"no content", fixed(HttpResponse::Text("", "text/html", 204)), kPatient, empty},
+      {"an empty body", fixed(HttpResponse::Text("")), kPatient, empty},
       {"an empty body up to the close",
        [](int) {
          HttpResponse r = HttpResponse::Text("");
          r.framing = HttpResponse::Body::Close;
          return r;
        },
-       kPatient, empty, false},
-      {"forbidden", status(403), kPatient, "403 Forbidden", false},
-      {"too many requests", status(429), kPatient, "429 Too Many Requests", false},
-      {"server error", status(500), kPatient, "500 Internal Server Error", false},
-      {"not found", status(404), kPatient, "404 Not Found", true},
-      {"gone", status(410), kPatient, "410 Gone", true},
+       kPatient, empty},
+      {"forbidden", status(403), kPatient, "403 Forbidden"},
+      {"too many requests", status(429), kPatient, "429 Too Many Requests"},
+      {"server error", status(500), kPatient, "500 Internal Server Error"},
+      {"not found", status(404), kPatient, "404 Not Found"},
+      {"gone", status(410), kPatient, "410 Gone"},
   };
   for (const Case& c : cases) {
     for (int broken = 0; broken < 2; ++broken) {
@@ -478,10 +476,9 @@ TEST_F(QueryRunTest, AnAnswerThatIsNoWholePageEndsTheQueryThere) {
       clean.Attach(fresh);
       const int results = fresh.RunQuery("blue widgets", 100, c.timeout);
 
-      const bool endOfResults = broken > 0 && c.endOfResultsLater;
-      EXPECT_EQ(std::string(fresh.m_queryFailure.c_str()), endOfResults ? "" : c.failure);
-      EXPECT_EQ(fresh.m_queryEndedEarly, broken > 0 && !endOfResults ? 1 : 0);
-      EXPECT_EQ(clean.LastData(kEngineQueryEnd), endOfResults ? 1u : 0u);
+      EXPECT_EQ(std::string(fresh.m_queryFailure.c_str()), c.failure);
+      EXPECT_EQ(fresh.m_queryEndedEarly, broken > 0);
+      EXPECT_EQ(clean.LastData(kEngineQueryEnd), 0u);
       // Only the whole pages before the broken one are read.
       EXPECT_EQ(results, 2 * broken);
       EXPECT_EQ(static_cast<int>(fresh.parsed.size()), broken);
@@ -535,7 +532,7 @@ TEST_F(QueryRunTest, TheQuerysTimeUsedUpAfterAWholePageEndsItEarlyUnlessTheQuery
     EXPECT_EQ(fresh.RunQuery("blue widgets", c.maxResults, kPatient), 3);
     EXPECT_TRUE(moved);
     EXPECT_EQ(std::string(fresh.m_queryFailure.c_str()), c.failure);
-    EXPECT_EQ(fresh.m_queryEndedEarly, c.failure.empty() ? 0 : 1);
+    EXPECT_EQ(fresh.m_queryEndedEarly, !c.failure.empty());
     EXPECT_EQ(server.RequestCount(), 1u);
     EXPECT_EQ(clean.Pauses().empty(), !c.paused);
   }
@@ -608,7 +605,7 @@ TEST_F(QueryRunTest, APageCutAtItsBoundIsTheQuerysLast) {
   EXPECT_EQ(server.RequestCount(), 2u);
   EXPECT_GE(timeline.Count(kEngineTimeout), 1);
   EXPECT_EQ(timeline.Steps(), Query({Page(1)}));
-  EXPECT_EQ(engine.m_queryEndedEarly, 1);
+  EXPECT_TRUE(engine.m_queryEndedEarly);
   EXPECT_EQ(std::string(engine.m_queryFailure.c_str()),
             LoadModuleString(GetLanguageModule(), IDS_ENGINE_TIMED_OUT).c_str());
 }
@@ -654,7 +651,7 @@ TEST_F(QueryRunTest, DamagedPagesAreParsedForWhatTheyHoldAndCutOnesNot) {
   EXPECT_EQ(engine.parsed.size(), 2u);
   EXPECT_EQ(timeline.Steps(), Query({Page(1), Page(1)}));
   EXPECT_EQ(server.RequestCount(), 3u);
-  EXPECT_EQ(engine.m_queryEndedEarly, 1);
+  EXPECT_TRUE(engine.m_queryEndedEarly);
   EXPECT_EQ(std::string(engine.m_queryFailure.c_str()),
             LoadModuleString(GetLanguageModule(), IDS_ENGINE_CONNECTION_FAILED).c_str());
 }
@@ -758,7 +755,7 @@ TEST_F(QueryRunTest, AStopDuringAFetchEndsTheQuery) {
   EXPECT_EQ(timeline.Steps(), Query({Page(2)}));
   // A stop is the user's wish, not a failure of the engine.
   EXPECT_EQ(std::string(engine.m_queryFailure.c_str()), "");
-  EXPECT_EQ(engine.m_queryEndedEarly, 0);
+  EXPECT_FALSE(engine.m_queryEndedEarly);
 }
 
 TEST_F(QueryRunTest, AnAbortWhileParsingEndsTheLoopAfterThatPage) {
@@ -944,7 +941,7 @@ TEST_F(QueryRunTest, AHomePageThatIsNoAnswerFailsTheQueryThatNeedsItsForm) {
     fresh.m_name = kName;
     fresh.RunQuery("blue widgets", 100, kPatient);
     EXPECT_EQ(std::string(fresh.m_queryFailure.c_str()), c.failure);
-    EXPECT_EQ(fresh.m_queryEndedEarly, 0);
+    EXPECT_FALSE(fresh.m_queryEndedEarly);
     size_t searches = 0;
     for (const HttpRequest& request : server.Requests()) searches += request.Path() == "/search";
     EXPECT_EQ(searches, c.searches);

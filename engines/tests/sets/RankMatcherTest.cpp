@@ -270,29 +270,33 @@ TEST(EngineCheckRule, ARankStandsOnlyWhereThisRunFoundItOut) {
   struct Case {
     const char* why;
     const char* failure;
-    uint8_t marks;  // m_queryEndedEarly as the query and the run leave it
+    bool pagesRead;         // the query's mark: result pages came before the failure
+    EarlierRecord earlier;  // the run's: what became of the record from before
     bool queried;
     EngineCheck check;
     bool standsFound, standsNotFound;  // rank 6, and rank 0
     bool endedEarly, holdsEarlier, lostEarlier;
   };
   const Case cases[] = {
-      {"answered", "", 0, true, EngineCheck::kAnswered, true, true, false, false, false},
-      {"never asked", "", 0, false, EngineCheck::kNeverAsked, false, false, false, false, false},
-      {"no result page, before the run settles", "503 Service Unavailable", 0, true,
-       EngineCheck::kNotThisTime, false, false, false, false, false},
-      {"no result page, the earlier record back", "503 Service Unavailable", kEarlierRecordKept,
-       true, EngineCheck::kNotThisTime, false, false, false, true, false},
-      {"ended early: its pages", "Timed out", kPagesRead, true, EngineCheck::kEndedEarly, true,
-       false, true, false, false},
-      {"ended early without the site, the earlier record back", "Timed out",
-       kPagesRead | kEarlierRecordKept, true, EngineCheck::kNotThisTime, false, false, true, true,
-       false},
-      {"ended early without the site, no room for the earlier record", "Timed out",
-       kPagesRead | kEarlierRecordLost, true, EngineCheck::kEndedEarly, true, false, true, false,
-       true},
-      {"no result page, no room for the earlier record", "Could not connect", kEarlierRecordLost,
-       false, EngineCheck::kNotThisTime, false, false, false, false, true},
+      {"answered", "", false, EarlierRecord::kNone, true, EngineCheck::kAnswered, true, true,
+       false, false, false},
+      {"never asked", "", false, EarlierRecord::kNone, false, EngineCheck::kNeverAsked, false,
+       false, false, false, false},
+      {"no result page, before the run settles", "503 Service Unavailable", false,
+       EarlierRecord::kNone, true, EngineCheck::kNotThisTime, false, false, false, false, false},
+      {"no result page, the earlier record back", "503 Service Unavailable", false,
+       EarlierRecord::kKept, true, EngineCheck::kNotThisTime, false, false, false, true, false},
+      {"ended early: its pages", "Timed out", true, EarlierRecord::kNone, true,
+       EngineCheck::kEndedEarly, true, false, true, false, false},
+      {"ended early without the site, the earlier record back", "Timed out", true,
+       EarlierRecord::kKept, true, EngineCheck::kNotThisTime, false, false, true, true, false},
+      {"ended early without the site, no room for the earlier record", "Timed out", true,
+       EarlierRecord::kLost, true, EngineCheck::kEndedEarly, true, false, true, false, true},
+      {"no result page, no room for the earlier record", "Could not connect", false,
+       EarlierRecord::kLost, false, EngineCheck::kNotThisTime, false, false, false, false, true},
+      // Marks left from a query that failed say nothing once the next one was answered.
+      {"answered, marks of an earlier failure", "", true, EarlierRecord::kKept, true,
+       EngineCheck::kAnswered, true, true, false, false, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -301,7 +305,8 @@ TEST(EngineCheckRule, ARankStandsOnlyWhereThisRunFoundItOut) {
     engine.m_maxResults = c.queried ? 50 : 0;
     engine.m_previousRank = 9;
     engine.m_queryFailure = c.failure;
-    engine.m_queryEndedEarly = c.marks;
+    engine.m_queryEndedEarly = c.pagesRead;
+    engine.m_earlierRecord = c.earlier;
     EXPECT_EQ(GetEngineCheck(engine), c.check);
     EXPECT_EQ(RankStands(engine, 6), c.standsFound);
     EXPECT_EQ(RankStands(engine, 0), c.standsNotFound);

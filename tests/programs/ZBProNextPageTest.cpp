@@ -1,0 +1,241 @@
+// ZBPro's unattended run where a further result page answers "not found" or "gone". On a page the
+// engine's own page linked to, the search ended early: the run logs it, ends with 1, and keeps
+// the engine's record and history. On a page that only the engine's template asked for, past the
+// last, the results ended: exit 0, the rank found is stored.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "app/document/ZubrinDoc.h"
+#include "engines/db/EngineServices.h"
+#include "engines/db/SearchEngine.h"
+#include "engines/sets/EngineSet.h"
+#include "engines/sets/RankMatcher.h"
+#include "foundation/net/Socklet.h"
+#include "framework/app/MessageBox.h"
+#include "tests/fakeengine/EngineFixtures.h"
+#include "tests/fakeengine/FakeSearchEngine.h"
+#include "tests/fakeengine/PageTargets.h"
+#include "tests/programs/ProgramFiles.h"
+#include "tests/support/ProcessDriver.h"
+#include "tests/support/TempFolder.h"
+
+namespace {
+
+using zbtest::ProcessDriver;
+using zbtest::Read;
+
+const DWORD kRunTimeout = 120000;  // result pages are fetched with the product's own pauses
+const char kSite[] = "http://www.zb-testsite.com/";
+const char kTerm[] = "blue widgets";
+
+// A program folder of its own with ZBPro, its language module and the fake engine's definitions.
+class ZBProNextPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(SockletStartup());
+    ASSERT_TRUE(fake_.Start());
+    // No address but the loopback is contacted: no banners. No tip over the run.
+    DWORD bannersOff = 0;
+    RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Orvandel Labs, Inc.\\ZBPro\\Properties",
+                    "BannersOn", REG_DWORD, &bannersOff, sizeof bannersOff);
+    DWORD tipsOff = 1;
+    RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Orvandel Labs, Inc.\\ZBPro\\Tip", "StartUp",
+                    REG_DWORD, &tipsOff, sizeof tipsOff);
+    AfxSetMessageBoxHandler(zbtest::QuietBox);
+    SetEngineMessageBox(zbtest::QuietEngineBox);
+    folder_ = folderHolder_.Path();
+    if (folder_.back() == '\\') folder_.pop_back();
+    ASSERT_TRUE(
+        CopyFileA((zbtest::BinFolder() + "ZBPro.exe").c_str(), File("ZBPro.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((zbtest::BinFolder() + "ZBResENU.dll").c_str(),
+                          File("ZBResENU.dll").c_str(), FALSE));
+    ASSERT_TRUE(zbtest::WriteEngineFixtures(folder_, fake_.Port(), nullptr));
+    SetEngineDataFolder(folder_.c_str());
+  }
+  void TearDown() override {
+    SetEngineDataFolder("");
+    SetEngineMessageBox(nullptr);
+    AfxSetMessageBoxHandler(nullptr);
+    SockletCleanup();
+  }
+  std::string File(const std::string& name) const { return folder_ + "\\" + name; }
+
+  // A document of the site, the one term, and only these engines taking part.
+  void MakeDocument(const std::string& path, const std::vector<std::string>& engines) {
+    auto doc = std::make_unique<CZubrinDoc>();
+    ASSERT_TRUE(doc->OnNewDocument());
+    doc->m_siteUrl = kSite;
+    doc->m_reportsDir = (folder_ + "\\").c_str();
+    doc->m_currentSet = nullptr;
+    doc->m_manager.RemoveAll();
+    CEngineSet* set = new CEngineSet(&doc->m_database, 1, kTerm);
+    doc->m_manager.AddSet(set);
+    doc->m_currentSet = set;
+    for (const auto& entry : set->GetEngines())
+      doc->SetEngineEnabledInAllSets(entry.second->m_name, 0);
+    for (const std::string& name : engines) doc->SetEngineEnabledInAllSets(name.c_str(), 1);
+    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+  }
+
+  // Runs "/auto document" to its end; the exit code, and the log beside the document.
+  unsigned RunAuto(const std::string& document, const std::string& logName, std::string& log) {
+    DeleteFileA(File(logName).c_str());
+    ProcessDriver program;
+    EXPECT_TRUE(program.Start(File("ZBPro.exe"), "/auto \"" + document + "\""));
+    bool sawBox = false;
+    for (DWORD waited = 0; !program.WaitForExit(200); waited += 200) {
+      sawBox = sawBox || !program.TopWindows("#32770").empty();
+      if (sawBox || waited > kRunTimeout) break;
+    }
+    EXPECT_FALSE(sawBox) << "an unattended run showed a box";
+    log = Read(File(logName));
+    return program.ExitCode();
+  }
+
+  // Each engine's rank and previous rank as the document holds them.
+  std::vector<std::vector<int>> Stored(const std::string& document,
+                                       const std::vector<std::string>& engines) {
+    std::vector<std::vector<int>> out;
+    CZubrinDoc doc;
+    EXPECT_TRUE(doc.OnOpenDocument(document.c_str()));
+    for (const std::string& name : engines) {
+      CSearchEngine* engine = doc.m_currentSet->FindEngine(name.c_str());
+      out.push_back(engine ? std::vector<int>{GetEngineRank(*engine, kSite), engine->m_previousRank}
+                           : std::vector<int>{});
+    }
+    return out;
+  }
+
+  // The engine's site at rank, among results no matching rule takes for the site.
+  static zbtest::FakeScenario Placed(int rank, int total) {
+    zbtest::FakeScenario scenario;
+    scenario.rank = rank;
+    scenario.totalResults = total;
+    for (int i = 0; i < 8; ++i)
+      scenario.lookalikes.push_back("http://www.unrelated" + std::to_string(i) + ".example/");
+    return scenario;
+  }
+
+  zbtest::FakeSearchEngine fake_;
+  zbtest::TempFolder folderHolder_;
+  std::string folder_;
+};
+
+// Beta's page gives a next link, Gamma's a pager link counted from its results ("[11-"); the site
+// stands on the second page of each. When that page answers 404 (Beta) or 410 (Gamma), the search
+// ended early without the site: each engine is logged with the status, the run ends with 1, and
+// the document keeps the rank and history from before. The next good run measures against them.
+TEST_F(ZBProNextPageTest, ANotFoundOnAPageTheEngineLinkedIsToldAndTheRecordKept) {
+  struct Engine {
+    const char* name;
+    const char* path;
+    int rank;
+    int status;
+    const char* words;
+  };
+  const Engine engines[] = {
+      {"Beta Seek", "beta", 14, 404, "404 Not Found"},
+      {"Gamma Index", "gamma", 12, 410, "410 Gone"},
+  };
+  std::vector<std::string> names;
+  for (const Engine& e : engines) {
+    names.push_back(e.name);
+    fake_.SetScenario(e.path, Placed(e.rank, 30));
+  }
+  const std::string document = File("linked.zbp");
+  MakeDocument(document, names);
+
+  struct Run {
+    const char* what;
+    bool page2Missing;
+    unsigned exitCode;
+    int previous;  // -1: none yet, else the rank of the run before
+  };
+  const Run runs[] = {
+      {"first run", false, 0, -1},
+      {"page 2 not there", true, 1, -1},
+      {"the next good run", false, 0, 0},  // 0: the engine's own rank
+  };
+  std::vector<std::string> page2(names.size());
+  for (const Run& run : runs) {
+    SCOPED_TRACE(run.what);
+    for (size_t i = 0; i < names.size(); ++i) {
+      if (run.page2Missing) {
+        page2[i] = zbtest::PageTarget(fake_, engines[i].path, 2);
+        ASSERT_FALSE(page2[i].empty()) << names[i] << " asked for no second page";
+        fake_.Route(page2[i], zbtest::HttpResponse::Text("<h1>No such page</h1>", "text/html",
+                                                        engines[i].status));
+      } else if (!page2[i].empty()) {
+        fake_.Unroute(page2[i]);
+      }
+    }
+    fake_.ClearRecords();
+    std::string log;
+    EXPECT_EQ(RunAuto(document, "linked.log", log), run.exitCode) << log;
+    const std::vector<std::vector<int>> stored = Stored(document, names);
+    for (size_t i = 0; i < names.size(); ++i) {
+      const Engine& e = engines[i];
+      SCOPED_TRACE(e.name);
+      const std::regex line(std::string(e.name) + " ended its search early for 1 search term[^\n]*" +
+                            e.words + "[^\n]*results from before are kept");
+      EXPECT_EQ(std::regex_search(log, line), run.page2Missing) << log;
+      const int previous = run.previous == 0 ? e.rank : run.previous;
+      EXPECT_EQ(stored[i], (std::vector<int>{e.rank, previous}));
+      if (run.page2Missing) {
+        // Nothing was asked after the missing page.
+        const std::vector<zbtest::HttpRequest> asked = fake_.RequestsTo(e.path);
+        ASSERT_FALSE(asked.empty());
+        EXPECT_EQ(asked.back().target, page2[i]);
+      }
+    }
+  }
+}
+
+// Delta and Epsilon ask their next pages by template (a count or a page number). With the site no
+// longer among the results, page 1 is full and the page after it answers 404 (Delta) or 410
+// (Epsilon): the end of the results, nothing asked after it. The run ends with 0, no engine is
+// logged, and the site is stored as not found, its rank before as the previous rank.
+TEST_F(ZBProNextPageTest, ANotFoundPastTheLastPageOfATemplateEndsTheResults) {
+  struct Engine {
+    const char* name;
+    const char* path;
+    int status;
+  };
+  const Engine engines[] = {{"Delta Web", "delta", 404}, {"Epsilon", "epsilon", 410}};
+  std::vector<std::string> names;
+  for (const Engine& e : engines) {
+    names.push_back(e.name);
+    fake_.SetScenario(e.path, Placed(4, 10));
+  }
+  const std::string document = File("template.zbp");
+  MakeDocument(document, names);
+  std::string log;
+  ASSERT_EQ(RunAuto(document, "template.log", log), 0u) << log;
+  for (const std::vector<int>& ranks : Stored(document, names))
+    EXPECT_EQ(ranks, (std::vector<int>{4, -1}));
+
+  for (const Engine& e : engines) {
+    zbtest::FakeScenario gone = Placed(0, 10);
+    gone.pastEndStatus = e.status;
+    fake_.SetScenario(e.path, gone);
+  }
+  fake_.ClearRecords();
+  EXPECT_EQ(RunAuto(document, "template.log", log), 0u) << log;
+  for (const Engine& e : engines) EXPECT_EQ(log.find(e.name), std::string::npos) << log;
+  const std::vector<std::vector<int>> stored = Stored(document, names);
+  for (size_t i = 0; i < names.size(); ++i) {
+    SCOPED_TRACE(names[i]);
+    EXPECT_EQ(stored[i], (std::vector<int>{0, 4}));
+    // Two pages asked, the second the last.
+    EXPECT_EQ(zbtest::PageTarget(fake_, engines[i].path, 3), "");
+    EXPECT_NE(zbtest::PageTarget(fake_, engines[i].path, 2), "");
+  }
+}
+
+}  // namespace
