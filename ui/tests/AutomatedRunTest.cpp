@@ -251,10 +251,10 @@ TEST_F(AutomatedRunTest, WritesSavesLogsAndClosesOnce) {
 }
 
 // A document that cannot be saved (a full disk, a document past the size a save keeps to, a
-// path too long for it and for a file beside it) leaves the run's results only where the CSV file asked for went:
-// the log line says where they are, or that they were not kept, and only a CSV file that was
-// written counts. The size bound stands in for the full disk: both fail the save itself, with
-// the file in a folder that takes files.
+// path too long for it and for a file beside it) leaves the run's results only where the CSV
+// file asked for went: the log line says where they are, or that they were not kept, and only a
+// CSV file that was written counts. The size bound stands in for the full disk: both fail the
+// save itself, with the file in a folder that takes files, and take the same way out.
 TEST_F(AutomatedRunTest, WhenTheDocumentIsNotSavedTheLogSaysWhereTheResultsAre) {
   const std::string csv = folder_.File("shop.csv");
   // A path past the most a save takes: the document is left as it is, and a name beside it is

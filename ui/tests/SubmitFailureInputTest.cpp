@@ -124,7 +124,7 @@ class SubmitFailureInputTest : public uitest::ProgramWindowTest {
     });
     Pump([&] { return done.load(); }, 30000);
     hand.join();
-    ASSERT_TRUE(shown) << "the Search menu did not open";
+    ASSERT_TRUE(shown) << "the Search menu did not open" << KeyboardWords();
   }
 
   std::string RowStatus(const char* engine) {
@@ -171,9 +171,6 @@ TEST_F(SubmitFailureInputTest, TheStatusBarCountsTheSubmissionsThatFailed) {
       {"a form refused, in a narrow window", {"Refusing"}, false, 420, {{"Refusing", failed}}, 1,
        words(IDS_RUN_SUBMISSIONS_FAILED_SHORT, 1), words(IDS_RUN_SUBMISSIONS_FAILED, 1)},
   };
-  // One click: a second one soon after would be a double click, which opens an engine's report.
-  ClickInto(Engines());
-  if (HasFatalFailure()) return;
   CZubrinDoc* doc = Doc();
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -184,18 +181,25 @@ TEST_F(SubmitFailureInputTest, TheStatusBarCountsTheSubmissionsThatFailed) {
     frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
     PumpFor(100);
     const int connected = silent_.ConnectionCount();
+    // The keyboard is put in the engine list only when it is not there: a second click on the
+    // row soon after the first would be a double click, which opens a report.
+    KeyboardInto(Engines());
+    if (HasFatalFailure()) return;
     SubmitByMenuKeys();
     if (HasFatalFailure()) return;
     if (c.stop) {
       ASSERT_TRUE(Pump([&] { return silent_.ConnectionCount() > connected; }, 30000))
           << "the submission never reached the server";
+      KeyboardInto(Engines());
+      if (HasFatalFailure()) return;
       zbtest::PressKey(VK_ESCAPE);
     }
     ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 60000))
         << "the run did not end";
     ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(30000));
     // What the end of the run posted is in the queue by now: pumping it shows the last words.
-    EXPECT_TRUE(Pump([&] { return StatusText() == c.status; }, 15000)) << StatusText();
+    EXPECT_TRUE(Pump([&] { return StatusText() == c.status; }, 15000))
+        << StatusText() << KeyboardWords();
     PumpFor(300);
     EXPECT_EQ(StatusText(), c.status) << "nothing later takes the words back or adds to them";
     EXPECT_TRUE(StatusFitsPane()) << StatusText();
