@@ -253,3 +253,4 @@
 #include "ids/DocBoundsIds.h"
 #include "ids/FrameworkFileIds.h"
 #include "ids/EngineDatabaseIds.h"
+#include "ids/SubmitOutcomeIds.h"

@@ -26,6 +26,8 @@ const char kUnwritableSavedBeside[] =
 const char kUnwritableNotSaved[] =
     "%1 could not be written, so it was left as it is. The results of this run could not be "
     "saved beside it either.";
+const char kResultsInCsv[] = "The results of this run are in the CSV file %1.";
+const char kResultsNotKept[] = "The results of this run were not kept.";
 const char kResultsName[] = "%1 (results of %2)";
 const char kResultsNameNumbered[] = "%1 (results of %2, %3)";
 
@@ -49,10 +51,18 @@ CString Today() {
   return CString(day);
 }
 
+// Where the results of a run whose document was not saved are: the CSV file it wrote, or nowhere
+// (the reports show them, but cannot be opened again to go on).
+CString WhereResultsAre(const CString& csvWritten) {
+  return csvWritten.IsEmpty()
+             ? AfxFormatFileMessage(IDS_AUTO_RESULTS_NOT_KEPT, kResultsNotKept, CString())
+             : AfxFormatFileMessage(IDS_AUTO_RESULTS_IN_CSV, kResultsInCsv, csvWritten);
+}
+
 // The run's document could not take its results: another program wrote it during the run, or
 // it could not be written at all (made read-only, a folder put in its place, held open). Its file
 // stays as it is, and the run's results go to a file of their own beside it, which the log names.
-void SaveBeside(CZubrinDoc& doc, const CString& path) {
+void SaveBeside(CZubrinDoc& doc, const CString& path, const CString& csvWritten) {
   const bool changed = doc.GetChangedFile() != CDocument::ChangedFile::kNotMet;
   const CString beside = FreeResultsPath(path, Today());
   if (!beside.IsEmpty() && doc.OnSaveDocument(beside)) {
@@ -67,20 +77,23 @@ void SaveBeside(CZubrinDoc& doc, const CString& path) {
         changed ? AfxFormatFileMessage(IDS_AUTO_DOC_CHANGED_NOT_SAVED, kChangedNotSaved, path)
                 : AfxFormatFileMessage(IDS_AUTO_DOC_UNWRITABLE_NOT_SAVED, kUnwritableNotSaved,
                                        path);
-    CZubrinAppLog::Fail("%s", text.GetString());
+    CZubrinAppLog::Fail("%s %s", text.GetString(), WhereResultsAre(csvWritten).GetString());
   }
 }
 
-void SaveDocument(CZubrinDoc& doc) {
+void SaveDocument(CZubrinDoc& doc, const CString& csvWritten) {
   CString path = doc.GetPathName();
   if (path.IsEmpty()) {
-    CZubrinAppLog::Fail("The document was not saved: it has no file.");
+    CZubrinAppLog::Fail("The document was not saved: it has no file. %s",
+                        WhereResultsAre(csvWritten).GetString());
   } else if (!doc.OnSaveDocument(path)) {
     // Whatever kept the file from taking a whole document, another name beside it may take it.
+    // A full disk takes no file beside it either: the words say where the results are then.
     if (doc.GetChangedFile() != CDocument::ChangedFile::kNotMet || doc.WasTargetUnwritable())
-      SaveBeside(doc, path);
+      SaveBeside(doc, path, csvWritten);
     else
-      CZubrinAppLog::Fail("The document %s could not be saved.", path.GetString());
+      CZubrinAppLog::Fail("The document %s could not be saved. %s", path.GetString(),
+                          WhereResultsAre(csvWritten).GetString());
   }
   // What could not be saved is in the log; the close must not wait for a save question.
   doc.SetModifiedFlag(FALSE);
@@ -89,9 +102,10 @@ void SaveDocument(CZubrinDoc& doc) {
 void FinishAuto(CZubrinDoc& doc, NQCommandLineInfo& commandLine) {
   if (commandLine.m_bCsv && commandLine.m_strCsvPath.IsEmpty())
     commandLine.m_strCsvPath = DefaultAutomatedCsvPath(doc.GetPathName(), doc.GetTitle());
-  if (!RunAutomatedReports(&doc))
+  CString csvWritten;
+  if (!RunAutomatedReports(&doc, &csvWritten))
     CZubrinAppLog::Fail("Not every CSV file, report or mail asked for was written or sent.");
-  SaveDocument(doc);
+  SaveDocument(doc, csvWritten);
 }
 
 void FinishDebug(CZubrinDoc& doc) {

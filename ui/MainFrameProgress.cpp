@@ -124,8 +124,8 @@ void CMainFrame::EndProgress() {
 
 namespace {
 
-// The end-of-run words in the order they are told: the engines not checked in full, the terms
-// passed by, the update server's silence.
+// The end-of-run words in the order they are told: the engines not checked in full, the
+// submissions that failed, the terms passed by, the update server's silence.
 CString JoinRunWords(const std::initializer_list<CString>& parts) {
   CString text;
   for (const CString& part : parts) {
@@ -159,8 +159,8 @@ void CMainFrame::GetMessageTip(UINT nID, CString& rTip) const {
 bool CMainFrame::EndOfRunWords(UINT nID, CString& rWords, CString& rBrief) const {
   const bool unanswered = nID == IDS_RUN_UPDATE_NOT_ANSWERED;
   // The terms passed by are told alone when every engine answered.
-  const bool endsRun =
-      nID == IDS_RUN_ENGINES_NOT_REACHED || nID == IDS_RUN_NAMELESS_TERMS || unanswered;
+  const bool endsRun = nID == IDS_RUN_ENGINES_NOT_REACHED || nID == IDS_RUN_SUBMISSIONS_FAILED ||
+                       nID == IDS_RUN_NAMELESS_TERMS || unanswered;
   CZubrinDoc* doc = endsRun ? CZubrinDoc::GetDocument() : nullptr;
   if (!doc) return false;
   CRunControl& run = doc->GetRunControl();
@@ -168,11 +168,19 @@ bool CMainFrame::EndOfRunWords(UINT nID, CString& rWords, CString& rBrief) const
   const int failedEngines = run.EnginesFailed();
   if (failedEngines > 0)
     failed.Format(LoadResString(IDS_RUN_ENGINES_NOT_REACHED).GetString(), failedEngines);
+  CString notSubmitted;
+  CString notSubmittedBrief;
+  if (const int failedSubmissions = run.SubmissionsFailed()) {
+    notSubmitted.Format(LoadResString(IDS_RUN_SUBMISSIONS_FAILED).GetString(), failedSubmissions);
+    notSubmittedBrief.Format(LoadResString(IDS_RUN_SUBMISSIONS_FAILED_SHORT).GetString(),
+                             failedSubmissions);
+  }
   const bool nameless = run.PassedNamelessTerms() || nID == IDS_RUN_NAMELESS_TERMS;
   const CString update = unanswered ? rWords : CString();
-  rWords =
-      JoinRunWords({failed, nameless ? LoadResString(IDS_RUN_NAMELESS_TERMS) : CString(), update});
-  rBrief = JoinRunWords({failed, nameless ? LoadResString(IDS_RUN_NAMELESS_SHORT) : CString(),
+  rWords = JoinRunWords({failed, notSubmitted,
+                         nameless ? LoadResString(IDS_RUN_NAMELESS_TERMS) : CString(), update});
+  rBrief = JoinRunWords({failed, notSubmittedBrief,
+                         nameless ? LoadResString(IDS_RUN_NAMELESS_SHORT) : CString(),
                          unanswered ? LoadResString(IDS_RUN_UPDATE_SHORT) : CString()});
   return true;
 }

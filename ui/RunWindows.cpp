@@ -180,6 +180,33 @@ void CMainRunViews::TellQueriesFailed(const std::vector<FailedEngine>& failed) {
     PostMessageA(m_main, WM_SETMESSAGESTRING, IDS_RUN_ENGINES_NOT_REACHED, 0);
 }
 
+// A failure like the failed queries: a line for each engine in an unattended run's log, and a
+// count in the status bar (the frame formats it when it shows the text); the stored answer, which
+// the engine's Results report shows, says why.
+void CMainRunViews::TellSubmissionsFailed(const std::vector<FailedSubmission>& failed) {
+  if (Automated()) {
+    for (const FailedSubmission& submission : failed)
+      CZubrinAppLog::Fail("%s", FailedSubmissionLine(submission).GetString());
+  }
+  if (m_main && !failed.empty())
+    PostMessageA(m_main, WM_SETMESSAGESTRING, IDS_RUN_SUBMISSIONS_FAILED, 0);
+}
+
+CString CMainRunViews::FailedSubmissionLine(const FailedSubmission& submission) {
+  CString line = LoadResString(IDS_RUN_SUBMISSION_FAILED);
+  // One pass: the reason holds a server's own words, which may hold "%1" or "%2" themselves.
+  CString out;
+  for (const char* at = line.GetString(); *at; ++at) {
+    if (at[0] == '%' && (at[1] == '1' || at[1] == '2')) {
+      out += at[1] == '1' ? submission.name : submission.reason;
+      ++at;
+    } else {
+      out += *at;
+    }
+  }
+  return out;
+}
+
 namespace {
 
 CString Filled(UINT id, const CString& engine, int terms, const CString& reason) {

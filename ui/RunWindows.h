@@ -22,6 +22,7 @@ class CMainRunViews : public IRunViews {
   void ReportRunFailure(RunFailure failure) override;
   void TellNamelessTermsPassed() override;
   void TellQueriesFailed(const std::vector<FailedEngine>& failed) override;
+  void TellSubmissionsFailed(const std::vector<FailedSubmission>& failed) override;
   void TellUpdateServerUnanswered() override;
   void PostCloseMainWindow() override;
   bool HasCheckedEngines() override;
@@ -35,6 +36,8 @@ class CMainRunViews : public IRunViews {
 
   // The /auto log line of an engine whose queries failed.
   static CString FailedEngineLine(const FailedEngine& engine);
+  // The /auto log line of an engine whose submission failed.
+  static CString FailedSubmissionLine(const FailedSubmission& submission);
 
   // The main window, recorded on the user-interface thread when the windows are connected.
   void SetMainWindow(HWND window) { m_main = window; }

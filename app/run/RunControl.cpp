@@ -274,6 +274,9 @@ void CRunControl::PrepareRun(Kind kind) {
   m_debugRun = false;
   m_passedNameless = false;
   ClearQueryFailures();
+  m_cutLock.Lock();
+  m_failedSubmissions.clear();
+  m_cutLock.Unlock();
   MakeResultBudget();
   m_doc.SetModifiedFlag();
   static const UINT hints[] = {0, HINT_RUN_START, HINT_RUN_START, HINT_RUN_SET_UP, HINT_RUN_START};
@@ -367,6 +370,9 @@ void CRunControl::EndRun() {
   // Also after a stop: the queries that failed before it got no answer all the same.
   const std::vector<FailedEngine> failed = FailedEngines();
   if (IRunViews* views = failed.empty() ? nullptr : Views()) views->TellQueriesFailed(failed);
+  const std::vector<FailedSubmission> notSubmitted = FailedSubmissions();
+  if (IRunViews* views = notSubmitted.empty() ? nullptr : Views())
+    views->TellSubmissionsFailed(notSubmitted);
   // Last, so the status bar's words end with it; also after a stop, since the check was made.
   if (IRunViews* views = m_updateUnanswered.exchange(false) ? Views() : nullptr) {
     m_updateUnansweredTold = true;

@@ -29,6 +29,12 @@ struct FailedEngine {
   CString earlyReason;  // of the last term that ended early
 };
 
+// An engine whose submission in a run failed, and why (the server and what it did).
+struct FailedSubmission {
+  CString name;
+  CString reason;
+};
+
 class IRunViews : public IUpdateViews {
  public:
   virtual ~IRunViews() = default;
@@ -52,6 +58,9 @@ class IRunViews : public IUpdateViews {
   // Once at the end of a run in which queries failed, right after the word on nameless terms
   // (an unattended run logs each engine, which makes its exit code 1); any thread.
   virtual void TellQueriesFailed(const std::vector<FailedEngine>& failed) = 0;
+  // Once at the end of a run in which submissions failed, right after the words on failed
+  // queries (an unattended run logs each engine, which makes its exit code 1); any thread.
+  virtual void TellSubmissionsFailed(const std::vector<FailedSubmission>& failed) { (void)failed; }
   // Once at the end of a run before which the daily update check got no answer from the update
   // server, after the words on failed queries; any thread.
   virtual void TellUpdateServerUnanswered() {}

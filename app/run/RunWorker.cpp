@@ -116,6 +116,16 @@ bool CRunControl::OnEngineEvent(CSearchEngine* sender, int code, uintptr_t data,
     case kEngineRunFinished:
       EndRun();
       break;
+    case kEngineSubmitFailed:
+      // The outcome event that follows tells the row; the end of the run tells the rest.
+      if (sender && data) {
+        m_cutLock.Lock();
+        FailedSubmission& entry = m_failedSubmissions[sender->m_name.c_str()];
+        entry.name = sender->m_name.c_str();
+        entry.reason = reinterpret_cast<const char*>(data);
+        m_cutLock.Unlock();
+      }
+      break;
     default:
       if (code == kEngineResultFound && m_settings.stopSearch && sender && data &&
           Matches(*sender, data))
@@ -215,6 +225,18 @@ std::vector<FailedEngine> CRunControl::FailedEngines() {
 
 int CRunControl::EnginesFailed() {
   return static_cast<int>(FailedEngines().size());
+}
+
+std::vector<FailedSubmission> CRunControl::FailedSubmissions() {
+  m_cutLock.Lock();
+  std::vector<FailedSubmission> failed;
+  for (const auto& entry : m_failedSubmissions) failed.push_back(entry.second);
+  m_cutLock.Unlock();
+  return failed;
+}
+
+int CRunControl::SubmissionsFailed() {
+  return static_cast<int>(FailedSubmissions().size());
 }
 
 void CRunControl::FlagSiteResults(CSearchEngine& engine) {

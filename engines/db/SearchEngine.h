@@ -114,6 +114,12 @@ class CSearchEngine : public CFormSubmitter {
   // Submission. Which request goes for this profile, every text of it the profile fills, and
   // its fields.
   int MarkSubmitted(bool submitted);
+  // The one place a submission that was made ends (SubmitOutcome.cpp): the stored answer, the
+  // history unless told not to touch it, and the outcome event, which the engine list's row
+  // hears; a failure with a reason (empty when stopped) is told to the run first, with why.
+  // Returns submitted.
+  bool EndSubmission(bool submitted, const CLibString& why, const CLibString& answer,
+                     bool history = true);
   SubmitForm GetSubmitForm(const CNVList& profile) const;
   CLibString GetSubmitText(const CNVList& profile) const;
   int GetNeededSiteFields(CNVList& list, const CNVList& profile) const;
@@ -219,6 +225,9 @@ class CSearchEngine : public CFormSubmitter {
   void NoteQueryEnd(const CLibString& failure, bool pagesRead);
   // The language module's text of a string id, never empty.
   static CLibString Words(unsigned id);
+  // Why the submission's fetch just made brought nothing to read, naming its server; empty
+  // when an answer came (whatever it says), when the run aborted it or when none went out.
+  CLibString SubmitFetchFailure(const CLibString& page) const;
 
   uint64_t m_queryDeadline = 0;  // tick count in milliseconds; 0: no query running
   CResultBudget* m_budget = nullptr;

@@ -34,7 +34,9 @@ enum EngineEvent {
   kEngineBeforeParse = 11015,       // a result page is about to be parsed
   kEngineResultFound = 11016,       // a result was found; data: the result record
   kEnginePageParsed = 11017,        // a result page was parsed
-  kEngineReserved11018 = 11018,     // never raised
+  // A submission failed, raised right before its outcome; data: why, the server and what it
+  // did (const char*, valid during the call). The run counts it; no window needs it.
+  kEngineSubmitFailed = 11018,
   kEngineReserved11019 = 11019,     // never raised
   kEngineNoSubmitRequest = 11020,   // the engine has no submission request
   kEngineSubmitStart = 11021,       // a submission starts (mail or web)

@@ -9,6 +9,7 @@
 #include "engines/db/ProfileFields.h"
 #include "engines/parse/FormParser.h"
 #include "engines/submit/ImageCodeRequest.h"
+#include "engines/submit/SubmitOutcome.h"
 #include "engines/parse/MetaRefresh.h"
 #include "engines/db/ModuleString.h"
 #include "engines/parse/PageAddress.h"
@@ -60,10 +61,10 @@ bool IsNumberOne(const CLibString& text) {
   return value.GetLength() > 0 && value.IsNumber() && atol(value.c_str()) == 1;
 }
 
-// The SMTP field may name a port ("mail.example.com:2525"); without one the mail port is used.
-CInetAddress MailServer(const CLibString& field) {
-  CLibString host = field;
-  unsigned port = 0;
+// The SMTP field may name a port ("mail.example.com:2525"); without one (0) the mail port is used.
+void SplitMailServer(const CLibString& field, CLibString& host, unsigned& port) {
+  host = field;
+  port = 0;
   int colon = host.ReverseFind(":");
   if (colon > 0) {
     CLibString number = host.Mid(colon + 1, host.GetLength() - colon - 1);
@@ -72,7 +73,6 @@ CInetAddress MailServer(const CLibString& field) {
       host.Truncate(colon);
     }
   }
-  return CInetAddress(host, port);
 }
 
 CLibString LanguageString(unsigned id) {
@@ -125,23 +125,23 @@ bool SubmitByMail(CSearchEngine& engine, const SubmitForm& form, const CNVList& 
   CLibString subject = engine.GetKey(".submitmailtosubject");
   if (subject.GetLength() == 0) subject = "New URL's";
   // The mail goes straight to the mail server: the engine's proxy is an HTTP proxy.
-  CSockSmtpClient mail;
+  CSubmissionMail mail;
   mail.SetFrom("<" + profile.GetValue("EMAIL") + ">");
   mail.AddTo(recipient);
   mail.SetSubject(subject);
   mail.SetBody(body);
   mail.SetTimeout(engine.m_timeout);
-  mail.Connect(MailServer(profile.GetValue("SMTP")));
-  const bool sent = mail.GetStatus() == 250;
-  engine.MarkSubmitted(sent);
-  if (sent) {
-    engine.m_responseText = LanguageString(IDS_SUBMIT_MAIL_SENT);
-  } else {
-    engine.m_responseText = LanguageString(IDS_SUBMIT_MAIL_FAILED);
-    engine.m_responseText += " (" + CLibString(mail.GetStatus()) + ") " + mail.GetStatusText();
-  }
-  engine.RaiseEvent(kEngineSubmitOutcome, sent ? 1 : 0);
-  return sent;
+  CLibString host;
+  unsigned port = 0;
+  SplitMailServer(profile.GetValue("SMTP"), host, port);
+  mail.Send(host, port);
+  if (mail.Sent()) return engine.EndSubmission(true, CLibString(), LanguageString(IDS_SUBMIT_MAIL_SENT));
+  // The stored answer keeps its form (the words, the status in brackets, then why); why names
+  // the server and what it did.
+  const CLibString why = mail.Failure();
+  return engine.EndSubmission(false, why,
+                              LanguageString(IDS_SUBMIT_MAIL_FAILED) + " (" +
+                                  CLibString(mail.GetStatus()) + ") " + why);
 }
 
 }  // namespace
@@ -269,10 +269,9 @@ bool CSearchEngine::Submit(const CNVList& profile) {
   // mail with a field it needs left empty goes nowhere, and the engine's history is untouched.
   CNVList missing;
   if (FindFieldsWithoutValue(form.FilledText(), profile, missing) > 0) {
-    m_responseText = LanguageString(IDS_SUBMIT_FIELDS_NOT_HELD);
-    m_responseText.Replace("%s", FieldNames(missing));
-    RaiseEvent(kEngineSubmitOutcome, 0);
-    return false;
+    CLibString notHeld = LanguageString(IDS_SUBMIT_FIELDS_NOT_HELD);
+    notHeld.Replace("%s", FieldNames(missing));
+    return EndSubmission(false, notHeld, notHeld, false);
   }
   RaiseEvent(kEngineSubmitStart);
   // The stop flag is the worker's for this call: a query of this engine that ended by it earlier
@@ -289,8 +288,22 @@ bool CSearchEngine::Submit(const CNVList& profile) {
   bool success = true;
   bool anySucceeded = false;
   CLibString page;
+  // Why the last address did not go in: its first fetch that brought nothing to read, unless
+  // the last fetch (the answer looked at) says why itself.
+  CLibString why;
+  CLibString firstTrouble;
+  CLibString lastTrouble;
+  auto judge = [&](const CLibString& fetched) {
+    lastTrouble = SubmitFetchFailure(fetched);
+    if (firstTrouble.GetLength() == 0) firstTrouble = lastTrouble;
+  };
+  auto fetch = [&](CLibString& into, const CLibString& what, const char* how) {
+    SendForm(into, what, how, CLibString());
+    judge(into);
+  };
   while (address.GetLength() > 0 && success) {
     success = false;
+    why = firstTrouble = lastTrouble = CLibString();
     CLibString withPrefix = address;
     CLibString withoutPrefix = address;
     withoutPrefix.Remove("http://");
@@ -303,12 +316,12 @@ bool CSearchEngine::Submit(const CNVList& profile) {
 
     CLibString preliminary = GetKey(".preliminary");
     if (preliminary.GetLength() > 0) {
-      SendForm(page, preliminary, nullptr, CLibString());
+      fetch(page, preliminary, nullptr);
       if (m_debug) WritePageDump(m_name, ".Preliminary.1.htm", page);
     }
     page = CLibString();
     CLibString addPage = GetKey(".addpage");
-    if (addPage.GetLength() > 0) SendForm(page, addPage, nullptr, CLibString());
+    if (addPage.GetLength() > 0) fetch(page, addPage, nullptr);
     if (m_debug) WritePageDump(m_name, ".AddPageDocument.1.htm", page);
     if (IsAborted() || IsStopped()) break;
 
@@ -327,7 +340,7 @@ bool CSearchEngine::Submit(const CNVList& profile) {
       if (m_debug) WritePageDump(m_name, ".2.SelectedCategory.txt", text);
       CLibString categoryUrl;
       SplitRequest(text, &categoryUrl, nullptr);
-      SendForm(page, categoryUrl, how.c_str(), CLibString());
+      fetch(page, categoryUrl, how.c_str());
       if (m_debug) WritePageDump(m_name, ".2.SelectedCategory.htm", page);
       CNVList categories;
       ReadCategoryPage(page, categories, text);
@@ -345,8 +358,10 @@ bool CSearchEngine::Submit(const CNVList& profile) {
     if (GetKey(".submitimage").GetLength() > 0) {
       CLibString code = GetSubmitImageCode(page);
       if (code.GetLength() == 0) {
-        RaiseEvent(kEngineSubmitOutcome, 0);
-        MarkSubmitted(false);
+        // Nothing is sent; the end below tells the failure once more, as the row expects.
+        if (!IsAborted() && !IsStopped()) why = SubmitWords(IDS_SUBMIT_WHY_NO_IMAGE_CODE);
+        EndSubmission(false, why,
+                      why.GetLength() > 0 ? FailedAnswer(why, CLibString()) : m_responseText);
         break;
       }
       text.Replace("#IMAGE_CODE#", code);
@@ -360,7 +375,7 @@ bool CSearchEngine::Submit(const CNVList& profile) {
       WritePageDump(m_name, ".3.MainSubmitPage_url.txt", url);
       WritePageDump(m_name, ".3.MainSubmitPage_method.txt", how);
     }
-    SendForm(page, url, how.c_str(), CLibString());
+    fetch(page, url, how.c_str());
     if (m_debug) WritePageDump(m_name, ".3.MainSubmitPage.htm", page);
 
     for (size_t index = 0; index < form.steps.size() && !IsAborted() && !IsStopped(); ++index) {
@@ -380,29 +395,44 @@ bool CSearchEngine::Submit(const CNVList& profile) {
       next.Replace("%2f", "/");
       CLibString dump = "." + CLibString(step + 2);
       if (m_debug) WritePageDump(m_name, dump + ".txt", next);
-      SendForm(page, next, nullptr, CLibString());
+      fetch(page, next, nullptr);
       if (m_debug) WritePageDump(m_name, dump + ".htm", page);
     }
     if (IsAborted() || IsStopped()) break;
 
-    m_responseText = page;
+    CLibString answer = page;
     if (GetKey(".submitfollowmetarefresh") != "0") {
-      CLibString target = GetMetaRefreshUrl(m_responseText);
+      CLibString target = GetMetaRefreshUrl(answer);
       if (target.GetLength() > 0) {
         if (m_debug) WritePageDump(m_name, ".Refresh.txt", target);
-        m_responseText = GetPage(target);
-        if (m_debug) WritePageDump(m_name, ".Refresh.htm", m_responseText);
+        BeginFetch();
+        answer = GetPage(target);
+        judge(answer);
+        if (m_debug) WritePageDump(m_name, ".Refresh.htm", answer);
       }
     }
     for (const CLibString& ok : okText)
-      if (ok.GetLength() > 0 && m_responseText.Find(ok) > 0) success = true;
+      if (ok.GetLength() > 0 && answer.Find(ok) > 0) success = true;
     if (success) anySucceeded = true;
+    m_responseText = answer;
+    if (!success && !IsAborted() && !IsStopped()) {
+      why = lastTrouble.GetLength() > 0 ? lastTrouble : firstTrouble;
+      if (why.GetLength() > 0) {
+        m_responseText = FailedAnswer(why, answer);
+      } else {
+        // An answer came, and it is the engine's own word on why: it is stored as it came.
+        const CUrl& url = GetCurrentUrl();
+        int port = url.GetPort();
+        if (port == 0) port = url.GetScheme().Lower() == "https" ? 443 : 80;
+        why = SubmitWords(IDS_SUBMIT_WHY_NOT_TAKEN,
+                          ServerWords(url.GetHost(), static_cast<unsigned>(port)));
+      }
+    }
 
     address = multi ? NextAddress(addresses) : CLibString();
   }
 
   // A site whose first address went in is submitted, whatever became of the addresses after it.
-  MarkSubmitted(anySucceeded);
-  RaiseEvent(kEngineSubmitOutcome, anySucceeded ? 1 : 0);
-  return anySucceeded;
+  const CLibString answer = m_responseText;
+  return EndSubmission(anySucceeded, why, answer);
 }

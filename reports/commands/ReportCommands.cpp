@@ -115,7 +115,7 @@ bool RunReportCommand(ReportKind kind, ReportAction action, CSearchEngine* engin
   return true;
 }
 
-bool RunAutomatedReports(CZubrinDoc* document) {
+bool RunAutomatedReports(CZubrinDoc* document, CString* csvWritten) {
   if (!document) document = CZubrinDoc::GetDocument();
   const NQCommandLineInfo* commandLine = GetCommandLineInfo();
   if (!document || !commandLine) return false;
@@ -124,7 +124,9 @@ bool RunAutomatedReports(CZubrinDoc* document) {
     CString path = commandLine->m_strCsvPath;
     if (path.IsEmpty()) path = document->GetPathName() + ".csv";
     const bool append = commandLine->m_bCsvAppend != 0;
-    ok = ExportResultsCsv(path, !append, append, false, document) && ok;
+    const bool written = ExportResultsCsv(path, !append, append, false, document);
+    if (written && csvWritten) *csvWritten = path;
+    ok = written && ok;
   }
   static const ReportKind kKinds[] = {ReportKind::Detail,     ReportKind::Summary,
                                       ReportKind::Keyword,    ReportKind::Submittal,

@@ -4,6 +4,8 @@
 // when automated) and is never opened or mailed.
 #pragma once
 
+#include "framework/core/String.h"
+
 class CSearchEngine;
 class CZubrinDoc;
 
@@ -30,4 +32,5 @@ void SetSelectedEngineSource(SelectedEngineFn source);
 // detail report of the debug option "engine", else of the selected engine), then the mailed
 // reports of r2_email..r7_email.
 // True when everything was written and sent; each failure is in the report log.
-bool RunAutomatedReports(CZubrinDoc* document = nullptr);
+// csvWritten, when given, takes the path of the CSV file written, or stays empty.
+bool RunAutomatedReports(CZubrinDoc* document = nullptr, CString* csvWritten = nullptr);

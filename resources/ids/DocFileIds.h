@@ -10,3 +10,7 @@
 #define IDS_AUTO_DOC_UNWRITABLE_SAVED_BESIDE 22491
 // ... and that could not be saved beside it either: %1 the document
 #define IDS_AUTO_DOC_UNWRITABLE_NOT_SAVED 22492
+// Said after an unattended run's words that its document was not saved, where its results are:
+// %1 the CSV file it wrote; or that they were not kept anywhere
+#define IDS_AUTO_RESULTS_IN_CSV 22493
+#define IDS_AUTO_RESULTS_NOT_KEPT 22494

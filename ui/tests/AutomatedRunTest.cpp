@@ -20,6 +20,7 @@
 #include "framework/app/WinApp.h"
 #include "framework/docview/DocTemplate.h"
 #include "resources/resource.h"
+#include "tests/support/LongPath.h"
 #include "ui/AutomatedRun.h"
 #include "ui/MainFrame.h"
 #include "ui/PlaceholderView.h"
@@ -246,6 +247,64 @@ TEST_F(AutomatedRunTest, WritesSavesLogsAndClosesOnce) {
     if (!c.failed) {
       EXPECT_EQ(log, "");
     }
+  }
+}
+
+// A document that cannot be saved (a full disk, a document past the size a save keeps to, a
+// path too long for it and for a file beside it) leaves the run's results only where the CSV
+// file asked for went: the log line says where they are, or that they were not kept, and only a
+// CSV file that was written counts. The size bound stands in for the full disk: both fail the
+// save itself, with the file in a folder that takes files, and take the same way out.
+TEST_F(AutomatedRunTest, WhenTheDocumentIsNotSavedTheLogSaysWhereTheResultsAre) {
+  const std::string csv = folder_.File("shop.csv");
+  // A path past the most a save takes: the document is left as it is, and a name beside it is
+  // longer still.
+  const zbtest::LongPath tooLong(folder_.Path(), 349, "shop.zbp");
+  const std::string refused = tooLong.Path();
+  struct Case {
+    const char* why;
+    std::string switches;  // before the document's path
+    std::string document;
+    std::string notSaved;  // the words on the document
+    std::string where;      // the words on the results
+  };
+  const std::string tooBig = folder_.File("shop.zbp");
+  const std::string inCsv = "The results of this run are in the CSV file " + csv + ".";
+  const std::string notKept = "The results of this run were not kept.";
+  const std::string notBeside = " could not be written, so it was left as it is. The results of "
+                                "this run could not be saved beside it either. ";
+  const Case cases[] = {
+      {"not saved, the CSV written", "/auto /csv", tooBig, " could not be saved. ", inCsv},
+      {"not saved, no CSV asked for", "/auto", tooBig, " could not be saved. ", notKept},
+      {"not saved, the CSV not written", "/auto /csv_to \"Q:\\no\\such\\r.csv\"", tooBig,
+       " could not be saved. ", notKept},
+      {"not saved nor beside, the CSV written", "/auto /csv_to \"" + csv + "\"", refused,
+       notBeside, inCsv},
+      {"not saved nor beside, no CSV asked for", "/auto", refused, notBeside, notKept},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CZubrinDoc::ResetAutomatedEnd();
+    CZubrinAppLog::Reset();
+    DeleteFileA(csv.c_str());
+    DeleteFileA(tooBig.c_str());
+    DeleteFileA(folder_.File("shop.log").c_str());
+    const std::string line = c.switches + " \"" + c.document + "\"";
+    SetCommandLineInfo(new NQCommandLineInfo(line.c_str()));
+    CZubrinDoc* doc = DocumentAt(c.document);
+    // The log goes to the test's folder, whatever folder the document is in.
+    CZubrinAppLog::Open(tooBig.c_str());
+    if (c.document == tooBig) CZubrinDoc::SetMaxDocumentBytesForTests(1);
+
+    FinishAutomatedRun(doc);
+    Pump();
+    CZubrinDoc::SetMaxDocumentBytesForTests(0);
+
+    const std::string log = apptest::ReadBytes(CZubrinAppLog::GetPath().GetString());
+    EXPECT_TRUE(CZubrinAppLog::HasFailed()) << log;
+    EXPECT_NE(log.find(c.document + c.notSaved + c.where), std::string::npos) << log;
+    EXPECT_EQ(GetFileAttributesA(tooBig.c_str()), INVALID_FILE_ATTRIBUTES)
+        << "the document was saved after all";
   }
 }
 

@@ -109,6 +109,21 @@ class ProgramWindowTest : public ::testing::Test {
     zbtest::MouseClickAt(at);
     ASSERT_TRUE(Pump([wnd] { return ::GetFocus() == wnd; })) << "no keyboard after the click";
   }
+  // Before a key meant for wnd: the main window active and wnd holding the keyboard. Another
+  // program's window that took the activation since (one that opened on the same display) gets
+  // it back by the user's way, a click on the caption and one into wnd; the key itself is never
+  // sent again.
+  void KeyboardInto(HWND wnd) {
+    if (::GetForegroundWindow() == hFrame_ && ::GetFocus() == wnd) return;
+    Activate();
+    if (::testing::Test::HasFatalFailure()) return;
+    ClickInto(wnd);
+  }
+  // Where the keys went, for a test whose key did nothing.
+  std::string KeyboardWords() {
+    return ::GetForegroundWindow() == hFrame_ ? " (the main window is active)"
+                                              : " (another window is active)";
+  }
 
   // The status bar's message pane: its text, whether it shows the whole of it, its tip.
   std::string StatusText() { return frame_->GetStatusBar()->GetPaneText(0).GetString(); }

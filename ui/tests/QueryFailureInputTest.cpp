@@ -132,9 +132,11 @@ TEST_F(QueryFailureInputTest, AnEngineNotReachedKeepsItsResultsAndItsRowAndTheSt
   rowText += LoadResString(IDS_ENGINE_EARLIER_KEPT);
   ASSERT_FALSE(notReached.IsEmpty());
 
-  ClickInto(Engines());
+  KeyboardInto(Engines());
+  if (HasFatalFailure()) return;
   zbtest::PressKey(VK_F5);
-  EXPECT_TRUE(Pump([&] { return StatusText() == notReached.GetString(); }, 15000)) << StatusText();
+  EXPECT_TRUE(Pump([&] { return StatusText() == notReached.GetString(); }, 15000))
+      << StatusText() << KeyboardWords();
   ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 15000));
   ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(15000));
   PumpFor(100);
@@ -178,14 +180,17 @@ TEST_F(QueryFailureInputTest, AfterAnUpdateCheckWithoutAnswerTheStatusBarSaysSoA
        whole},
       {"answered", false, notReached.GetString(), ""},
   };
-  // One click: a second one soon after would be a double click, which opens an engine's report.
-  ClickInto(Engines());
+  // The keyboard is put in the engine list before each F5 only when it is not there: a second
+  // click on the row soon after the first would be a double click, which opens a report.
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     g_updateUnanswered = c.noAnswer;
     frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    KeyboardInto(Engines());
+    if (HasFatalFailure()) return;
     zbtest::PressKey(VK_F5);
-    EXPECT_TRUE(Pump([&] { return StatusText() == c.status; }, 15000)) << StatusText();
+    EXPECT_TRUE(Pump([&] { return StatusText() == c.status; }, 15000))
+        << StatusText() << KeyboardWords();
     ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 15000));
     ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(15000));
     // Nothing later takes the words back or adds to them.
@@ -198,8 +203,11 @@ TEST_F(QueryFailureInputTest, AfterAnUpdateCheckWithoutAnswerTheStatusBarSaysSoA
   // The whole words again, and the mouse over the pane of a narrower window shows them.
   g_updateUnanswered = true;
   frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+  KeyboardInto(Engines());
+  if (HasFatalFailure()) return;
   zbtest::PressKey(VK_F5);
-  ASSERT_TRUE(Pump([&] { return MessageTip() == whole; }, 15000)) << MessageTip();
+  ASSERT_TRUE(Pump([&] { return MessageTip() == whole; }, 15000))
+      << MessageTip() << KeyboardWords();
   ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 15000));
   ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(15000));
   CRect window;
@@ -253,14 +261,16 @@ TEST_F(QueryFailureInputTest, TheStatusBarCountsEveryEngineWhoseSearchFailed) {
       {"Timed out", true, false},
       {"Timed out", true, true},
   };
-  ClickInto(Engines());
   for (const LeftByQuery& c : cases) {
     SCOPED_TRACE(std::string(c.failure) + (c.endedEarly ? ", ended early" : "") +
                  (c.siteInPages ? ", the site found" : ""));
     g_left = c;
     frame_->SetMessageText(AFX_IDS_IDLEMESSAGE);
+    KeyboardInto(Engines());
+    if (HasFatalFailure()) return;
     zbtest::PressKey(VK_F5);
-    EXPECT_TRUE(Pump([&] { return StatusText() == counted.GetString(); }, 15000)) << StatusText();
+    EXPECT_TRUE(Pump([&] { return StatusText() == counted.GetString(); }, 15000))
+        << StatusText() << KeyboardWords();
     ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 15000));
     ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(15000));
   }

@@ -504,7 +504,10 @@ TEST_F(MailSubmissionTest, DefaultSubjectAndBodyAndARefusedMail) {
   CSearchEngine engine;
   EXPECT_FALSE(Submit(engine, "Plain Mail"));
   EXPECT_EQ(receiver.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{0}));
-  EXPECT_NE(engine.m_responseText.Find("(554) rejected as spam"), 0);
+  // The stored answer keeps its form; its reason names the server and its reply.
+  EXPECT_EQ(std::string(engine.m_responseText.c_str()),
+            "The submission could not be mailed (554) 127.0.0.1:" + std::to_string(smtp.Port()) +
+                " answered 554 rejected as spam");
   EXPECT_EQ(engine.m_submitCount, 0);
   ASSERT_TRUE(smtp.WaitForSessionsEnded(1));
   auto commands = smtp.Commands();
