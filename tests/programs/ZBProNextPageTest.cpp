@@ -22,6 +22,7 @@
 #include "tests/fakeengine/FakeSearchEngine.h"
 #include "tests/fakeengine/PageTargets.h"
 #include "tests/programs/ProgramFiles.h"
+#include "tests/programs/ProgramRunFixture.h"
 #include "tests/support/ProcessDriver.h"
 #include "tests/support/TempFolder.h"
 
@@ -31,58 +32,12 @@ using zbtest::ProcessDriver;
 using zbtest::Read;
 
 const DWORD kRunTimeout = 120000;  // result pages are fetched with the product's own pauses
-const char kSite[] = "http://www.zb-testsite.com/";
-const char kTerm[] = "blue widgets";
+const char* const kSite = zbtest::kRunSite;
+const char* const kTerm = zbtest::kRunTerm;
 
 // A program folder of its own with ZBPro, its language module and the fake engine's definitions.
-class ZBProNextPageTest : public ::testing::Test {
+class ZBProNextPageTest : public zbtest::ProgramRunFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(SockletStartup());
-    ASSERT_TRUE(fake_.Start());
-    // No address but the loopback is contacted: no banners. No tip over the run.
-    DWORD bannersOff = 0;
-    RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Orvandel Labs, Inc.\\ZBPro\\Properties",
-                    "BannersOn", REG_DWORD, &bannersOff, sizeof bannersOff);
-    DWORD tipsOff = 1;
-    RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Orvandel Labs, Inc.\\ZBPro\\Tip", "StartUp",
-                    REG_DWORD, &tipsOff, sizeof tipsOff);
-    AfxSetMessageBoxHandler(zbtest::QuietBox);
-    SetEngineMessageBox(zbtest::QuietEngineBox);
-    folder_ = folderHolder_.Path();
-    if (folder_.back() == '\\') folder_.pop_back();
-    ASSERT_TRUE(
-        CopyFileA((zbtest::BinFolder() + "ZBPro.exe").c_str(), File("ZBPro.exe").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileA((zbtest::BinFolder() + "ZBResENU.dll").c_str(),
-                          File("ZBResENU.dll").c_str(), FALSE));
-    ASSERT_TRUE(zbtest::WriteEngineFixtures(folder_, fake_.Port(), nullptr));
-    SetEngineDataFolder(folder_.c_str());
-  }
-  void TearDown() override {
-    SetEngineDataFolder("");
-    SetEngineMessageBox(nullptr);
-    AfxSetMessageBoxHandler(nullptr);
-    SockletCleanup();
-  }
-  std::string File(const std::string& name) const { return folder_ + "\\" + name; }
-
-  // A document of the site, the one term, and only these engines taking part.
-  void MakeDocument(const std::string& path, const std::vector<std::string>& engines) {
-    auto doc = std::make_unique<CZubrinDoc>();
-    ASSERT_TRUE(doc->OnNewDocument());
-    doc->m_siteUrl = kSite;
-    doc->m_reportsDir = (folder_ + "\\").c_str();
-    doc->m_currentSet = nullptr;
-    doc->m_manager.RemoveAll();
-    CEngineSet* set = new CEngineSet(&doc->m_database, 1, kTerm);
-    doc->m_manager.AddSet(set);
-    doc->m_currentSet = set;
-    for (const auto& entry : set->GetEngines())
-      doc->SetEngineEnabledInAllSets(entry.second->m_name, 0);
-    for (const std::string& name : engines) doc->SetEngineEnabledInAllSets(name.c_str(), 1);
-    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-  }
-
   // Runs "/auto document" to its end; the exit code, and the log beside the document.
   unsigned RunAuto(const std::string& document, const std::string& logName, std::string& log) {
     DeleteFileA(File(logName).c_str());
@@ -121,10 +76,6 @@ class ZBProNextPageTest : public ::testing::Test {
       scenario.lookalikes.push_back("http://www.unrelated" + std::to_string(i) + ".example/");
     return scenario;
   }
-
-  zbtest::FakeSearchEngine fake_;
-  zbtest::TempFolder folderHolder_;
-  std::string folder_;
 };
 
 // Beta's page gives a next link, Gamma's a pager link counted from its results ("[11-"); the site

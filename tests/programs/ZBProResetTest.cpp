@@ -21,6 +21,7 @@
 #include "tests/fakeengine/EngineFixtures.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
 #include "tests/programs/ProgramFiles.h"
+#include "tests/programs/ProgramRunFixture.h"
 #include "tests/servers/HttpTestProxy.h"
 #include "tests/support/ProcessDriver.h"
 #include "tests/support/TempFolder.h"
@@ -32,8 +33,8 @@ using zbtest::Read;
 
 // Result pages are fetched with the product's own pauses; a busy machine may take long.
 const DWORD kRunTimeout = 240000;
-const char kSite[] = "http://www.zb-testsite.com/";
-const char kProperties[] = "Software\\Orvandel Labs, Inc.\\ZBPro\\Properties";
+const char* const kSite = zbtest::kRunSite;
+const char* const kProperties = zbtest::kRunProperties;
 
 // The program's proxy settings while this lives: a proxy without sign-in on 127.0.0.1.
 class ProxyForTest {
@@ -53,53 +54,8 @@ class ProxyForTest {
   ProxyForTest& operator=(const ProxyForTest&) = delete;
 };
 
-class ZBProResetTest : public ::testing::Test {
+class ZBProResetTest : public zbtest::ProgramRunFixture {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(SockletStartup());
-    ASSERT_TRUE(fake_.Start());
-    // No address but the loopback is contacted, and no tip stands over the run.
-    DWORD bannersOff = 0, tipsOff = 1;
-    RegSetKeyValueA(HKEY_CURRENT_USER, kProperties, "BannersOn", REG_DWORD, &bannersOff,
-                    sizeof bannersOff);
-    RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Orvandel Labs, Inc.\\ZBPro\\Tip", "StartUp",
-                    REG_DWORD, &tipsOff, sizeof tipsOff);
-    AfxSetMessageBoxHandler(zbtest::QuietBox);
-    SetEngineMessageBox(zbtest::QuietEngineBox);
-    folder_ = folderHolder_.Path();
-    if (folder_.back() == '\\') folder_.pop_back();
-    ASSERT_TRUE(
-        CopyFileA((zbtest::BinFolder() + "ZBPro.exe").c_str(), File("ZBPro.exe").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileA((zbtest::BinFolder() + "ZBResENU.dll").c_str(),
-                          File("ZBResENU.dll").c_str(), FALSE));
-    ASSERT_TRUE(zbtest::WriteEngineFixtures(folder_, fake_.Port(), nullptr));
-    SetEngineDataFolder(folder_.c_str());
-  }
-  void TearDown() override {
-    SetEngineDataFolder("");
-    SetEngineMessageBox(nullptr);
-    AfxSetMessageBoxHandler(nullptr);
-    SockletCleanup();
-  }
-  std::string File(const std::string& name) const { return folder_ + "\\" + name; }
-
-  // A document of the site with one search term and only these engines taking part.
-  void MakeDocument(const std::string& path, const std::vector<std::string>& engines) {
-    auto doc = std::make_unique<CZubrinDoc>();
-    ASSERT_TRUE(doc->OnNewDocument());
-    doc->m_siteUrl = kSite;
-    doc->m_reportsDir = (folder_ + "\\").c_str();
-    doc->m_currentSet = nullptr;
-    doc->m_manager.RemoveAll();
-    CEngineSet* set = new CEngineSet(&doc->m_database, 1, "blue widgets");
-    doc->m_manager.AddSet(set);
-    doc->m_currentSet = set;
-    for (const auto& entry : set->GetEngines())
-      doc->SetEngineEnabledInAllSets(entry.second->m_name, 0);
-    for (const std::string& name : engines) doc->SetEngineEnabledInAllSets(name.c_str(), 1);
-    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
-  }
-
   // Runs "/auto" on the document to its end; false when a box came up instead.
   bool RunAuto(ProcessDriver& program, const std::string& document) {
     EXPECT_TRUE(program.Start(File("ZBPro.exe"), "/auto \"" + document + "\""));
@@ -127,10 +83,6 @@ class ZBProResetTest : public ::testing::Test {
     }
     return out;
   }
-
-  zbtest::FakeSearchEngine fake_;
-  zbtest::TempFolder folderHolder_;
-  std::string folder_;
 };
 
 TEST_F(ZBProResetTest, ACloseFramedPageCutByAResetIsAFailureDirectAndThroughAProxy) {

@@ -18,6 +18,7 @@
 #include "tests/fakeengine/EngineFixtures.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
 #include "tests/programs/ProgramFiles.h"
+#include "tests/programs/ProgramRunFixture.h"
 #include "tests/servers/LoopbackServer.h"
 #include "tests/servers/SmtpTestServer.h"
 #include "tests/support/ProcessDriver.h"
@@ -30,8 +31,8 @@ using zbtest::Read;
 using zbtest::Write;
 
 const DWORD kRunTimeout = 180000;  // the product's own pauses, and a silent server's time-out
-const char kSite[] = "http://www.zb-testsite.com/";
-const char kProperties[] = "Software\\Orvandel Labs, Inc.\\ZBPro\\Properties";
+const char* const kSite = zbtest::kRunSite;
+const char* const kProperties = zbtest::kRunProperties;
 // The run's time-out, in seconds: a silent server ends within it. The fake engine answers at
 // once, so it never comes near it, however busy the machine.
 const DWORD kTimeOut = 10;
@@ -45,29 +46,13 @@ class SilentServer : public zbtest::LoopbackServer {
   void Serve(zbtest::Connection& connection) override { connection.WaitForPeerClose(); }
 };
 
-class ZBProSubmitFailureTest : public ::testing::Test {
+class ZBProSubmitFailureTest : public zbtest::ProgramRunFixture {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(SockletStartup());
-    ASSERT_TRUE(fake_.Start());
-    DWORD bannersOff = 0;
-    RegSetKeyValueA(HKEY_CURRENT_USER, kProperties, "BannersOn", REG_DWORD, &bannersOff,
-                    sizeof bannersOff);
+    ProgramRunFixture::SetUp();
+    if (HasFatalFailure()) return;
     RegSetKeyValueA(HKEY_CURRENT_USER, kProperties, "TimeOut", REG_DWORD, &kTimeOut,
                     sizeof kTimeOut);
-    DWORD tipsOff = 1;
-    RegSetKeyValueA(HKEY_CURRENT_USER, "Software\\Orvandel Labs, Inc.\\ZBPro\\Tip", "StartUp",
-                    REG_DWORD, &tipsOff, sizeof tipsOff);
-    AfxSetMessageBoxHandler(zbtest::QuietBox);
-    SetEngineMessageBox(zbtest::QuietEngineBox);
-    folder_ = folderHolder_.Path();
-    if (folder_.back() == '\\') folder_.pop_back();
-    ASSERT_TRUE(
-        CopyFileA((zbtest::BinFolder() + "ZBPro.exe").c_str(), File("ZBPro.exe").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileA((zbtest::BinFolder() + "ZBResENU.dll").c_str(),
-                          File("ZBResENU.dll").c_str(), FALSE));
-    ASSERT_TRUE(zbtest::WriteEngineFixtures(folder_, fake_.Port(), nullptr));
-    SetEngineDataFolder(folder_.c_str());
     // The site is not listed, nor anything that could pass for it: a submission is due.
     zbtest::FakeScenario absent;
     absent.rank = 0;
@@ -78,31 +63,17 @@ class ZBProSubmitFailureTest : public ::testing::Test {
   }
   void TearDown() override {
     RegDeleteKeyValueA(HKEY_CURRENT_USER, kProperties, "TimeOut");
-    SetEngineDataFolder("");
-    SetEngineMessageBox(nullptr);
-    AfxSetMessageBoxHandler(nullptr);
-    SockletCleanup();
+    ProgramRunFixture::TearDown();
   }
-  std::string File(const std::string& name) const { return folder_ + "\\" + name; }
 
   // A document of the site with one term, Alpha Search alone taking part and submitting.
   void MakeDocument(const std::string& path, const std::string& smtp) {
-    auto doc = std::make_unique<CZubrinDoc>();
-    ASSERT_TRUE(doc->OnNewDocument());
-    doc->m_siteUrl = kSite;
-    doc->m_reportsDir = (folder_ + "\\").c_str();
-    doc->m_currentSet = nullptr;
-    doc->m_manager.RemoveAll();
-    CEngineSet* set = new CEngineSet(&doc->m_database, 1, "blue widgets");
-    doc->m_manager.AddSet(set);
-    doc->m_currentSet = set;
-    for (const auto& entry : set->GetEngines()) doc->SetEngineEnabledInAllSets(entry.second->m_name, 0);
-    doc->SetEngineEnabledInAllSets("Alpha Search", 1);
-    doc->m_submitAuto = 1;
-    doc->m_profile.SetAt("URL_WITH_PREFIX", kSite);
-    doc->m_profile.SetAt("EMAIL", "owner@zb-testsite.com");
-    doc->m_profile.SetAt("SMTP", smtp.c_str());
-    ASSERT_TRUE(doc->OnSaveDocument(path.c_str()));
+    ProgramRunFixture::MakeDocument(path, {"Alpha Search"}, [&](CZubrinDoc& doc) {
+      doc.m_submitAuto = 1;
+      doc.m_profile.SetAt("URL_WITH_PREFIX", kSite);
+      doc.m_profile.SetAt("EMAIL", "owner@zb-testsite.com");
+      doc.m_profile.SetAt("SMTP", smtp.c_str());
+    });
   }
 
   // What the document keeps of Alpha Search's last submission: its answer and its count.
@@ -114,10 +85,6 @@ class ZBProSubmitFailureTest : public ::testing::Test {
     answer = alpha->m_responseText.c_str();
     count = alpha->m_submitCount;
   }
-
-  zbtest::FakeSearchEngine fake_;
-  zbtest::TempFolder folderHolder_;
-  std::string folder_;
 };
 
 TEST_F(ZBProSubmitFailureTest, EachFailedSubmissionIsLoggedWithWhyAndEndsWithOne) {
@@ -202,9 +169,10 @@ TEST_F(ZBProSubmitFailureTest, EachFailedSubmissionIsLoggedWithWhyAndEndsWithOne
         << log;
     EXPECT_NE(answer.find(c.why), std::string::npos) << answer;
     EXPECT_EQ(count, 0);
-    if (c.submit == byMail)
+    if (c.submit == byMail) {
       EXPECT_EQ(answer.rfind("The submission could not be mailed (", 0), 0u)
           << "the stored answer keeps its form: " << answer;
+    }
   }
 }
 
