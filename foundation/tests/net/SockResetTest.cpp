@@ -147,7 +147,9 @@ TEST_F(SockResetTest, ACloseFramedPageCutByAResetIsABrokenBody) {
     CLibString page = client.GetPage(url.c_str());
     EXPECT_EQ(client.IsBodyBroken(), IsReset(end));
     EXPECT_EQ(client.GetStatus(), IsReset(end) ? 0 : 200);
-    if (!IsReset(end)) EXPECT_EQ(std::string(page.c_str()), HalfPage());
+    if (!IsReset(end)) {
+      EXPECT_EQ(std::string(page.c_str()), HalfPage());
+    }
     // The connection that broke is not kept for another request.
     EXPECT_FALSE(client.IsConnected());
   }
@@ -182,7 +184,9 @@ TEST_F(SockResetTest, AProxyPassesTheResetOnAndTheClientTellsIt) {
     EXPECT_EQ(proxy.ForwardedCount() - forwarded, c.viaProxy ? 1 : 0);
     EXPECT_EQ(client.GetStatus(), c.status);
     EXPECT_EQ(client.IsBodyBroken(), c.status == 0);
-    if (c.status == 200) EXPECT_EQ(std::string(page.c_str()), HalfPage());
+    if (c.status == 200) {
+      EXPECT_EQ(std::string(page.c_str()), HalfPage());
+    }
   }
 }
 
