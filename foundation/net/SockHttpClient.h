@@ -120,6 +120,9 @@ class CSockHttpClient : public CSock {
   int ReadBody(CLibString& text);
   long ReadBodyToFile(void* file);
   bool IsBodyBroken() const { return m_bodyBroken; }
+  // Whether the last body read into a file ended because the file did not take a piece: the
+  // failure is the disk's, not the server's.
+  bool WasFileFailed() const { return m_fileFailed; }
   // Reads a response head (skipping "100 Continue" heads) into the status and the response
   // headers; returns the number of response headers. A head that breaks off before its empty
   // line (the server closed, went quiet or sent too much) leaves the status 0.
@@ -184,6 +187,11 @@ class CSockHttpClient : public CSock {
   }
   virtual void OnSendHeaders() { Notify(kHttpSendHeaders); }
   virtual void OnHeadersSent() { Notify(kHttpHeadersSent); }
+
+  // A client that sends its own request and reads the head itself (ReadResponseHead) says that
+  // a body follows, so that ReadBody and ReadBodyToFile read it by the same rules as a
+  // Request's.
+  void ExpectBody() { m_bodyPending = true; }
 
   // The request headers, with the default ones put in first if they still wait.
   CNVList& RequestHeaders() const;

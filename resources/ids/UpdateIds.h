@@ -12,3 +12,6 @@
 #define IDS_UPDATE_TOTAL_UNSIZED 22524          // (bytes, files) beside several without a size
 #define IDS_UPDATE_ONLY_ONE_UNSIZED 22525       // the total when the one file has no size
 #define IDS_UPDATE_ONLY_UNSIZED 22526           // (files) the total when none has a size
+// The server broke the connection off (a reset) before the list or the archive came whole; like
+// IDS_UPDATE_LIST_CUT it says "it" and serves both.
+#define IDS_UPDATE_BROKEN_OFF 22620

@@ -237,8 +237,10 @@ bool SendHttpResponse(Connection& connection, const HttpResponse& response, bool
     connection.SendRepeated(response.endless, HttpResponse::kEndlessLimit);
     return false;
   }
-  if (end == response.resetAfter)
+  if (end == response.resetAfter) {
+    if (response.resetDelayMs && !connection.Pause(response.resetDelayMs)) return false;
     connection.Reset();
+  }
   else if (end == response.stallAfter)
     connection.WaitForPeerClose();
   return false;

@@ -68,6 +68,7 @@ struct HttpResponse {
   size_t stallAfter = kAll;     // send this many bytes, then nothing until the client closes
   size_t truncateAfter = kAll;  // send this many bytes, then close
   size_t resetAfter = kAll;     // send this many bytes, then break the connection off (a reset)
+  DWORD resetDelayMs = 0;       // ...after this pause, the bytes before it read by the client
 
   static HttpResponse Text(std::string body, std::string contentType = "text/html",
                            int status = 200);

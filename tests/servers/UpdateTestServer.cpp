@@ -1,5 +1,9 @@
 #include "tests/servers/UpdateTestServer.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
 namespace zbtest {
 
 std::string MakeCatalogue(const std::vector<UpdateFileSpec>& files,
@@ -19,6 +23,31 @@ std::string MakeCatalogue(const std::vector<UpdateFileSpec>& files,
       text += "Server" + std::to_string(i) + "=" + servers[i] + "\r\n";
   }
   return text;
+}
+
+HttpResponse ResetPartWay(const std::string& body, HttpResponse::Body framing, size_t sent) {
+  HttpResponse r = HttpResponse::Text(body, "application/octet-stream");
+  r.framing = framing;
+  r.chunkSize = 1000;
+  r.resetDelayMs = 300;
+  size_t at = r.Wire(true).size();
+  if (framing != HttpResponse::Body::Chunked) {
+    r.resetAfter = at + sent;
+    return r;
+  }
+  // Each chunk's size line goes before its bytes, and its line end after them.
+  for (size_t done = 0;; done += r.chunkSize) {
+    const size_t n = std::min(r.chunkSize, body.size() - done);
+    char line[20];
+    std::snprintf(line, sizeof line, "%zx\r\n", n);
+    at += std::strlen(line);
+    if (sent - done <= n) {
+      r.resetAfter = at + (sent - done);
+      break;
+    }
+    at += n + 2;
+  }
+  return r;
 }
 
 UpdateTestServer::~UpdateTestServer() {

@@ -28,6 +28,12 @@ struct UpdateFileSpec {
 std::string MakeCatalogue(const std::vector<UpdateFileSpec>& files,
                           const std::vector<std::string>& servers);
 
+// The body as framed (a length, chunks of 1,000 bytes, or the close alone), broken off by a reset
+// after its first `sent` bytes (and their chunk lines): a server that fails part way. The reset
+// comes after a pause, so that the client has read what came before it (a reset that lands at
+// once may take the bytes not yet read with it, the head too).
+HttpResponse ResetPartWay(const std::string& body, HttpResponse::Body framing, size_t sent);
+
 class UpdateTestServer : public HttpTestServer {
  public:
   static constexpr const char* kCataloguePath = "/zubrin/latest/ZBPro.cat";

@@ -204,6 +204,8 @@ std::string FailureReason(const ServerFailure& failure, const DownloadFailure* a
       return AfxLoadString(IDS_UPDATE_LIST_NOT_A_LIST);
     case ServerFailure::kBadLength:
       return AfxLoadString(IDS_UPDATE_LIST_BAD_LENGTH);
+    case ServerFailure::kBrokenOff:
+      return AfxLoadString(IDS_UPDATE_BROKEN_OFF);
     default:
       return AfxLoadString(IDS_UPDATE_LIST_NOT_READ);
   }

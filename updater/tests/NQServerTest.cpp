@@ -3,6 +3,7 @@
 #include <string>
 
 #include "foundation/net/Socklet.h"
+#include "foundation/tests/net/NetTestSupport.h"
 #include "tests/servers/RealServers.h"
 #include "tests/servers/UpdateTestServer.h"
 #include "tests/support/TempFolder.h"
@@ -56,6 +57,61 @@ TEST_F(NQServerTest, TransfersAreCompleteOnlyWhenWhole) {
   EXPECT_EQ(r.target, "/a.arq");
   EXPECT_FALSE(r.HasHeader("Proxy-Authorization"));
   EXPECT_FALSE(r.HasHeader("User-Agent"));
+}
+
+// Every body takes the main program's rule, whatever its framing: whole at its length, at its
+// last chunk or (without either) at the close; broken when it ends short of its length or its
+// last chunk, goes quiet, or is broken off by a reset, even where only the close frames it.
+// A chunked body is written without its chunk lines.
+TEST_F(NQServerTest, EveryFramingIsWholeOrBrokenByTheSameRule) {
+  using Body = zbtest::HttpResponse::Body;
+  enum class End { kWhole, kReset, kClosed, kQuiet };
+  const struct {
+    const char* framing;
+    Body body;
+  } framings[] = {{"a length", Body::Length}, {"chunks", Body::Chunked}, {"the close", Body::Close}};
+  const struct {
+    const char* what;
+    End end;
+  } ends[] = {{"whole", End::kWhole},
+              {"reset part way", End::kReset},
+              {"closed part way", End::kClosed},
+              {"quiet part way", End::kQuiet}};
+  // A quiet server is given up after the patient time-out of short steps.
+  nettest::ShortWaits waits;
+  for (const auto& f : framings) {
+    for (const auto& e : ends) {
+      // A clean close is the end of a body only the close frames.
+      const bool complete = e.end == End::kWhole || (e.end == End::kClosed && f.body == Body::Close);
+      SCOPED_TRACE(std::string(f.framing) + ", " + e.what);
+      zbtest::HttpResponse answer = zbtest::ResetPartWay(body, f.body, 5000);
+      if (e.end != End::kReset) {
+        const size_t cut = answer.resetAfter;
+        answer.resetAfter = zbtest::HttpResponse::kAll;
+        if (e.end == End::kClosed) answer.truncateAfter = cut;
+        if (e.end == End::kQuiet) answer.stallAfter = cut;
+      }
+      origin.Route("/body", answer);
+      NQServer server;
+      server.SetTimeout(nettest::kPatientSteps);
+      long bytes = server.GetToFile(Url("/body"), folder.File("out.bin"));
+      EXPECT_EQ(IsTransferComplete(server, bytes), complete);
+      EXPECT_EQ(server.WasCutShort(), !complete);
+      EXPECT_EQ(server.WasReset(), e.end == End::kReset);
+      EXPECT_EQ(server.WasTimedOut(), e.end == End::kQuiet);
+      // The status stays the server's: the break is told apart from a refusal.
+      EXPECT_EQ(server.GetStatus(), 200);
+      if (complete) {
+        // What the close ended is all of that body.
+        const std::string sent = e.end == End::kWhole ? body : body.substr(0, 5000);
+        EXPECT_EQ(bytes, static_cast<long>(sent.size()));
+        EXPECT_TRUE(zbtest::ReadFileText(folder.File("out.bin")) == sent)
+            << "the file holds other bytes than the body";
+      } else {
+        EXPECT_LT(bytes, static_cast<long>(body.size()));
+      }
+    }
+  }
 }
 
 TEST_F(NQServerTest, ProgressReportsTheBodyAsItComes) {

@@ -474,6 +474,7 @@ struct ArchiveCase {
     kEmptyUnannounced,       // 200 without a length, closed at once
     kEmptyUnsized,           // the same, for an archive listed without a size
     kAnnouncedNoneSent,      // 200 with the archive's length, closed before its first byte
+    kResetPartWay,           // 200 without a length, broken off by a reset half way
   } behaviour;
   const char* told;  // the reason the box gives; null: no box
 };
@@ -504,6 +505,8 @@ TEST_P(UpdateDialogArchives, AnArchiveNotHadIsToldWithItsReason) {
   }
   if (c.behaviour == ArchiveCase::kAnnouncedNoneSent)
     answer.truncateAfter = answer.Wire().size() - bytes.size();
+  if (c.behaviour == ArchiveCase::kResetPartWay)
+    answer = zbtest::ResetPartWay(bytes, zbtest::HttpResponse::Body::Close, 2000);
   server.Route(archive, answer);
   std::string list = zbtest::MakeCatalogue(
       {{"tool.dll", "2.10.301.0", 4000, archive, 0, ""}}, {server.Host()});
@@ -574,7 +577,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "the server sent an empty file (no bytes at all). Nothing was installed"},
         // A server that promised the bytes and sent none broke off: its own words say so.
         ArchiveCase{"AnnouncedButNoneSent", ArchiveCase::kAnnouncedNoneSent,
-                    "the server sent only 0 of its 4000 bytes."}),
+                    "the server sent only 0 of its 4000 bytes."},
+        // Only the close frames it, and the close was a reset: not the archive's check's to find.
+        ArchiveCase{"BrokenOffByAReset", ArchiveCase::kResetPartWay,
+                    "the server broke the connection off before all of it came."}),
     [](const ::testing::TestParamInfo<ArchiveCase>& info) { return std::string(info.param.name); });
 
 // What the update server answers for the list of files, and what the user is then told. A list
@@ -975,7 +981,15 @@ TEST_F(UpdateProgram, DebugRunWritesTheStartLogAndStartsTheMainProgram) {
 // its profile); the others answer at once and are given the default 30 seconds to do it.
 struct ServerCase {
   const char* name;
-  enum Behaviour { kRefusing, kSilent, kClosing, kErrorStatus, kNotAList } behaviour;
+  enum Behaviour {
+    kRefusing,
+    kSilent,
+    kClosing,
+    kErrorStatus,
+    kNotAList,
+    kResetInTheList,     // a list of no length broken off by a reset in its first lines
+    kResetAfterAnEntry,  // the same, right after the first of its two entries
+  } behaviour;
   const char* told;  // what the box says of the case's server
 };
 
@@ -994,6 +1008,17 @@ TEST_P(UpdateProgramServers, NoListIsToldWithEveryServerTriedAndExitCodeOne) {
     answer = zbtest::HttpResponse::Text("<html>Service Unavailable</html>", "text/html", 503);
   if (c.behaviour == ServerCase::kNotAList)
     answer = zbtest::HttpResponse::Text("<html><body>[Sign in]</body></html>", "text/html");
+  // What came of a list cut by a reset reads as a list, of one file after the first entry; a
+  // run that took it would fetch and install that file.
+  const char* const archives[] = {"/zubrin/latest/first.arq", "/zubrin/latest/second.arq"};
+  const std::string list = zbtest::MakeCatalogue(
+      {{"first.txt", "1.0.0.0", 100, archives[0]}, {"second.txt", "1.0.0.0", 100, archives[1]}},
+      {});
+  if (c.behaviour == ServerCase::kResetInTheList)
+    answer = zbtest::ResetPartWay(list, zbtest::HttpResponse::Body::Close, list.size() / 4);
+  if (c.behaviour == ServerCase::kResetAfterAnEntry)
+    answer = zbtest::ResetPartWay(list, zbtest::HttpResponse::Body::Close,
+                                  list.find("[second.txt]"));
   server.Route(zbtest::UpdateTestServer::kCataloguePath, answer);
   if (c.behaviour == ServerCase::kRefusing) server.Stop();
   SetProfile({"127.0.0.1:1", host}, c.behaviour == ServerCase::kSilent ? 2 : 30);
@@ -1008,8 +1033,10 @@ TEST_P(UpdateProgramServers, NoListIsToldWithEveryServerTriedAndExitCodeOne) {
   const std::string refused = "127.0.0.1:1: " + AfxLoadString(IDS_UPDATE_NOT_REACHED);
   const std::string told = host + ": " + c.told;
   EXPECT_NE(box.find(refused + "\n" + told), std::string::npos) << box;
-  // Nothing of the list is left in the program folder.
+  // Nothing of the list is left in the program folder, and nothing it names was fetched.
   EXPECT_EQ(ReadFileText(folder.File("versions.ini")), "<missing>");
+  for (const char* archive : archives) EXPECT_EQ(server.RequestsFor(archive), 0) << archive;
+  EXPECT_EQ(ReadFileText(folder.File("first.txt")), "<missing>");
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -1024,7 +1051,11 @@ INSTANTIATE_TEST_SUITE_P(
         ServerCase{"ErrorStatus", ServerCase::kErrorStatus,
                    "the server answered with status 503 instead of the list."},
         ServerCase{"NotAList", ServerCase::kNotAList,
-                   "what the server sent is not a list of files"}),
+                   "what the server sent is not a list of files"},
+        ServerCase{"ResetInTheList", ServerCase::kResetInTheList,
+                   "the server broke the connection off before all of it came."},
+        ServerCase{"ResetAfterTheFirstEntry", ServerCase::kResetAfterAnEntry,
+                   "the server broke the connection off before all of it came."}),
     [](const ::testing::TestParamInfo<ServerCase>& info) { return std::string(info.param.name); });
 
 TEST(UpdateDialogLines, RateAndTimeLeftInTheModuleUnits) {

@@ -549,6 +549,64 @@ TEST_F(UpdateWorkerTest, TheListAndAnArchiveReadTheirLengthOneWay) {
   }
 }
 
+// A list or an archive that the server breaks off by a reset, in each framing, is never used.
+// The list is cut right after its first entry, where what came still reads as a list of one
+// file: the run fails with the server named and its reason, and nothing is fetched after it.
+// The archive is told as a download the server broke off, not left to the archive's own check.
+TEST_F(UpdateWorkerTest, AListOrAnArchiveBrokenOffByAResetIsNeverUsed) {
+  using Body = zbtest::HttpResponse::Body;
+  const std::string list = zbtest::MakeCatalogue(Files(), {server.Host()});
+  const size_t afterFirstEntry = list.find("[readme.txt]");
+  ASSERT_NE(afterFirstEntry, std::string::npos);
+  const struct {
+    const char* framing;
+    Body body;
+    ServerFailure::Reason told;  // a length says how much is missing; the others a reset
+  } framings[] = {{"a length", Body::Length, ServerFailure::kCutShort},
+                  {"chunks", Body::Chunked, ServerFailure::kBrokenOff},
+                  {"the close alone", Body::Close, ServerFailure::kBrokenOff}};
+  const std::string toolPath = "/zubrin/latest/tool.arq";
+  for (const auto& f : framings) {
+    SCOPED_TRACE(std::string("the list, framed by ") + f.framing);
+    ui = FakeUi();
+    server.ClearRequests();
+    server.Route(zbtest::UpdateTestServer::kCataloguePath,
+                 zbtest::ResetPartWay(list, f.body, afterFirstEntry));
+    Run();
+    EXPECT_TRUE(ui.failed);
+    EXPECT_TRUE(ui.confirmed.empty());
+    EXPECT_TRUE(ui.messages.empty());
+    // Every row is checked, whichever fails.
+    EXPECT_EQ(ui.serversTried.size(), 1u);
+    if (ui.serversTried.size() == 1u) {
+      EXPECT_EQ(ui.serversTried[0].host, server.Host());
+      EXPECT_EQ(ui.serversTried[0].reason, f.told);
+    }
+    EXPECT_EQ(server.RequestsFor(toolPath), 0);
+    EXPECT_TRUE(Untouched());
+    EXPECT_EQ(ReadFileText(app.File("versions.ini")), "<missing>");
+  }
+
+  Publish(Files());
+  for (const auto& f : framings) {
+    SCOPED_TRACE(std::string("an archive, framed by ") + f.framing);
+    ui = FakeUi();
+    server.Route(toolPath, zbtest::ResetPartWay(toolArq, f.body, toolArq.size() / 2));
+    Run();
+    EXPECT_TRUE(ui.failed);
+    EXPECT_TRUE(ui.messages.empty());  // not the archive check's "damaged"
+    EXPECT_EQ(ui.downloadFailures.size(), 1u);
+    if (ui.downloadFailures.size() == 1u) {
+      EXPECT_EQ(ui.downloadFailures[0].reason, DownloadFailure::kServer);
+      EXPECT_EQ(ui.downloadFailures[0].answer.reason, f.told);
+      EXPECT_EQ(ui.downloadFailures[0].answer.host, server.Host());
+      EXPECT_EQ(ui.downloadFailures[0].file, "tool.dll");
+    }
+    EXPECT_TRUE(Untouched());
+    EXPECT_EQ(ReadFileText(app.File("download\\tool.arq")), "<missing>");
+  }
+}
+
 // An archive trickled a byte every tenth of a second is never quiet for a time-out (45 steps of
 // 50 ms, twenty times the pause); it is given up at the bound its listed
 // size gives (4,000 bytes: 64 s, the wait steps shortened here; the whole trickle would take

@@ -3,9 +3,9 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <climits>
 #include <cstdlib>
 #include <cstring>
-#include <vector>
 
 #include "foundation/core/Base64.h"
 
@@ -120,33 +120,25 @@ long NQServer::ReceiveBody(void* file) {
     m_overLimit = true;
     return -1;
   }
-  std::vector<char> buffer(8192);
-  long total = 0;
+  // The body is read as the main program reads one, by its length, its chunks or the close, and
+  // is broken on the same faults: short of its length, lost framing, a time-out, and a reset
+  // inside a body that only the close frames. A byte past the bound tells a body too large.
+  const int kept = SetReadLimit(-1);
+  if (m_maxBytes >= 0) SetReadLimit(static_cast<int>(std::min<int64_t>(m_maxBytes + 1, INT_MAX)));
+  const int status = GetStatus();
   OnReceiveProgress(0, static_cast<uint32_t>(std::max(expected, 0L)));
-  while (expected < 0 || total < expected) {
-    if (m_abort) {
-      OnAbort();
-      break;
-    }
-    int want = static_cast<int>(buffer.size());
-    if (expected >= 0) want = static_cast<int>(std::min<long>(want, expected - total));
-    int got = Recv(buffer.data(), want);
-    if (got <= 0) break;
-    if (m_maxBytes >= 0 && got > m_maxBytes - total) {
-      m_overLimit = true;
-      return -1;
-    }
-    DWORD put = 0;
-    if (!WriteFile(file, buffer.data(), static_cast<DWORD>(got), &put, nullptr) ||
-        put != static_cast<DWORD>(got))
-      return -1;
-    total += got;
-    OnReceiveProgress(static_cast<uint32_t>(total), static_cast<uint32_t>(std::max(expected, 0L)));
-    if (got < want) break;
+  ExpectBody();
+  long total = ReadBodyToFile(file);
+  SetReadLimit(kept);
+  // The reader takes the status of a broken body away; here the status stays the server's
+  // answer, and WasCutShort tells the break.
+  m_cutShort = IsBodyBroken();
+  SetStatus(status);
+  if (WasFileFailed()) return -1;
+  if (m_maxBytes >= 0 && total > m_maxBytes) {
+    m_overLimit = true;
+    return -1;
   }
-  // A read comes short on the server's close, a time-out or the abort; only the close ends a
-  // body of no announced length, and the time-out leaves the connection open.
-  m_cutShort = expected >= 0 ? total < expected : IsConnected();
   return total;
 }
 

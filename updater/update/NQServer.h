@@ -1,7 +1,7 @@
 // NQServer: the update program's HTTP client. Every connection it makes goes straight to the
 // server or, with a proxy, through a CONNECT tunnel of the proxy, so requests never carry proxy
 // headers. It fetches one URL into one file (HTTP/1.0, following a few redirects) and reports
-// the body bytes as they come.
+// the body bytes as they come; the body is read by the main program's client, by its rules.
 #pragma once
 
 #include <cstdint>
@@ -37,9 +37,9 @@ class NQServer : public CSockHttpClient {
   long GetToFile(const std::string& url, const std::string& path, int64_t maxBytes = -1);
   // Whether the last GetToFile stopped at its size bound.
   bool WasOverLimit() const { return m_overLimit; }
-  // Whether the last body ended before it was whole: short of its "content-length", or, without
-  // one, on a time-out while the connection stayed open (only the server's close ends such a
-  // body).
+  // Whether the last body ended before it was whole, by the main program's rules: short of its
+  // "content-length", before its last chunk, on a time-out, or, when only the server's close
+  // frames it, on a reset (WasReset tells that the server broke the connection off).
   bool WasCutShort() const { return m_cutShort; }
   // Whether the last answer gave its body a length that cannot be taken (see
   // ReadResponseLength): nothing of it was read or written.
@@ -72,5 +72,6 @@ class NQServer : public CSockHttpClient {
 };
 
 // The test of one transfer: status 200 and a whole body, as long as its usable length said
-// (IsBodyWhole), or ended by the server's close when it gave none.
+// (IsBodyWhole), ended by its last chunk, or by the server's close (not a reset) when it gave
+// neither.
 bool IsTransferComplete(NQServer& server, long bytes);

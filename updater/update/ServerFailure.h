@@ -21,11 +21,12 @@ struct ServerFailure {
     kTooSlow,     // the body did not come whole within the transfer's bound
     kNotAList,    // what came is no list of files (binary data, UTF-16 text, no file list)
     kBadLength,   // the server gave a length no body can have (wrapping, no number, two)
+    kBrokenOff,   // the server broke the connection off (a reset) before the answer was whole
   };
   Reason reason = kNone;
   std::string host;       // "name:port" of the server asked
   int status = 0;         // kStatus: the server's answer
-  long received = 0;      // kCutShort, kStopped: the bytes that came
+  long received = 0;      // kCutShort, kStopped, kBrokenOff: the bytes that came
   long announced = 0;     // kCutShort: the "Content-Length" the server gave
   long boundSeconds = 0;  // kTooSlow: the transfer's bound; kSilent: the time-out
   long limit = 0;         // kTooLarge: the most bytes taken

@@ -187,6 +187,10 @@ ServerFailure CUpdateWorker::JudgeAnswer(NQServer& server, long bytes) {
   if (status == 0) {
     if (!server.WasReached()) {
       failure.reason = ServerFailure::kNotReached;
+    } else if (server.WasReset()) {
+      // A reset in the head is the same fault as one in the body, wherever it lands.
+      failure.reason = ServerFailure::kBrokenOff;
+      failure.received = std::max(bytes, 0L);
     } else if (server.WasTimedOut()) {
       failure.reason = ServerFailure::kSilent;
       failure.boundSeconds = server.GetTimeout();
@@ -211,7 +215,8 @@ ServerFailure CUpdateWorker::JudgeAnswer(NQServer& server, long bytes) {
   else if (announced > bytes)
     failure.reason = ServerFailure::kCutShort;
   else if (server.WasCutShort())
-    failure.reason = ServerFailure::kStopped;
+    // Without a length (or in chunks), a reset is told as such: the server did not just stop.
+    failure.reason = server.WasReset() ? ServerFailure::kBrokenOff : ServerFailure::kStopped;
   else if (bytes == 0)
     // Even a catalogue that lists no file has its list; an answer of nothing is a server's fault.
     failure.reason = ServerFailure::kEmpty;
