@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -27,14 +28,17 @@ int QuietEngineBox(HWND, const char*, const char*, unsigned) {
   return IDOK;
 }
 
-// What the bar was told between its begin and its end.
+// What the bar was told between its begin and its end, and how far the open had come at each
+// step: the terms begun so far of the document being opened.
 struct Bar {
   int begun = 0;
   UINT upper = 0;
   int steps = 0;
   int ended = 0;
+  std::vector<int> termsAt;
 };
 Bar g_bar;
+CZubrinDoc* g_opening = nullptr;
 
 class OpenProgressTest : public ::testing::Test {
  protected:
@@ -51,12 +55,16 @@ class OpenProgressTest : public ::testing::Test {
       ++g_bar.begun;
       g_bar.upper = upper;
     };
-    hooks.step = [] { ++g_bar.steps; };
+    hooks.step = [] {
+      ++g_bar.steps;
+      if (g_opening) g_bar.termsAt.push_back(static_cast<int>(g_opening->m_manager.GetCount()));
+    };
     hooks.end = [] { ++g_bar.ended; };
     SetDocumentProgressHooks(hooks);
     g_bar = Bar();
   }
   void TearDown() override {
+    g_opening = nullptr;
     SetDocumentProgressHooks(saved_);
     SetEngineDataFolder("");
     AfxSetMessageBoxHandler(nullptr);
@@ -69,7 +77,10 @@ class OpenProgressTest : public ::testing::Test {
 // 200 terms of 100 engine records each, with a header that states the count wrongly (one made
 // elsewhere or by a tool) or rightly. The open takes every record whatever the header says, and
 // the bar is stepped at most once per step of its range (not once per record: 20,000 repaints),
-// yet goes the whole way. The save that follows states its own count and keeps to its range too.
+// yet goes the whole way, and at the pace of the file read: the terms are alike, so at each step
+// the share of the terms begun is the share of the bar shown, give or take a tenth (a bar that
+// measured the unpacked bytes against the packed length would be full long before the end). The
+// save that follows states its own count and keeps to its range too.
 TEST_F(OpenProgressTest, AnOpenStepsTheBarWithinItsRangeWhateverTheHeaderStates) {
   const int kSets = 200, kRecords = 100;
   struct Case {
@@ -100,13 +111,28 @@ TEST_F(OpenProgressTest, AnOpenStepsTheBarWithinItsRangeWhateverTheHeaderStates)
 
     g_bar = Bar();
     CZubrinDoc opened;
+    g_opening = &opened;
     ASSERT_TRUE(opened.OnOpenDocument(path.c_str())) << (g_boxes.empty() ? "" : g_boxes[0]);
+    g_opening = nullptr;
     ASSERT_EQ(opened.m_manager.GetCount(), kSets) << "every term read";
     EXPECT_EQ(g_bar.begun, 1);
     EXPECT_GE(g_bar.ended, 1);
     EXPECT_LE(g_bar.upper, 100u) << "a bar of at most a hundred steps";
     EXPECT_LE(g_bar.steps, static_cast<int>(g_bar.upper)) << "stepped past its range";
     EXPECT_GE(g_bar.steps, static_cast<int>(g_bar.upper) * 9 / 10) << "stood short of its end";
+    // The step farthest from the terms read: the bar ahead of the file (+) or behind it (-).
+    int worst = 0, worstStep = 0;
+    for (size_t k = 0; k < g_bar.termsAt.size() && g_bar.upper > 0; ++k) {
+      const int shown = static_cast<int>((k + 1) * kSets / g_bar.upper);
+      const int off = shown - g_bar.termsAt[k];
+      if (std::abs(off) > std::abs(worst)) {
+        worst = off;
+        worstStep = static_cast<int>(k + 1);
+      }
+    }
+    EXPECT_LE(std::abs(worst), kSets / 10)
+        << "step " << worstStep << " of " << g_bar.upper << " came with "
+        << g_bar.termsAt[worstStep - 1] << " of " << kSets << " terms begun";
 
     g_bar = Bar();
     const std::string again = folder_.File("again.zbp");
