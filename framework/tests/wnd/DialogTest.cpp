@@ -4,8 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
 #include <functional>
 #include <memory>
+#include <string>
 #include <thread>
 
 #include "framework/app/MessageBox.h"
@@ -20,6 +22,72 @@
 
 namespace {
 
+// Set in the process that runs one test alone (see RunsInItsOwnProcess).
+const char kAloneVariable[] = "ZB_DIALOG_TEST_ALONE";
+
+// A test whose fault hangs a thread in the window system's dialog manager runs in a process of
+// its own (this program, filtered to the test): the hung thread ends with that process and never
+// holds up the tests that follow, so only the faulty test fails. True in that process, which runs
+// the test's body; in this one, the other's verdict and output become the test's, and false.
+bool RunsInItsOwnProcess() {
+  if (::GetEnvironmentVariableA(kAloneVariable, nullptr, 0) > 0) return true;
+  const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+  char exe[MAX_PATH] = {};
+  ::GetModuleFileNameA(nullptr, exe, MAX_PATH);
+  char folder[MAX_PATH] = {}, output[MAX_PATH] = {};
+  ::GetTempPathA(MAX_PATH, folder);
+  ::GetTempFileNameA(folder, "zbd", 0, output);
+  SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+  HANDLE out = ::CreateFileA(output, GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE, &inherit,
+                             CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  std::string command = std::string("\"") + exe + "\" --gtest_color=no --gtest_filter=" +
+                        test->test_suite_name() + "." + test->name();
+  STARTUPINFOA start = {};
+  start.cb = sizeof start;
+  start.dwFlags = STARTF_USESTDHANDLES;
+  start.hStdOutput = start.hStdError = out;
+  PROCESS_INFORMATION process = {};
+  ::SetEnvironmentVariableA(kAloneVariable, "1");
+  const bool started = ::CreateProcessA(nullptr, command.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &start, &process) != 0;
+  ::SetEnvironmentVariableA(kAloneVariable, nullptr);
+  ::CloseHandle(out);
+  if (!started) {
+    ADD_FAILURE() << "the test could not run in a process of its own: " << command;
+    ::DeleteFileA(output);
+    return false;
+  }
+  // The test bounds its own waits; this only catches a process that cannot even end.
+  DWORD code = 0;
+  if (::WaitForSingleObject(process.hProcess, 600000) == WAIT_TIMEOUT) {
+    ::TerminateProcess(process.hProcess, 2);
+    ::WaitForSingleObject(process.hProcess, INFINITE);
+  }
+  ::GetExitCodeProcess(process.hProcess, &code);
+  ::CloseHandle(process.hThread);
+  ::CloseHandle(process.hProcess);
+  std::string text;
+  if (FILE* f = std::fopen(output, "rb")) {
+    char piece[4096];
+    for (size_t n; (n = std::fread(piece, 1, sizeof piece, f)) > 0;) text.append(piece, n);
+    std::fclose(f);
+  }
+  ::DeleteFileA(output);
+  EXPECT_EQ(code, 0u) << text;
+  // A filter that matched nothing would pass without running the test.
+  EXPECT_NE(text.find("[  PASSED  ] 1 test"), std::string::npos) << text;
+  return false;
+}
+
+// Tells a hang that the test's own bound caught and ends this process at once: the hung thread
+// could not be ended otherwise, and must take nothing of later tests with it.
+[[noreturn]] void FailHung(const char* what) {
+  ADD_FAILURE() << what;
+  std::fflush(stdout);
+  std::fflush(stderr);
+  ::TerminateProcess(::GetCurrentProcess(), 1);
+  for (;;) ::Sleep(1000);
+}
 
 std::vector<std::string> g_boxes;
 int RecordBox(LPCSTR text, UINT) {
@@ -392,8 +460,10 @@ TEST_F(DialogTest, APropertySheetStartsOnTheChosenPageAndCancels) {
 // focus left behind some other way still lets an Alt+letter through and goes to the page in
 // front (the dialog manager's search for the letter would never end from a control out of sight).
 // The sheet runs on a thread of its own, as the plain dialog below, so that a search that never
-// ends fails the test instead of holding it; the bound is generous, an answer comes at once.
+// ends fails the test instead of holding it; the bound is generous, an answer comes at once. Both
+// run in a process of their own, which a hang ends.
 TEST_F(DialogTest, APropertySheetKeepsTheKeyboardOnThePageInFront) {
+  if (!RunsInItsOwnProcess()) return;
   // What the sheet's thread saw; shared, so that a thread left hanging touches nothing freed.
   struct Seen {
     std::atomic<bool> ended{false};
@@ -442,11 +512,9 @@ TEST_F(DialogTest, APropertySheetKeepsTheKeyboardOnThePageInFront) {
   while (!seen->ended) {
     const DWORD sent = seen->letterSentAt;
     const bool letterHangs = sent && !seen->letterBack && ::GetTickCount() - sent > kLetterBound;
-    if (letterHangs || ::GetTickCount() - begun > kSheetBound) {
-      worker.detach();  // hung in the dialog manager; the process ends it
-      FAIL() << (letterHangs ? "the sheet did not come back from the Alt+letter"
-                             : "the sheet did not end");
-    }
+    if (letterHangs || ::GetTickCount() - begun > kSheetBound)
+      FailHung(letterHangs ? "the sheet did not come back from the Alt+letter"
+                           : "the sheet did not end");
     ::Sleep(20);
   }
   worker.join();
@@ -462,6 +530,7 @@ TEST_F(DialogTest, APropertySheetKeepsTheKeyboardOnThePageInFront) {
 // never end. The dialog lives on a thread of its own, so that a hang fails the test instead of
 // stopping it; the bound is generous, an answer comes at once.
 TEST_F(DialogTest, ADialogAnswersAnAltLetterWhileItsFocusIsOutOfSight) {
+  if (!RunsInItsOwnProcess()) return;
   std::atomic<bool> answered{false};
   std::atomic<bool> stranded{false};
   std::thread worker([&] {
@@ -483,10 +552,7 @@ TEST_F(DialogTest, ADialogAnswersAnAltLetterWhileItsFocusIsOutOfSight) {
     dlg.DestroyWindow();
   });
   for (int waited = 0; waited < 20000 && !answered; waited += 20) ::Sleep(20);
-  if (!answered) {
-    worker.detach();  // hung in the dialog manager; the process ends it
-    FAIL() << "the dialog did not come back from the Alt+letter";
-  }
+  if (!answered) FailHung("the dialog did not come back from the Alt+letter");
   worker.join();
   EXPECT_TRUE(stranded) << "the focus could not be put out of sight";
 }
