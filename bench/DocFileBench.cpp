@@ -2,8 +2,12 @@
 // the programs taking turns run by run so that a change of the machine's load falls on all of
 // them alike. For each: the time from starting the program with the document to its main window
 // answering (the open), the program's own start-up marks of that open, and the time of its Save
-// (the toolbar's command) until the document's file has been replaced; wall time and the
-// process's CPU time, medians of the runs. Figures only; nothing passes or fails on time.
+// (the toolbar's command) until the document's file has been replaced; medians of the runs.
+// Figures only; nothing passes or fails on time.
+// CPU time comes only from the program's own marks (its count of itself at each mark, the open's
+// to its last mark): under Wine the system's count for another process is not the program's (a
+// save of 14 to 18 s of the program's CPU read as 210 ms, an open as twice its wall time), so
+// none is taken from it, and the save, which has no mark, has no CPU figure.
 // Every run opens the document as it was given: the save of the run before (which writes the
 // program's own header, whatever the given one stated) is undone first.
 #include <windows.h>
@@ -29,18 +33,9 @@ double Ms(Clock::time_point from) {
   return std::chrono::duration<double, std::milli>(Clock::now() - from).count();
 }
 
-double CpuMs(HANDLE process) {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
-  auto ms = [](const FILETIME& t) {
-    return ((static_cast<ULONGLONG>(t.dwHighDateTime) << 32) | t.dwLowDateTime) / 1e4;
-  };
-  return ms(kernel) + ms(user);
-}
-
 struct Program {
   std::string name, exe, document;
-  std::vector<double> openWall, openCpu, saveWall, saveCpu;
+  std::vector<double> openWall, openCpu, saveWall;
   std::map<std::string, std::vector<double>> marks, markCpu;  // ms since the mark before
   std::vector<std::string> order;
 };
@@ -68,9 +63,10 @@ bool Replaced(const std::string& document, const FILETIME& before) {
   return false;
 }
 
-void ReadMarks(const std::string& path, Program& program) {
+// The marks of one open; the program's CPU time at its last mark (0 without marks).
+double ReadMarks(const std::string& path, Program& program) {
   FILE* file = fopen(path.c_str(), "r");
-  if (!file) return;
+  if (!file) return 0;
   char line[256];
   double previous = 0, previousCpu = 0;
   while (fgets(line, sizeof line, file)) {
@@ -85,6 +81,7 @@ void ReadMarks(const std::string& path, Program& program) {
     previousCpu = cpu;
   }
   fclose(file);
+  return previousCpu;
 }
 
 // The document as given, kept beside it for the runs.
@@ -104,12 +101,10 @@ bool Measure(Program& program, const std::string& markFile) {
   if (!frame || !SendMessageTimeoutA(frame, WM_NULL, 0, 0, SMTO_NORMAL, 600000, &ignored))
     return false;
   program.openWall.push_back(Ms(begin));
-  program.openCpu.push_back(CpuMs(process.Handle()));
-  ReadMarks(markFile, program);
+  program.openCpu.push_back(ReadMarks(markFile, program));
 
   const FILETIME before = LastWrite(program.document);
   Sleep(50);  // a file time apart from the one it had
-  const double cpu = CpuMs(process.Handle());
   const Clock::time_point saving = Clock::now();
   PostMessageA(frame, WM_COMMAND, ID_FILE_SAVE, 0);
   while (!Replaced(program.document, before)) {
@@ -117,16 +112,15 @@ bool Measure(Program& program, const std::string& markFile) {
     Sleep(2);
   }
   program.saveWall.push_back(Ms(saving));
-  program.saveCpu.push_back(CpuMs(process.Handle()) - cpu);
   PostMessageA(frame, WM_CLOSE, 0, 0);
   process.WaitForExit(60000);
   return true;
 }
 
 void Print(const Program& p) {
-  printf("  %-6s open %8.0f ms (CPU %8.0f)   save %8.0f ms (CPU %8.0f)   [%zu runs]\n",
+  printf("  %-6s open %8.0f ms (CPU to the last mark %8.0f)   save %8.0f ms   [%zu runs]\n",
          p.name.c_str(), Median(p.openWall), Median(p.openCpu), Median(p.saveWall),
-         Median(p.saveCpu), p.openWall.size());
+         p.openWall.size());
 }
 
 }  // namespace
@@ -186,7 +180,8 @@ int main(int argc, char** argv) {
   printf("  medians of %d runs taken in turns (the open: from starting the program to its window\n"
          "  answering; the save: from the command to the file replaced):\n", runs);
   for (const Program& p : programs) Print(p);
-  printf("  where the open goes (medians, ms since the mark before; wall, then CPU):\n");
+  printf("  where the open goes (medians, ms since the mark before; wall, then the program's "
+         "CPU):\n");
   printf("    %-40s", "");
   for (const Program& p : programs) printf(" %8s %8s", p.name.c_str(), "CPU");
   printf("\n");
