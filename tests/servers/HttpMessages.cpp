@@ -240,9 +240,9 @@ bool SendHttpResponse(Connection& connection, const HttpResponse& response, bool
   if (end == response.resetAfter) {
     if (response.resetDelayMs && !connection.Pause(response.resetDelayMs)) return false;
     connection.Reset();
-  }
-  else if (end == response.stallAfter)
+  } else if (end == response.stallAfter) {
     connection.WaitForPeerClose();
+  }
   return false;
 }
 

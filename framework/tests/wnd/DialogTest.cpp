@@ -57,9 +57,10 @@ bool RunsInItsOwnProcess() {
     ::DeleteFileA(output);
     return false;
   }
-  // The test bounds its own waits; this only catches a process that cannot even end.
+  // The test bounds its own waits (five minutes at most); this only catches a process that
+  // cannot even end, within the time-out of the whole test program.
   DWORD code = 0;
-  if (::WaitForSingleObject(process.hProcess, 600000) == WAIT_TIMEOUT) {
+  if (::WaitForSingleObject(process.hProcess, 400000) == WAIT_TIMEOUT) {
     ::TerminateProcess(process.hProcess, 2);
     ::WaitForSingleObject(process.hProcess, INFINITE);
   }
