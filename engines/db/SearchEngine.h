@@ -116,7 +116,8 @@ class CSearchEngine : public CFormSubmitter {
   int MarkSubmitted(bool submitted);
   // The one place a submission that was made ends (SubmitOutcome.cpp): the stored answer, the
   // history unless told not to touch it, and the outcome event, which the engine list's row
-  // hears; a failure with a reason (empty when stopped) is told to the run first, with why.
+  // hears; a failure with a reason is told to the run first, with why. A submission the user
+  // stopped (the engine aborted or stopped) stores nothing and says only that it was stopped.
   // Returns submitted.
   bool EndSubmission(bool submitted, const CLibString& why, const CLibString& answer,
                      bool history = true);

@@ -40,12 +40,20 @@ enum EngineEvent {
   kEngineReserved11019 = 11019,     // never raised
   kEngineNoSubmitRequest = 11020,   // the engine has no submission request
   kEngineSubmitStart = 11021,       // a submission starts (mail or web)
-  kEngineSubmitOutcome = 11022,     // a submission's outcome; data: 1 submitted, 0 not
+  kEngineSubmitOutcome = 11022,     // a submission's outcome; data: a SubmitOutcome value
   kEngineEnd = 11023,               // the engine's run ends
   kEngineNotEligible = 11024,       // the site is not eligible for this engine
   kEngineImageCodeWanted = 11025,   // a code must be typed; data: the image-code request
   kEngineImageCodeOver = 11026,     // the wait for the image code is over
   kEngineRunFinished = 11027        // the whole run finished (raised by the run, not an engine)
+};
+
+// The data of kEngineSubmitOutcome. A stop is neither: the engine's stored submission record
+// stays as it was before the attempt.
+enum SubmitOutcome : uintptr_t {
+  kSubmitFailed = 0,
+  kSubmitAccepted = 1,
+  kSubmitStopped = 2
 };
 
 // The range the run gives every engine's callback: the finish event is the run's own.

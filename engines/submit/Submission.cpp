@@ -265,6 +265,11 @@ bool CSearchEngine::Submit(const CNVList& profile) {
     RaiseEvent(kEngineNoSubmitRequest);
     return false;
   }
+  // The stop and abort flags are the worker's for this call: a query of this engine that ended
+  // by them earlier (in this run or one before) must not end the submission, nor make its
+  // failure read as a stop. The run tells a stop pressed by now again at the start event.
+  m_stop = 0;
+  m_abort = false;
   // The run asks for these before it starts; whatever way a submission came here, a form or
   // mail with a field it needs left empty goes nowhere, and the engine's history is untouched.
   CNVList missing;
@@ -274,9 +279,6 @@ bool CSearchEngine::Submit(const CNVList& profile) {
     return EndSubmission(false, notHeld, notHeld, false);
   }
   RaiseEvent(kEngineSubmitStart);
-  // The stop flag is the worker's for this call: a query of this engine that ended by it earlier
-  // must not end the submission.
-  m_stop = 0;
 
   if (form.mail) return SubmitByMail(*this, form, profile);
 

@@ -110,11 +110,17 @@ void CSubmissionMail::OnTimeout() {
 
 bool CSearchEngine::EndSubmission(bool submitted, const CLibString& why, const CLibString& answer,
                                   bool history) {
+  // A stop is the user's wish, not the engine's answer: the record of the submissions before
+  // (flag, count, dates, answer) stays as it was, and the run has no failure to count.
+  if (!submitted && (IsAborted() || IsStopped())) {
+    RaiseEvent(kEngineSubmitOutcome, kSubmitStopped);
+    return false;
+  }
   m_responseText = answer;
   if (history) MarkSubmitted(submitted);
   if (!submitted && why.GetLength() > 0)
     RaiseEvent(kEngineSubmitFailed, reinterpret_cast<uintptr_t>(why.c_str()));
-  RaiseEvent(kEngineSubmitOutcome, submitted ? 1 : 0);
+  RaiseEvent(kEngineSubmitOutcome, submitted ? kSubmitAccepted : kSubmitFailed);
   return submitted;
 }
 

@@ -298,17 +298,11 @@ CString CEngineReports::WriteDetailReport(CSearchEngine* engine, CString& path) 
 CString CEngineReports::WriteResultsReport(CSearchEngine* engine, CString& path) {
   path.Empty();
   if (!engine) return CString();
-  const CSearchEngine* latest = engine;
-  int latestDay = -1;
-  if (m_document) {
-    ForEachSet(*m_document, [&](CEngineSet& set) {
-      CSearchEngine* copy = set.FindEngine(engine->GetName());
-      if (copy && copy->m_lastVisitDate != 0 && copy->m_lastSubmitDate > latestDay) {
-        latestDay = copy->m_lastSubmitDate;
-        latest = copy;
-      }
-    });
-  }
+  // The latest attempt, accepted or failed: the status bar sends the user here for the reason
+  // of a failure, which the copy of an earlier success would hide.
+  const CSearchEngine* attempt = m_document ? LatestAttempt(engine->GetName()) : nullptr;
+  // Without any attempt the engine's own answer may still say why nothing was sent.
+  const CSearchEngine* latest = attempt ? attempt : engine;
   const CString fileName = MakeReportFileName(engine->GetName(), "_Results");
   // The stored answer is a page of the engine's server: its markup stays, its script goes.
   if (latest->m_responseText.GetLength() > 0)
@@ -316,7 +310,7 @@ CString CEngineReports::WriteResultsReport(CSearchEngine* engine, CString& path)
                 path);
   // Without an answer the page says why, in the frame of every other report.
   CResultsReport report(m_programInfo);
-  report.m_submitted = latestDay >= 0;
+  report.m_submitted = attempt != nullptr;
   PrepareReport(report);
   SetHeaderAndFooter(report);
   report.AddEngine(engine);

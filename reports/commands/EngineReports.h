@@ -76,6 +76,9 @@ class CEngineReports {
   // failed query of this run is to be told.
   static bool HiddenAsZeroRank(CSearchEngine& engine, const CLibString& site);
   const CEngineSet* FindSetOf(const CSearchEngine* engine) const;
+  // The copy of the engine (each term holds one) that holds its latest submission attempt,
+  // accepted or failed; null when no copy was ever submitted to.
+  const CSearchEngine* LatestAttempt(const CLibString& name) const;
   CLibString SiteUrl() const;
 
   CZubrinDoc* m_document;

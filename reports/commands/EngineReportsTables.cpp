@@ -227,10 +227,11 @@ CString CEngineReports::WriteSubmittalReport(CString& path) {
           sum->m_firstSubmitDate = copy->m_firstSubmitDate;
         if (copy->m_lastSubmitDate > sum->m_lastSubmitDate)
           sum->m_lastSubmitDate = copy->m_lastSubmitDate;
-        if (copy->m_lastVisitDate > sum->m_lastVisitDate) {
-          sum->m_lastVisitDate = copy->m_lastVisitDate;
-          sum->m_submitted = copy->m_submitted;
-        }
+      }
+      // The outcome is the latest attempt's, the one the Results report shows.
+      if (const CSearchEngine* latest = LatestAttempt(name)) {
+        sum->m_lastVisitDate = latest->m_lastVisitDate;
+        sum->m_submitted = latest->m_submitted;
       }
       if (sum->CanSubmit() || sum->m_lastVisitDate != 0) report.AddEngine(sum.get());
     }
@@ -238,6 +239,33 @@ CString CEngineReports::WriteSubmittalReport(CString& path) {
   return WritePageAsItGoes(LoadResourceString(IDS_REPORT_SUBMITTAL_PAGE),
                            MakeReportFileName("Submittal", ""), path,
                            [&](CReportPage& page) { page.Drain(report.Finish()); });
+}
+
+namespace {
+
+// Whether copy's attempt is later than best's. Every attempt dates the last visit; an accepted
+// one also the last submission, which is why that date cannot tell the latest attempt. The day
+// is all a record holds: on one day a failure wins (the status bar sends the user to its
+// reason), then the copy that kept an answer, then the later term, which the run walks later.
+bool LaterAttempt(const CSearchEngine& copy, const CSearchEngine* best) {
+  if (copy.m_lastVisitDate == 0) return false;
+  if (!best || copy.m_lastVisitDate != best->m_lastVisitDate)
+    return !best || copy.m_lastVisitDate > best->m_lastVisitDate;
+  if ((copy.m_submitted == 0) != (best->m_submitted == 0)) return copy.m_submitted == 0;
+  const bool answer = copy.m_responseText.GetLength() > 0;
+  if (answer != (best->m_responseText.GetLength() > 0)) return answer;
+  return true;
+}
+
+}  // namespace
+
+const CSearchEngine* CEngineReports::LatestAttempt(const CLibString& name) const {
+  const CSearchEngine* best = nullptr;
+  for (CEngineSet* set : AllSets(m_document)) {
+    const CSearchEngine* copy = set->FindEngine(name);
+    if (copy && LaterAttempt(*copy, best)) best = copy;
+  }
+  return best;
 }
 
 int CEngineReports::GetLatestSubmissionDate(CSearchEngine* engine) const {

@@ -58,6 +58,8 @@
 #define IDS_ENGINE_SUBMITTING 259
 #define IDS_ENGINE_SUBMITTED 260
 #define IDS_ENGINE_SUBMIT_FAILED 261
+// A submission the user stopped: the engine's record of its submissions is as it was.
+#define IDS_ENGINE_SUBMIT_STOPPED 22590
 #define IDS_ENGINE_CONNECTING 286
 #define IDS_ENGINE_NOT_ELIGIBLE 296
 #define IDS_ENGINE_TIMED_OUT 299

@@ -21,6 +21,7 @@
 #include "engines/db/EngineServices.h"
 #include "engines/db/SearchEngine.h"
 #include "engines/sets/EngineSet.h"
+#include "foundation/core/Date.h"
 #include "framework/app/MessageBox.h"
 #include "resources/resource.h"
 #include "tests/servers/HttpTestServer.h"
@@ -207,6 +208,49 @@ TEST_F(SubmitFailureInputTest, TheStatusBarCountsTheSubmissionsThatFailed) {
     EXPECT_EQ(doc->GetRunControl().SubmissionsFailed(), c.counted);
     for (const auto& row : c.rows) EXPECT_EQ(RowStatus(row.first.c_str()), row.second) << row.first;
   }
+}
+
+// The user stops a resubmission while the form's server holds the request: the engine's record
+// of the submission that went in before (flag, count, dates, answer) is the document's still, and
+// the row says the submission was stopped, not that it failed.
+TEST_F(SubmitFailureInputTest, AStoppedSubmissionLeavesTheEarlierRecord) {
+  CZubrinDoc* doc = Doc();
+  TakePart({"Silent"});
+  const int august = CDate::DayNumber(8, 14, 2026);
+  const char* const answer = "<p>Thank you for submitting (August)</p>";
+  CSearchEngine* before = doc->m_currentSet->FindEngine("Silent");
+  ASSERT_NE(before, nullptr);
+  before->m_submitted = 1;
+  before->m_submitCount = 1;
+  before->m_firstSubmitDate = before->m_lastSubmitDate = before->m_lastVisitDate = august;
+  before->m_responseText = answer;
+  const int connected = silent_.ConnectionCount();
+  KeyboardInto(Engines());
+  if (HasFatalFailure()) return;
+  SubmitByMenuKeys();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Pump([&] { return silent_.ConnectionCount() > connected; }, 30000))
+      << "the submission never reached the server";
+  KeyboardInto(Engines());
+  if (HasFatalFailure()) return;
+  zbtest::PressKey(VK_ESCAPE);
+  ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 60000))
+      << "the run did not end";
+  ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(30000));
+  const std::string stopped = LoadResString(IDS_ENGINE_SUBMIT_STOPPED).GetString();
+  ASSERT_FALSE(stopped.empty());
+  EXPECT_TRUE(Pump([&] { return RowStatus("Silent") == stopped; }, 15000)) << RowStatus("Silent");
+  PumpFor(300);
+  EXPECT_EQ(RowStatus("Silent"), stopped) << "nothing later takes the words back";
+  EXPECT_EQ(doc->GetRunControl().SubmissionsFailed(), 0);
+  const CSearchEngine* after = doc->m_currentSet->FindEngine("Silent");
+  ASSERT_NE(after, nullptr);
+  EXPECT_EQ(after->m_submitted, 1);
+  EXPECT_EQ(after->m_submitCount, 1);
+  EXPECT_EQ(after->m_firstSubmitDate, august);
+  EXPECT_EQ(after->m_lastSubmitDate, august);
+  EXPECT_EQ(after->m_lastVisitDate, august);
+  EXPECT_STREQ(after->m_responseText.c_str(), answer);
 }
 
 }  // namespace

@@ -156,7 +156,7 @@ void CSearchEngineView::OnEngineEvent(int row, CSearchEngine& engine, const CUpd
       break;
     case kEngineSubmitOutcome:
       // The record's data is the outcome, copied when the event was raised.
-      if (record.m_data) {
+      if (record.m_data == kSubmitAccepted) {
         if (CEngineCache* entry = CacheEntry(name.c_str(), true)) {
           entry->m_total += 1;
           entry->m_latest = static_cast<uint32_t>(engine.m_lastSubmitDate);
@@ -165,7 +165,8 @@ void CSearchEngineView::OnEngineEvent(int row, CSearchEngine& engine, const CUpd
         }
         SetCell(row, kColStatus, LoadResString(IDS_ENGINE_SUBMITTED));
       } else {
-        SetCell(row, kColStatus, LoadResString(IDS_ENGINE_SUBMIT_FAILED));
+        SetCell(row, kColStatus, LoadResString(record.m_data == kSubmitStopped ? IDS_ENGINE_SUBMIT_STOPPED
+                                                                             : IDS_ENGINE_SUBMIT_FAILED));
       }
       break;
     case kEngineNotEligible:

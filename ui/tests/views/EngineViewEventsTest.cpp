@@ -92,7 +92,9 @@ TEST_F(EngineWindowTest, EngineEventsShowTheirTexts) {
       {"submission starts", kEngineSubmitStart, 0, Text(IDS_ENGINE_SUBMITTING)},
       {"no submission request, no add page", kEngineNoSubmitRequest, 0, Text(IDS_ENGINE_NOT_ELIGIBLE)},
       {"not eligible", kEngineNotEligible, 0, Text(IDS_ENGINE_NOT_ELIGIBLE)},
-      {"submission failed", kEngineSubmitOutcome, 0, Text(IDS_ENGINE_SUBMIT_FAILED)},
+      {"submission failed", kEngineSubmitOutcome, kSubmitFailed, Text(IDS_ENGINE_SUBMIT_FAILED)},
+      // A stop is neither outcome: the row must not call it a failure.
+      {"submission stopped", kEngineSubmitOutcome, kSubmitStopped, Text(IDS_ENGINE_SUBMIT_STOPPED)},
       {"a code without a text", 11099, 0, "11099"},
   };
   for (const Case& c : cases) {
