@@ -192,8 +192,8 @@ TEST_F(ZBProSubmitFailureTest, ASiteWithoutAddressIsToldAsAnEmptyField) {
       "submit=http://127.0.0.1:" + std::to_string(fake_.Port()) + form + "\n";
   ASSERT_NE(engines.find(fixtureLine), std::string::npos);
   const std::string kept = "<p>Thank you for submitting</p>";
-  for (const char* submit : {"/alpha/addurl?url=#URL_WITH_PREFIX#&email=#EMAIL#",
-                             "/alpha/addurl?email=#EMAIL#"}) {
+  for (const char* submit :
+       {"/alpha/addurl?url=#URL_WITH_PREFIX#&email=#EMAIL#", "/alpha/addurl?email=#EMAIL#"}) {
     SCOPED_TRACE(submit);
     std::string changed = engines;
     changed.replace(changed.find(fixtureLine), fixtureLine.size(),

@@ -363,7 +363,7 @@ TEST_F(SubmissionTest, AnImagePageThatDidNotComeSaysWhatItsServerDid) {
   const std::string own = fake.HostPort();
   struct Case {
     const char* what;
-    std::string addPage;      // where the add page is fetched from
+    std::string addPage;          // where the add page is fetched from
     zbtest::HttpResponse answer;  // the fake engine's answer there
     std::string why;
   };
@@ -450,7 +450,7 @@ TEST_F(SubmissionTest, WhatTheProxyDidIsToldAsTheProxys) {
     const char* what;
     unsigned short proxyPort;
     const char* password;
-    std::string submit;  // the submission request
+    std::string submit;           // the submission request
     zbtest::HttpResponse answer;  // the fake engine's answer, unless 200
     std::string why;
   };
@@ -458,13 +458,24 @@ TEST_F(SubmissionTest, WhatTheProxyDidIsToldAsTheProxys) {
   relayed.Header("Via", "1.1 gateway.example");
   const std::string form = fake.Base() + path + "?url=#URL_WITH_PREFIX#";
   const Case cases[] = {
-      {"the proxy refuses the connection", closedPort, "secret", form, {},
+      {"the proxy refuses the connection",
+       closedPort,
+       "secret",
+       form,
+       {},
        "the proxy " + closed + " refused the connection"},
-      {"the proxy wants a user name and password", proxy.Port(), "wrong", form, {},
+      {"the proxy wants a user name and password",
+       proxy.Port(),
+       "wrong",
+       form,
+       {},
        "the proxy " + named +
            " wants a user name and password that it accepts (407 Proxy Authentication Required)"},
-      {"the proxy cannot reach the server", proxy.Port(), "secret",
-       "http://" + closed + path + "?url=#URL_WITH_PREFIX#", {},
+      {"the proxy cannot reach the server",
+       proxy.Port(),
+       "secret",
+       "http://" + closed + path + "?url=#URL_WITH_PREFIX#",
+       {},
        "the proxy " + named + " could not reach " + closed + " (502 Bad Gateway)"},
       {"the server's own error, passed on", proxy.Port(), "secret", form,
        zbtest::HttpResponse::Text("oops", "text/html", 500),
@@ -589,7 +600,8 @@ TEST_F(SubmissionTest, NoFormGoesOutWithAFieldWithoutValue) {
     EXPECT_EQ(local.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{0}));
     EXPECT_TRUE(fake.Submissions().empty());
     EXPECT_TRUE(fake.RequestsTo("alpha").empty() && fake.RequestsTo("lambda").empty());
-    EXPECT_NE(engine.m_responseText.Find("Nothing was submitted"), 0) << engine.m_responseText.c_str();
+    EXPECT_NE(engine.m_responseText.Find("Nothing was submitted"), 0)
+        << engine.m_responseText.c_str();
     EXPECT_NE(engine.m_responseText.Find(c.named), 0) << engine.m_responseText.c_str();
     // The run hears why: the log's line, and the exit code that goes with it.
     EXPECT_EQ(local.reasons, (std::vector<std::string>{engine.m_responseText.c_str()}));

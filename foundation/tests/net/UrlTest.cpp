@@ -206,8 +206,8 @@ TEST(Url, TheServerPortIsTheUrlsOwnOrItsSchemes) {
     const char* text;
     int port;
   } cases[] = {
-      {"http://www.example.com/", 80},     {"https://www.example.com/", 443},
-      {"HTTPS://www.example.com/", 443},   {"https://www.example.com:8443/", 8443},
+      {"http://www.example.com/", 80},      {"https://www.example.com/", 443},
+      {"HTTPS://www.example.com/", 443},    {"https://www.example.com:8443/", 8443},
       {"http://www.example.com:443/", 443}, {"www.example.com/page.html", 80},
       {"ftp://www.example.com/", 80},
   };
