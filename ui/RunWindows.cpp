@@ -9,6 +9,7 @@
 #include "app/services/AppServices.h"
 #include "app/document/ZubrinDoc.h"
 #include "app/run/RunControl.h"
+#include "foundation/core/Wording.h"
 #include "framework/app/MessageBox.h"
 #include "framework/threads/WinThread.h"
 #include "resources/resource.h"
@@ -137,13 +138,12 @@ void CMainRunViews::ReportRunFailure(RunFailure failure) {
     if (Automated()) {
       // The count is of searches (an engine for a term: a run of all terms counts an engine
       // once per term) and submissions, and the text says so.
-      CString text = LoadResString(IDS_RUN_CUT_FOR_ROOM);
-      CString number;
-      number.Format("%u", CZubrinDoc::MaxDocumentMB());
-      text.Replace("%1", number);
-      number.Format("%d", RunCutForRoom());
-      text.Replace("%2", number);
-      CZubrinAppLog::Fail("%s", text.GetString());
+      CString megabytes;
+      megabytes.Format("%u", CZubrinDoc::MaxDocumentMB());
+      CString cut;
+      cut.Format("%d", RunCutForRoom());
+      CZubrinAppLog::Fail(
+          "%s", FillNumbered(LoadResString(IDS_RUN_CUT_FOR_ROOM), {megabytes, cut}).c_str());
     }
     return;
   }
@@ -193,30 +193,19 @@ void CMainRunViews::TellSubmissionsFailed(const std::vector<FailedSubmission>& f
 }
 
 CString CMainRunViews::FailedSubmissionLine(const FailedSubmission& submission) {
-  CString line = LoadResString(IDS_RUN_SUBMISSION_FAILED);
-  // One pass: the reason holds a server's own words, which may hold "%1" or "%2" themselves.
-  CString out;
-  for (const char* at = line.GetString(); *at; ++at) {
-    if (at[0] == '%' && (at[1] == '1' || at[1] == '2')) {
-      out += at[1] == '1' ? submission.name : submission.reason;
-      ++at;
-    } else {
-      out += *at;
-    }
-  }
-  return out;
+  // The reason holds a server's own words, which may hold "%1" or "%2" themselves.
+  return FillNumbered(LoadResString(IDS_RUN_SUBMISSION_FAILED),
+                      {submission.name, submission.reason})
+      .c_str();
 }
 
 namespace {
 
+// An engine's name may hold "%2" and a reason a server's own words: each is put in as it is.
 CString Filled(UINT id, const CString& engine, int terms, const CString& reason) {
-  CString text = LoadResString(id);
   CString number;
   number.Format("%d", terms);
-  text.Replace("%1", engine);
-  text.Replace("%2", number);
-  text.Replace("%3", reason);
-  return text;
+  return FillNumbered(LoadResString(id), {engine, number, reason}).c_str();
 }
 
 }  // namespace

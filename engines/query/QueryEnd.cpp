@@ -12,6 +12,7 @@
 #include "engines/db/EngineServices.h"
 #include "engines/db/ModuleString.h"
 #include "engines/db/SearchEngine.h"
+#include "foundation/core/Wording.h"
 #include "resources/resource.h"
 
 namespace {
@@ -21,14 +22,7 @@ namespace {
 constexpr size_t kMaxServerText = 60;
 
 std::string Printable(const std::string& text) {
-  std::string line;
-  for (size_t at = 0; at < text.size() && line.size() < kMaxServerText; ++at) {
-    unsigned char c = static_cast<unsigned char>(text[at]);
-    line += c >= 0x20 && c != 0x7F ? static_cast<char>(c) : ' ';
-  }
-  size_t first = line.find_first_not_of(' ');
-  if (first == std::string::npos) return std::string();
-  return line.substr(first, line.find_last_not_of(' ') - first + 1);
+  return PrintableLine(text.c_str(), kMaxServerText);
 }
 
 CLibString StatusWords(int status, const CLibString& reason) {

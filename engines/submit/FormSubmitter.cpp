@@ -67,9 +67,7 @@ void CFormSubmitter::OnReceiveProgress(uint32_t soFar, uint32_t total) {
 
 void CFormSubmitter::OnGetRequest(const CLibString& target) {
   const CUrl& url = GetCurrentUrl();
-  int port = url.GetPort();
-  if (port == 0) port = url.GetScheme().Lower() == "https" ? 443 : 80;
-  CLibString status = url.GetHost() + ":" + CLibString(port);
+  CLibString status = url.GetHost() + ":" + CLibString(url.GetServerPort());
   if (target.GetLength() > 0) {
     // The target is normally a path that brings its own "/".
     if (*target.c_str() != '/') status += "/";

@@ -360,10 +360,13 @@ bool CSearchEngine::Submit(const CNVList& profile) {
     if (GetKey(".submitimage").GetLength() > 0) {
       CLibString code = GetSubmitImageCode(page);
       if (code.GetLength() == 0) {
-        // Nothing is sent; the end below tells the failure once more, as the row expects.
-        if (!IsAborted() && !IsStopped()) why = SubmitWords(IDS_SUBMIT_WHY_NO_IMAGE_CODE);
-        EndSubmission(false, why,
-                      why.GetLength() > 0 ? FailedAnswer(why, CLibString()) : m_responseText);
+        // Nothing is sent, and the end below tells it. A page that did not come is why there
+        // was no image to ask about: its server's doing, not the user's.
+        if (!IsAborted() && !IsStopped()) {
+          const bool pageCame = lastTrouble.GetLength() == 0;
+          why = pageCame ? SubmitWords(IDS_SUBMIT_WHY_NO_IMAGE_CODE) : lastTrouble;
+          m_responseText = FailedAnswer(why, pageCame ? CLibString() : page);
+        }
         break;
       }
       text.Replace("#IMAGE_CODE#", code);
@@ -423,11 +426,7 @@ bool CSearchEngine::Submit(const CNVList& profile) {
         m_responseText = FailedAnswer(why, answer);
       } else {
         // An answer came, and it is the engine's own word on why: it is stored as it came.
-        const CUrl& url = GetCurrentUrl();
-        int port = url.GetPort();
-        if (port == 0) port = url.GetScheme().Lower() == "https" ? 443 : 80;
-        why = SubmitWords(IDS_SUBMIT_WHY_NOT_TAKEN,
-                          ServerWords(url.GetHost(), static_cast<unsigned>(port)));
+        why = SubmitWords(IDS_SUBMIT_WHY_NOT_TAKEN, ServerWords(GetCurrentUrl()));
       }
     }
 

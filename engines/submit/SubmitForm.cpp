@@ -22,6 +22,12 @@ bool IsFieldKey(const CLibString& name) {
   return true;
 }
 
+bool HasText(const CLibString& value) {
+  for (const char* p = value.c_str(); *p; ++p)
+    if (*p != ' ' && *p != '\t' && *p != '\r' && *p != '\n') return true;
+  return false;
+}
+
 }  // namespace
 
 bool IsMailRequest(const CLibString& request) {
@@ -32,7 +38,9 @@ CLibString SubmitForm::FilledText() const {
   CLibString text = " " + request;
   if (!mail) {
     for (const CLibString& step : steps) text += " " + step;
-    return text;
+    // A web submission goes once for each of the site's addresses, whether its form sends the
+    // address or not (it may come through a parsed form): with none, nothing goes.
+    return text + " #URL_WITH_PREFIX#";
   }
   // The mail's default body is the site's addresses; its server and sender are fields too.
   text += mailBody.GetLength() > 0 ? " " + mailBody : CLibString(" #URL_WITH_PREFIX#");
@@ -64,7 +72,9 @@ int FindFieldsWithoutValue(const CLibString& text, const CNVList& profile, CNVLi
     const CLibString& key = item.m_name;
     if (IsProgramPlaceholder(key)) return;
     CLibString value;
-    if (profile.GetValue(key, value) ? value.GetLength() > 0 : !IsFieldKey(key)) return;
+    // Blanks and line ends alone are no value either: they would go out as an empty field (the
+    // site's addresses: as none at all).
+    if (profile.GetValue(key, value) ? HasText(value) : !IsFieldKey(key)) return;
     missing.SetAt(key, key);
     ++found;
   });

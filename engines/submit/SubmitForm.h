@@ -19,8 +19,8 @@ struct SubmitForm {
   std::vector<CLibString> steps;
   CLibString mailBody;  // .submitmailtobody; empty: the site's addresses, one per line
 
-  // Every text that the profile fills and that goes out, joined by blanks: the request and its
-  // steps, or the mail's request, body, server and sender.
+  // Every text that the profile fills and that goes out, joined by blanks: the request, its
+  // steps and the site's addresses, or the mail's request, body, server and sender.
   CLibString FilledText() const;
 };
 
@@ -31,7 +31,7 @@ bool IsMailRequest(const CLibString& request);
 // address without its prefix counted as the address with it; returns the list's count.
 int CollectFieldKeys(const CLibString& text, CNVList& list);
 
-// The fields text asks the profile for that would go out without a value: held empty, or not
-// held at all when written as a field key. Placeholders the interpreter fills itself never do.
+// The fields text asks the profile for that would go out without a value: held empty (or
+// blank), or not held at all when written as a field key. Placeholders the interpreter fills itself never do.
 // Adds them to missing (name = value = key); returns how many.
 int FindFieldsWithoutValue(const CLibString& text, const CNVList& profile, CNVList& missing);

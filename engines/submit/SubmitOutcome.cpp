@@ -5,29 +5,17 @@
 
 #include <winsock2.h>
 
-#include <string>
-
 #include "engines/db/EngineServices.h"
 #include "engines/db/ModuleString.h"
 #include "engines/db/SearchEngine.h"
+#include "foundation/core/Wording.h"
 #include "resources/resource.h"
 
 namespace {
 
-// The server's own words (an SMTP reply's text) go into a line of the log: printable
-// characters only, and no more than a line of them.
-constexpr int kMaxReplyLength = 80;
-
-CLibString Printable(const CLibString& text) {
-  std::string out;
-  for (const char* at = text.c_str(); *at && static_cast<int>(out.size()) < kMaxReplyLength; ++at) {
-    const unsigned char c = static_cast<unsigned char>(*at);
-    out += c >= 0x20 && c != 0x7F ? static_cast<char>(c) : ' ';
-  }
-  const size_t first = out.find_first_not_of(' ');
-  if (first == std::string::npos) return CLibString();
-  return CLibString(out.substr(first, out.find_last_not_of(' ') - first + 1).c_str());
-}
+// The server's own words (an SMTP reply's text) go into a line of the log: no more than a line
+// of them.
+constexpr size_t kMaxReplyLength = 80;
 
 // The stored answer is shown as a page: the server's words in it stay text.
 CLibString AsPageText(CLibString text) {
@@ -37,27 +25,40 @@ CLibString AsPageText(CLibString text) {
   return text;
 }
 
+// "host:port" of the proxy a socket goes through.
+CLibString ProxyWords(const CSock& sock) {
+  CInetAddress proxy;
+  CLibString user;
+  CLibString password;
+  sock.GetProxy(proxy, user, password);
+  return proxy.Format('.') + ":" + CLibString(static_cast<unsigned long>(proxy.GetPort()));
+}
+
+// A gateway's words for an answer it could not get from the server behind it (bad answer,
+// none at all, none in time). Through a proxy, one that carries no Via line is the proxy's own:
+// a proxy adds that line to every answer it passes on from further away.
+bool IsGatewayFailure(int status) {
+  return status == 502 || status == 503 || status == 504;
+}
+
 }  // namespace
 
 CLibString ServerWords(const CLibString& host, unsigned port) {
   return host + ":" + CLibString(static_cast<unsigned long>(port));
 }
 
-CLibString SubmitWords(unsigned id, const CLibString& server, const CLibString& detail) {
+CLibString ServerWords(const CUrl& url) {
+  return ServerWords(url.GetHost(), static_cast<unsigned>(url.GetServerPort()));
+}
+
+CLibString SubmitWords(unsigned id, const CLibString& server, const CLibString& detail,
+                       const CLibString& more) {
   CLibString text = LoadModuleString(GetLanguageModule(), id);
   // Without its text (no language module) a failure must still read as one.
-  if (text.GetLength() == 0) text = CLibString("#") + CLibString(static_cast<int>(id)) + " %1 %2";
-  // One pass: a server's reply may hold "%1" or "%2" itself.
-  std::string out;
-  for (const char* at = text.c_str(); *at; ++at) {
-    if (at[0] == '%' && (at[1] == '1' || at[1] == '2')) {
-      out += (at[1] == '1' ? server : detail).c_str();
-      ++at;
-    } else {
-      out += *at;
-    }
-  }
-  return CLibString(out.c_str());
+  if (text.GetLength() == 0)
+    text = CLibString("#") + CLibString(static_cast<int>(id)) + " %1 %2 %3";
+  return CLibString(
+      FillNumbered(text.c_str(), {server.c_str(), detail.c_str(), more.c_str()}).c_str());
 }
 
 void CSubmissionMail::Send(const CLibString& host, unsigned port) {
@@ -83,7 +84,7 @@ CLibString CSubmissionMail::Failure() const {
   // No reply at all, a reply cut off or one without end: the server broke the dialogue off.
   if (GetStatus() == 0) return SubmitWords(IDS_SUBMIT_WHY_CLOSED, m_server);
   CLibString status = CLibString(GetStatus());
-  const CLibString reply = Printable(GetStatusText());
+  const CLibString reply = PrintableLine(GetStatusText().c_str(), kMaxReplyLength).c_str();
   if (reply.GetLength() > 0) status += " " + reply;
   return SubmitWords(IDS_SUBMIT_WHY_STATUS, m_server, status);
 }
@@ -127,21 +128,29 @@ bool CSearchEngine::EndSubmission(bool submitted, const CLibString& why, const C
 CLibString CSearchEngine::SubmitFetchFailure(const CLibString& page) const {
   // A stop ends a fetch by the user's own wish.
   if (m_fetchTrouble == kNoFetch || IsAborted()) return CLibString();
-  const CUrl& url = GetCurrentUrl();
-  int port = url.GetPort();
-  if (port == 0) port = url.GetScheme().Lower() == "https" ? 443 : 80;
-  const CLibString server = ServerWords(url.GetHost(), static_cast<unsigned>(port));
+  const CLibString server = ServerWords(GetCurrentUrl());
   if (m_fetchTrouble == kEngineNoAddress) return SubmitWords(IDS_SUBMIT_WHY_NO_ADDRESS, server);
-  if (m_fetchTrouble == kEngineConnectFailed)
-    return SubmitWords(GetLastSocketError() == WSAECONNREFUSED ? IDS_SUBMIT_WHY_REFUSED : IDS_SUBMIT_WHY_NOT_REACHED,
-                       server);
+  if (m_fetchTrouble == kEngineConnectFailed) {
+    const bool refused = GetLastSocketError() == WSAECONNREFUSED;
+    // Through a proxy the connection is the proxy's: the server was never asked.
+    if (HasProxy())
+      return SubmitWords(refused ? IDS_SUBMIT_WHY_PROXY_REFUSED : IDS_SUBMIT_WHY_PROXY_NOT_REACHED,
+                         ProxyWords(*this));
+    return SubmitWords(refused ? IDS_SUBMIT_WHY_REFUSED : IDS_SUBMIT_WHY_NOT_REACHED, server);
+  }
   if (m_fetchTrouble == kEngineTimeout || WasTransferCut())
     return SubmitWords(IDS_SUBMIT_WHY_SILENT, server);
   const int status = GetStatus();
   if (status == 0) return SubmitWords(IDS_SUBMIT_WHY_CLOSED, server);
   // An error status, or redirects without end, in the words the engine list has for them.
-  if (status < 200 || status >= 300)
-    return SubmitWords(IDS_SUBMIT_WHY_STATUS, server, FetchFailure(page, false));
+  if (status < 200 || status >= 300) {
+    const CLibString said = FetchFailure(page, false);
+    if (HasProxy() && status == 407)
+      return SubmitWords(IDS_SUBMIT_WHY_PROXY_LOGIN, ProxyWords(*this), said);
+    if (HasProxy() && IsGatewayFailure(status) && GetResponseHeader("via").GetLength() == 0)
+      return SubmitWords(IDS_SUBMIT_WHY_PROXY_NO_SERVER, ProxyWords(*this), server, said);
+    return SubmitWords(IDS_SUBMIT_WHY_STATUS, server, said);
+  }
   if (page.GetLength() == 0) return SubmitWords(IDS_SUBMIT_WHY_EMPTY, server);
   return CLibString();
 }

@@ -6,14 +6,18 @@
 #include "foundation/core/LibString.h"
 #include "foundation/net/InetAddress.h"
 #include "foundation/net/SockSmtpClient.h"
+#include "foundation/net/Url.h"
 
 // "host:port" of a server, the port the client would take when none is given.
 CLibString ServerWords(const CLibString& host, unsigned port);
+// The server of a URL in the same words.
+CLibString ServerWords(const CUrl& url);
 
-// A submission's text of a string id with the server (%1) and the detail (%2) filled in; never
-// empty, even without the language module.
+// A submission's text of a string id with the server (%1) and the details (%2, %3) filled in;
+// never empty, even without the language module.
 CLibString SubmitWords(unsigned id, const CLibString& server = CLibString(),
-                       const CLibString& detail = CLibString());
+                       const CLibString& detail = CLibString(),
+                       const CLibString& more = CLibString());
 
 // The stored answer of a web submission that failed for its server: the reason, then whatever
 // page came with it.

@@ -133,7 +133,17 @@ bool CSockSmtpClient::HasRecipients() const {
 }
 
 bool CSockSmtpClient::AddRecipient(const CLibString& address) {
-  return Command("RCPT TO:" + EnvelopeAddress(address), 250);
+  if (!m_connected) return false;
+  const CLibString command = "RCPT TO:" + EnvelopeAddress(address);
+  Command(command, 0);
+  // 251: the user is not local and the server forwards the mail, which it takes as it takes
+  // any other.
+  const bool taken = m_status == 250 || m_status == 251;
+  if (taken)
+    OnCommandAccepted(command);
+  else if (m_status != 0)
+    OnCommandRejected(command);
+  return taken;
 }
 
 bool CSockSmtpClient::SendMail() {
@@ -164,6 +174,8 @@ bool CSockSmtpClient::SendMail() {
           OnCommandAccepted(".");
         else
           OnCommandRejected(".");
+      } else {
+        NoReply();
       }
     }
   }
@@ -202,6 +214,13 @@ CLibString CSockSmtpClient::FormatMessage() const {
   return text.c_str();
 }
 
+void CSockSmtpClient::NoReply() {
+  // The last reply was to what came before; left as the status, a command the server never
+  // heard would read as one it answered (the greeting's 220 as the reply to HELO).
+  m_status = 0;
+  SetStatusText(CLibString());
+}
+
 void CSockSmtpClient::Goodbye() {
   // The refusal stays the status: it is what the caller needs to know.
   int status = m_status;
@@ -220,7 +239,10 @@ bool CSockSmtpClient::Quit() {
 
 bool CSockSmtpClient::Command(const CLibString& text, int expected) {
   if (!m_connected) return false;
-  if (SendLine(text) < 0) return false;
+  if (SendLine(text) < 0) {
+    NoReply();
+    return false;
+  }
   int code = ReadReply();
   if (expected == 0) return false;
   if (code == expected) {

@@ -80,6 +80,8 @@ class CSockSmtpClient : public CSock {
   bool HasRecipients() const;
   // QUIT without the reports of Quit, for a dialogue that ended before it began.
   void Goodbye();
+  // What was sent did not go out: no reply (code 0) is the status, not the one before.
+  void NoReply();
   // The RCPT for one address; false when the server refused it.
   bool AddRecipient(const CLibString& address);
 };

@@ -277,6 +277,11 @@ void AppendUrlWithoutQuery(string& url, const CUrl& parts) {
 
 }  // namespace
 
+int CUrl::GetServerPort() const {
+  if (m_port > 0) return m_port;
+  return m_scheme.Lower() == "https" ? 443 : 80;
+}
+
 CLibString CUrl::GetUrlWithoutQuery() const {
   string url;
   url.reserve(64);

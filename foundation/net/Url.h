@@ -28,6 +28,9 @@ class CUrl {
   // The host from its second-to-last "." on (".example.com"); empty for fewer than two dots.
   const CLibString& GetDomain() const { return m_domain; }
   int GetPort() const { return m_port; }
+  // The port a connection for the URL goes to: its own, else its scheme's (443 for "https" in
+  // any case, 80 for anything else).
+  int GetServerPort() const;
   // With leading and trailing "/".
   const CLibString& GetDirectory() const { return m_directory; }
   const CLibString& GetFile() const { return m_file; }

@@ -98,6 +98,10 @@ TEST_F(ZBProSubmitFailureTest, EachFailedSubmissionIsLoggedWithWhyAndEndsWithOne
   ASSERT_TRUE(silent.Start());
   zbtest::SmtpTestServer smtp;
   ASSERT_TRUE(smtp.Start());
+  zbtest::SmtpTestServer breaking;
+  ASSERT_TRUE(breaking.Start());
+  breaking.ResetAfter(zbtest::SmtpStep::Greeting);
+  const std::string broken = "127.0.0.1:" + std::to_string(breaking.Port());
   const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
   const std::string quiet = "127.0.0.1:" + std::to_string(silent.Port());
   const std::string mailServer = "127.0.0.1:" + std::to_string(smtp.Port());
@@ -122,6 +126,8 @@ TEST_F(ZBProSubmitFailureTest, EachFailedSubmissionIsLoggedWithWhyAndEndsWithOne
       {"a mail server that refuses the mail", byMail, mailServer,
        [&] { smtp.SetReply(zbtest::SmtpStep::EndOfData, 554, "rejected as spam"); },
        mailServer + " answered 554 rejected as spam"},
+      {"a mail server that greets, then breaks the connection off", byMail, broken, nullptr,
+       broken + " closed the connection without a whole answer"},
       {"a form on a port nobody listens on",
        "submit=http://" + closed + form + "\n", mailServer, nullptr,
        closed + " refused the connection"},
@@ -173,6 +179,50 @@ TEST_F(ZBProSubmitFailureTest, EachFailedSubmissionIsLoggedWithWhyAndEndsWithOne
       EXPECT_EQ(answer.rfind("The submission could not be mailed (", 0), 0u)
           << "the stored answer keeps its form: " << answer;
     }
+  }
+}
+
+// A site without an address has nothing to submit, whether the form sends the address or takes
+// it some other way: the run names the empty field as it names any other the engines need, ends
+// with 1, and what the document kept of the engine's last submission stays as it was.
+TEST_F(ZBProSubmitFailureTest, ASiteWithoutAddressIsToldAsAnEmptyField) {
+  const std::string form = "/alpha/addurl?url=#URL_WITH_PREFIX#&email=#EMAIL#";
+  const std::string engines = zbtest::FixtureForPort("engines.src.dat", fake_.Port());
+  const std::string fixtureLine =
+      "submit=http://127.0.0.1:" + std::to_string(fake_.Port()) + form + "\n";
+  ASSERT_NE(engines.find(fixtureLine), std::string::npos);
+  const std::string kept = "<p>Thank you for submitting</p>";
+  for (const char* submit :
+       {"/alpha/addurl?url=#URL_WITH_PREFIX#&email=#EMAIL#", "/alpha/addurl?email=#EMAIL#"}) {
+    SCOPED_TRACE(submit);
+    std::string changed = engines;
+    changed.replace(changed.find(fixtureLine), fixtureLine.size(),
+                    "submit=http://127.0.0.1:" + std::to_string(fake_.Port()) + submit + "\n");
+    Write(File("engines.dat"), changed);
+    const std::string document = File("shop.zbp");
+    DeleteFileA(File("shop.log").c_str());
+    ProgramRunFixture::MakeDocument(document, {"Alpha Search"}, [&](CZubrinDoc& doc) {
+      doc.m_submitAuto = 1;
+      doc.m_profile.SetAt("URL_WITH_PREFIX", "");
+      doc.m_profile.SetAt("EMAIL", "owner@zb-testsite.com");
+      CSearchEngine* alpha = doc.m_currentSet->FindEngine("Alpha Search");
+      ASSERT_NE(alpha, nullptr);
+      alpha->m_responseText = kept.c_str();
+    });
+    fake_.ClearRecords();
+    ProcessDriver program;
+    ASSERT_TRUE(program.Start(File("ZBPro.exe"), "/auto \"" + document + "\""));
+    ASSERT_TRUE(program.WaitForExit(kRunTimeout)) << "the program did not end";
+    const std::string log = Read(File("shop.log"));
+    EXPECT_EQ(program.ExitCode(), 1u) << log;
+    EXPECT_NE(log.find("Site address"), std::string::npos) << log;
+    EXPECT_NE(log.find("Nothing was submitted"), std::string::npos) << log;
+    EXPECT_TRUE(fake_.Submissions().empty());
+    std::string answer;
+    int count = -1;
+    StoredSubmission(document, answer, count);
+    EXPECT_EQ(answer, kept);
+    EXPECT_EQ(count, 0);
   }
 }
 

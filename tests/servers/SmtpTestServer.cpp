@@ -87,7 +87,12 @@ int SmtpTestServer::Session::Reply(SmtpStep step, int code, const std::string& t
     return 250;
   }
   auto reply = server_.ReplyFor(step, code, text);
-  return Reply(reply.first, reply.second, after);
+  Reply(reply.first, reply.second, after);
+  if (server_.ResetsAfter(step)) {
+    c_.Reset();
+    quit_ = true;
+  }
+  return reply.first;
 }
 
 void SmtpTestServer::Session::Run() {
@@ -177,7 +182,7 @@ void SmtpTestServer::Session::Command(const std::string& text) {
       Violation("DATA with an argument");
       Reply(501, "5.5.4 DATA takes no argument", text);
     } else if (Reply(SmtpStep::Data, 354, "End data with <CR><LF>.<CR><LF>", text) < 400) {
-      ReadData();
+      if (!quit_) ReadData();
     } else {
       state_ = State::Greeted;
     }
@@ -253,6 +258,16 @@ void SmtpTestServer::SetEndlessReply(SmtpStep step) {
 bool SmtpTestServer::IsEndless(SmtpStep step) const {
   std::lock_guard<std::mutex> lock(mutex_);
   return endless_.count(step) > 0;
+}
+
+void SmtpTestServer::ResetAfter(SmtpStep step) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  resetAfter_[step] = true;
+}
+
+bool SmtpTestServer::ResetsAfter(SmtpStep step) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  return resetAfter_.count(step) > 0;
 }
 
 void SmtpTestServer::RejectRecipient(const std::string& address, int code) {

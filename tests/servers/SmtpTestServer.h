@@ -42,6 +42,9 @@ class SmtpTestServer : public LoopbackServer {
   void SetReply(SmtpStep step, int code, const std::string& text);
   // Answers a step with "250-" lines that never end, until the client closes.
   void SetEndlessReply(SmtpStep step);
+  // Sends the step's reply, then breaks the connection off (a reset): a server that fails in
+  // the middle of the dialogue.
+  void ResetAfter(SmtpStep step);
   // RCPT TO for this address is refused with the code.
   void RejectRecipient(const std::string& address, int code = 550);
 
@@ -63,6 +66,7 @@ class SmtpTestServer : public LoopbackServer {
   std::pair<int, std::string> ReplyFor(SmtpStep step, int code, const std::string& text) const;
   int RecipientRejection(const std::string& address) const;
   bool IsEndless(SmtpStep step) const;
+  bool ResetsAfter(SmtpStep step) const;
   void AddViolation(const std::string& what);
   void AddCommand(const std::string& line);
   void AddMessage(const SmtpMessage& message);
@@ -71,6 +75,7 @@ class SmtpTestServer : public LoopbackServer {
   mutable std::mutex mutex_;
   std::map<SmtpStep, std::pair<int, std::string>> replies_;
   std::map<SmtpStep, bool> endless_;
+  std::map<SmtpStep, bool> resetAfter_;
   std::map<std::string, int> rejected_;
   std::vector<SmtpMessage> messages_;
   std::vector<std::string> commands_;

@@ -216,6 +216,8 @@ class SubmittedTermFieldsTest : public MissingInfoKeysTest {
     if (HasFatalFailure()) return;
     // Zeta took the site before: it takes it again by mail, whose server is a field too.
     Doc()->m_currentSet->FindEngine("Zeta")->m_firstSubmitDate = CDate::Today() - 30;
+    // Every web form submits the site's address, which the cases here never leave empty.
+    Doc()->m_profile.SetAt("URL_WITH_PREFIX", "http://www.zb-testsite.com/");
     // The current term ticks Alpha Search, the last one Beta Seek and Omega.
     CZubrinDoc* doc = Doc();
     CEngineSet* last = doc->m_manager.GetNextSet(doc->m_currentSet);

@@ -180,6 +180,17 @@ TEST(RunWindowsTest, AFailedEngineIsLoggedWithEachKindOfFailureAndWhatItKept) {
     SCOPED_TRACE(c.why);
     EXPECT_EQ(std::string(CMainRunViews::FailedEngineLine(c.engine).GetString()), c.line);
   }
+  // A name and a server's words are put in as they are, whatever marks they hold.
+  FailedEngine marked = failed(1, 0, 0, 0);
+  marked.name = "Beta %2 Seek";
+  marked.reason = "500 %1 %3 down";
+  EXPECT_EQ(std::string(CMainRunViews::FailedEngineLine(marked).GetString()),
+            "Beta %2 Seek was not checked for 1 search term(s): 500 %1 %3 down");
+  FailedSubmission submission;
+  submission.name = "Beta %2 Seek";
+  submission.reason = "mx:25 answered 550 %1 %2";
+  EXPECT_EQ(std::string(CMainRunViews::FailedSubmissionLine(submission).GetString()),
+            "Beta %2 Seek: the submission failed: mx:25 answered 550 %1 %2.");
 }
 
 }  // namespace

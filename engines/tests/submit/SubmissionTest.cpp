@@ -21,6 +21,7 @@
 #include "foundation/tests/net/NetTestSupport.h"
 #include "tests/fakeengine/EngineFixtures.h"
 #include "tests/fakeengine/FakeSearchEngine.h"
+#include "tests/servers/HttpTestProxy.h"
 #include "tests/servers/SmtpTestServer.h"
 
 namespace {
@@ -51,6 +52,7 @@ struct Receiver {
   CSearchEngine* engine = nullptr;
   std::mutex mutex;
   std::vector<std::pair<int, uintptr_t>> events;
+  std::vector<std::string> reasons;  // of each failure event, while it was valid
   CImageCodeRequest* kept = nullptr;  // held past the event (late answer)
   std::string imagePath;
   int imageTimeout = 0;
@@ -70,6 +72,8 @@ struct Receiver {
     {
       std::lock_guard<std::mutex> hold(self->mutex);
       if (code != kEngineIdle) self->events.emplace_back(code, data);
+      if (code == kEngineSubmitFailed)
+        self->reasons.push_back(data ? reinterpret_cast<const char*>(data) : "(null)");
     }
     if (code == kEngineImageCodeWanted)
       self->OnImageCode(reinterpret_cast<CImageCodeRequest*>(data));
@@ -112,6 +116,22 @@ struct Receiver {
     return data;
   }
 };
+
+// A server that takes the connection and never says a word.
+class SilentServer : public zbtest::LoopbackServer {
+ public:
+  ~SilentServer() override { Stop(); }
+
+ protected:
+  void Serve(zbtest::Connection& connection) override { connection.WaitForPeerClose(); }
+};
+
+// A loopback port nobody listens on (a server's, just stopped).
+unsigned short ClosedPort() {
+  SilentServer gone;
+  if (!gone.Start()) return 1;
+  return gone.Port();
+}
 
 class SubmissionTest : public ::testing::Test {
  protected:
@@ -317,8 +337,10 @@ TEST_F(SubmissionTest, NoCodeInTimeFailsTheAttemptAndALateAnswerIsSafe) {
     CSearchEngine engine;
     EXPECT_FALSE(Submit(engine, "Kappa"));
     EXPECT_EQ(receiver.Data(kEngineImageCodeOver), (std::vector<uintptr_t>{0}));
-    // Reported once when the code is missing and once at the end.
-    EXPECT_EQ(receiver.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{0, 0}));
+    // Told once, with why.
+    EXPECT_EQ(receiver.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{0}));
+    EXPECT_EQ(receiver.reasons,
+              (std::vector<std::string>{"no code was given for the verification image"}));
     EXPECT_TRUE(SubmissionsTo("kappa", "add").empty());
     // 30 seconds and 20 more, in 2-second polls.
     EXPECT_GE(g_sleeps.load(), 25);
@@ -329,6 +351,50 @@ TEST_F(SubmissionTest, NoCodeInTimeFailsTheAttemptAndALateAnswerIsSafe) {
   EXPECT_TRUE(receiver.kept->IsAbandoned());
   receiver.kept->SetAnswer("LATE");
   EXPECT_EQ(receiver.kept->GetAnswer(), "LATE");
+}
+
+// The page that should show the verification image did not come: nobody was asked for a code,
+// and why is what its server did, told once.
+TEST_F(SubmissionTest, AnImagePageThatDidNotComeSaysWhatItsServerDid) {
+  SilentServer silent;
+  ASSERT_TRUE(silent.Start());
+  const std::string closed = "127.0.0.1:" + std::to_string(ClosedPort());
+  const std::string quiet = "127.0.0.1:" + std::to_string(silent.Port());
+  const std::string own = fake.HostPort();
+  struct Case {
+    const char* what;
+    std::string addPage;          // where the add page is fetched from
+    zbtest::HttpResponse answer;  // the fake engine's answer there
+    std::string why;
+  };
+  const Case cases[] = {
+      {"refused", "http://" + closed + "/kappa/add.html", zbtest::HttpResponse(),
+       closed + " refused the connection"},
+      {"silent", "http://" + quiet + "/kappa/add.html", zbtest::HttpResponse(),
+       quiet + " did not answer in time"},
+      {"an error status", fake.Base() + "/kappa/add.html",
+       zbtest::HttpResponse::Text("<p>down for repairs</p>", "text/html", 503),
+       own + " answered 503 Service Unavailable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineKeyList.SetAt("Kappa.addpage", c.addPage.c_str());
+    if (c.answer.status != 200) fake.Route("/kappa/add.html", c.answer);
+    fake.ClearRecords();
+    CSearchEngine engine;
+    Receiver local;
+    engine.m_name = "Kappa";
+    engine.m_timeout = nettest::kPatientSteps;
+    local.Attach(engine);
+    EXPECT_FALSE(engine.Submit(profile));
+    EXPECT_EQ(local.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{0}));
+    EXPECT_EQ(local.reasons, (std::vector<std::string>{c.why}));
+    EXPECT_TRUE(local.Data(kEngineImageCodeWanted).empty());
+    EXPECT_TRUE(SubmissionsTo("kappa", "add").empty());
+    const std::string stored = engine.m_responseText.c_str();
+    EXPECT_NE(stored.find("The submission failed: " + c.why + "."), std::string::npos) << stored;
+    fake.Unroute("/kappa/add.html");
+  }
 }
 
 TEST_F(SubmissionTest, AStopEndsTheWaitForTheCode) {
@@ -366,6 +432,73 @@ TEST_F(SubmissionTest, SeveralAddressesGoInWhileEachSucceeds) {
   CSearchEngine again;
   EXPECT_FALSE(Submit(again, "Kappa"));
   EXPECT_EQ(SubmissionsTo("kappa", "add").size(), 1u);
+}
+
+// Through a proxy, what the proxy did is told as its own: a connection it refused, a request
+// it wants a user name and password for, and a server it could not reach (its own 502: an
+// answer that came from further on carries the Via line a proxy adds). What the server behind
+// it answered stays the server's.
+TEST_F(SubmissionTest, WhatTheProxyDidIsToldAsTheProxys) {
+  zbtest::HttpTestProxy proxy("zbuser", "secret");
+  ASSERT_TRUE(proxy.Start());
+  const unsigned short closedPort = ClosedPort();
+  const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
+  const std::string named = "127.0.0.1:" + std::to_string(proxy.Port());
+  const std::string own = fake.HostPort();
+  const std::string path = "/alpha/addurl";
+  struct Case {
+    const char* what;
+    unsigned short proxyPort;
+    const char* password;
+    std::string submit;           // the submission request
+    zbtest::HttpResponse answer;  // the fake engine's answer, unless 200
+    std::string why;
+  };
+  zbtest::HttpResponse relayed = zbtest::HttpResponse::Text("busy", "text/html", 503);
+  relayed.Header("Via", "1.1 gateway.example");
+  const std::string form = fake.Base() + path + "?url=#URL_WITH_PREFIX#";
+  const Case cases[] = {
+      {"the proxy refuses the connection",
+       closedPort,
+       "secret",
+       form,
+       {},
+       "the proxy " + closed + " refused the connection"},
+      {"the proxy wants a user name and password",
+       proxy.Port(),
+       "wrong",
+       form,
+       {},
+       "the proxy " + named +
+           " wants a user name and password that it accepts (407 Proxy Authentication Required)"},
+      {"the proxy cannot reach the server",
+       proxy.Port(),
+       "secret",
+       "http://" + closed + path + "?url=#URL_WITH_PREFIX#",
+       {},
+       "the proxy " + named + " could not reach " + closed + " (502 Bad Gateway)"},
+      {"the server's own error, passed on", proxy.Port(), "secret", form,
+       zbtest::HttpResponse::Text("oops", "text/html", 500),
+       own + " answered 500 Internal Server Error"},
+      {"a gateway's answer from further on", proxy.Port(), "secret", form, relayed,
+       own + " answered 503 Service Unavailable"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineKeyList.SetAt("Alpha Search.submit", c.submit.c_str());
+    if (c.answer.status != 200) fake.Route(path, c.answer);
+    CSearchEngine engine;
+    Receiver local;
+    engine.m_name = "Alpha Search";
+    engine.m_timeout = nettest::kPatientSteps;
+    engine.SetProxy(CInetAddress("127.0.0.1", c.proxyPort), "zbuser", c.password);
+    local.Attach(engine);
+    EXPECT_FALSE(engine.Submit(profile));
+    EXPECT_EQ(local.reasons, (std::vector<std::string>{c.why}));
+    EXPECT_EQ(local.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{0}));
+    EXPECT_NE(engine.m_responseText.Find(c.why.c_str()), 0) << engine.m_responseText.c_str();
+    fake.Unroute(path);
+  }
 }
 
 TEST_F(SubmissionTest, NeededAndMissingSiteFields) {
@@ -428,25 +561,34 @@ TEST_F(SubmissionTest, NoFormGoesOutWithAFieldWithoutValue) {
   struct Case {
     const char* what;
     const char* engine;
-    const char* submit;  // more of the engine's resubmission request, or null for the fixture's
-    const char* field;   // emptied in the profile, or null
+    std::string submit;  // the engine's resubmission request, or empty for the fixture's
+    const char* field;   // given the value in the profile, or null
+    const char* value;
     const char* named;
   };
   const std::string form = fake.Base() + "/alpha/addurl?url=#URL_WITH_PREFIX#&email=#EMAIL#";
+  // The site's address comes through a parsed form, or the engine takes it some other way.
+  const std::string withoutAddress = fake.Base() + "/alpha/addurl?email=#EMAIL#";
   const Case cases[] = {
-      {"a field the profile does not hold", "Alpha Search", "&code=#ALPHA_CODE#", nullptr,
-       "ALPHA_CODE"},
-      {"a field the profile holds empty", "Alpha Search", nullptr, "EMAIL", "E-mail address"},
-      {"a form in several steps", "Lambda Directory", nullptr, "LNAME", "Last name"},
-      {"the mail's server", "Mail Direct", nullptr, "SMTP", "Mail server"},
+      {"a field the profile does not hold", "Alpha Search", form + "&code=#ALPHA_CODE#", nullptr,
+       "", "ALPHA_CODE"},
+      {"a field the profile holds empty", "Alpha Search", "", "EMAIL", "", "E-mail address"},
+      {"a field of blanks and line ends", "Alpha Search", "", "EMAIL", " \r\n\t", "E-mail address"},
+      {"a form in several steps", "Lambda Directory", "", "LNAME", "", "Last name"},
+      {"the mail's server", "Mail Direct", "", "SMTP", "", "Mail server"},
+      // Each of the site's addresses is submitted: with none there is nothing to submit.
+      {"the site's address, which the form does not send", "Alpha Search", withoutAddress,
+       "URL_WITH_PREFIX", "", "Site address"},
+      {"the site's address of line ends alone", "Alpha Search", withoutAddress, "URL_WITH_PREFIX",
+       "\r\n \r\n", "Site address"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     CNVList saved = profile;
     // The site went in before (see the first submission date below): the resubmission goes.
-    if (c.submit)
-      EngineKeyList.SetAt("Alpha Search.resubmit", (form + "&update=1" + c.submit).c_str());
-    if (c.field) profile.SetAt(c.field, "");
+    if (!c.submit.empty())
+      EngineKeyList.SetAt("Alpha Search.resubmit", (c.submit + "&update=1").c_str());
+    if (c.field) profile.SetAt(c.field, c.value);
     fake.ClearRecords();
     CSearchEngine engine;
     Receiver local;
@@ -458,8 +600,11 @@ TEST_F(SubmissionTest, NoFormGoesOutWithAFieldWithoutValue) {
     EXPECT_EQ(local.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{0}));
     EXPECT_TRUE(fake.Submissions().empty());
     EXPECT_TRUE(fake.RequestsTo("alpha").empty() && fake.RequestsTo("lambda").empty());
-    EXPECT_NE(engine.m_responseText.Find("Nothing was submitted"), 0) << engine.m_responseText.c_str();
+    EXPECT_NE(engine.m_responseText.Find("Nothing was submitted"), 0)
+        << engine.m_responseText.c_str();
     EXPECT_NE(engine.m_responseText.Find(c.named), 0) << engine.m_responseText.c_str();
+    // The run hears why: the log's line, and the exit code that goes with it.
+    EXPECT_EQ(local.reasons, (std::vector<std::string>{engine.m_responseText.c_str()}));
     EXPECT_EQ(engine.m_submitCount, 0);
     EXPECT_EQ(engine.m_firstSubmitDate, 5);
     EXPECT_EQ(engine.m_lastVisitDate, 0);
@@ -513,6 +658,55 @@ TEST_F(MailSubmissionTest, DefaultSubjectAndBodyAndARefusedMail) {
   auto commands = smtp.Commands();
   EXPECT_NE(std::find(commands.begin(), commands.end(), "RCPT TO:<sites@plain.example>"),
             commands.end());
+}
+
+// A server that breaks the dialogue off (a reset) after a reply has given no answer to what
+// came after it: the reply before is not why the mail failed.
+TEST_F(MailSubmissionTest, AServerThatBreaksOffAfterAReplyIsToldAsSuch) {
+  const struct {
+    const char* what;
+    zbtest::SmtpStep step;
+  } cases[] = {
+      {"after the greeting", zbtest::SmtpStep::Greeting},
+      {"after the reply to HELO", zbtest::SmtpStep::Helo},
+      {"after the sender was taken", zbtest::SmtpStep::Mail},
+      {"after DATA's go-ahead", zbtest::SmtpStep::Data},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    zbtest::SmtpTestServer breaking;
+    ASSERT_TRUE(breaking.Start());
+    breaking.ResetAfter(c.step);
+    CNVList local = profile;
+    local.SetAt("SMTP", ("127.0.0.1:" + std::to_string(breaking.Port())).c_str());
+    const std::string why = "127.0.0.1:" + std::to_string(breaking.Port()) +
+                            " closed the connection without a whole answer";
+    CSearchEngine engine;
+    Receiver events;
+    engine.m_name = "Mail Direct";
+    engine.m_timeout = nettest::kPatientSteps;
+    events.Attach(engine);
+    EXPECT_FALSE(engine.Submit(local));
+    EXPECT_EQ(events.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{0}));
+    EXPECT_EQ(events.reasons, (std::vector<std::string>{why}));
+    EXPECT_EQ(std::string(engine.m_responseText.c_str()),
+              "The submission could not be mailed (0) " + why);
+    EXPECT_TRUE(breaking.Messages().empty());
+  }
+}
+
+// 251: the user is not local, and the server forwards the mail: it is taken.
+TEST_F(MailSubmissionTest, ARecipientTheServerForwardsToIsTaken) {
+  smtp.SetReply(zbtest::SmtpStep::Rcpt, 251, "2.1.5 User not local; will forward");
+  CSearchEngine engine;
+  EXPECT_TRUE(Submit(engine, "Mail Direct")) << engine.m_responseText.c_str();
+  ASSERT_TRUE(smtp.WaitForSessionsEnded(1));
+  ASSERT_EQ(smtp.Messages().size(), 1u);
+  EXPECT_EQ(smtp.Messages()[0].recipients,
+            (std::vector<std::string>{"addurl@mail-direct.example"}));
+  EXPECT_EQ(receiver.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{1}));
+  EXPECT_TRUE(receiver.reasons.empty());
+  EXPECT_EQ(engine.m_submitCount, 1);
 }
 
 TEST_F(MailSubmissionTest, MissingServerOrAddressSendsNothing) {
@@ -637,8 +831,9 @@ TEST_F(MailSubmissionTest, EveryFormThatGoesIsCheckedForTheFieldsItSends) {
         EXPECT_FALSE(missing.Contains(kind.field));
         EXPECT_TRUE(submitted) << engine.m_responseText.c_str();
         // The server files a mail as it accepts it: its session's end says it is in.
-        if (engine.GetSubmitForm(profile).mail)
+        if (engine.GetSubmitForm(profile).mail) {
           EXPECT_TRUE(smtp.WaitForSessionsEnded(sessionsBefore + 1));
+        }
         EXPECT_EQ(kind.seen(), value);
       } else {
         EXPECT_TRUE(missing.Contains(kind.field)) << "the check does not ask for the field";

@@ -200,6 +200,23 @@ TEST(Url, PortsBeyondTheLastAreRefusedNotWrapped) {
   }
 }
 
+// Where a connection for the URL goes: the port it names, else its scheme's.
+TEST(Url, TheServerPortIsTheUrlsOwnOrItsSchemes) {
+  const struct {
+    const char* text;
+    int port;
+  } cases[] = {
+      {"http://www.example.com/", 80},      {"https://www.example.com/", 443},
+      {"HTTPS://www.example.com/", 443},    {"https://www.example.com:8443/", 8443},
+      {"http://www.example.com:443/", 443}, {"www.example.com/page.html", 80},
+      {"ftp://www.example.com/", 80},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(CUrl(c.text).GetServerPort(), c.port);
+  }
+}
+
 TEST(Url, CopyAndSetFile) {
   CUrl a("http://www.example.com/x/y.html#f?z");
   CUrl b(a);
