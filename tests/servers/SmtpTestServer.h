@@ -42,6 +42,10 @@ class SmtpTestServer : public LoopbackServer {
   void SetReply(SmtpStep step, int code, const std::string& text);
   // Answers a step with "250-" lines that never end, until the client closes.
   void SetEndlessReply(SmtpStep step);
+  // Answers a step a byte at a time, one every everyMs, and never ends the line: a server that
+  // is never quiet for long yet never answers. It gives up and closes after `limit` bytes (a
+  // client that waits per byte would otherwise hold the test for ever), or once the client left.
+  void SetDrippingReply(SmtpStep step, DWORD everyMs, size_t limit);
   // RCPT TO for this address is refused with the code.
   void RejectRecipient(const std::string& address, int code = 550);
 
@@ -63,6 +67,8 @@ class SmtpTestServer : public LoopbackServer {
   std::pair<int, std::string> ReplyFor(SmtpStep step, int code, const std::string& text) const;
   int RecipientRejection(const std::string& address) const;
   bool IsEndless(SmtpStep step) const;
+  // The pause and the limit of a dripping step; false when the step does not drip.
+  bool DripFor(SmtpStep step, DWORD& everyMs, size_t& limit) const;
   void AddViolation(const std::string& what);
   void AddCommand(const std::string& line);
   void AddMessage(const SmtpMessage& message);
@@ -71,6 +77,7 @@ class SmtpTestServer : public LoopbackServer {
   mutable std::mutex mutex_;
   std::map<SmtpStep, std::pair<int, std::string>> replies_;
   std::map<SmtpStep, bool> endless_;
+  std::map<SmtpStep, std::pair<DWORD, size_t>> dripping_;
   std::map<std::string, int> rejected_;
   std::vector<SmtpMessage> messages_;
   std::vector<std::string> commands_;
