@@ -201,13 +201,14 @@ class CSock {
   void ThrottleReceive();
   void ThrottleSend();
 
-  int m_lastError = 0;
+  // In this order for the padding: a search engine is a socket, and a document holds many.
   uintptr_t m_socket = kNoSocket;
   std::atomic<bool> m_abort{false};
-  CSock* m_leader = nullptr;
   int m_status = 0;
   int m_readLimit = 0;
+  int m_lastError = 0;
   CBandwidthMeter* m_meter = nullptr;
+  CSock* m_leader = nullptr;
   unsigned char m_connected = 0;
   int m_timeout = kDefaultTimeout;
   uint64_t m_transferDeadline = 0;  // tick count in milliseconds; 0: no bound
