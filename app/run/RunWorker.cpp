@@ -66,6 +66,9 @@ void CRunControl::RunEngineWorker(WorkerJob& job) {
   engine.SetBandwidthMeter(job.meter.get());
   ApplyProxySettings(engine);
   engine.OnBegin();
+  // Every exchange of the engine waits by the Time-out setting, a submission's alone as much as
+  // the check's: without it a submission from the menu waited by the socket's default.
+  engine.m_timeout = run.m_settings.timeout;
   bool submit = job.mode != WorkerMode::Query;
   if (job.mode != WorkerMode::Submit) {
     engine.SetResultBudget(job.budget.get());
@@ -80,6 +83,9 @@ void CRunControl::RunEngineWorker(WorkerJob& job) {
   if (submit && job.mode == WorkerMode::QuerySubmit)
     submit = run.SubmissionDue(engine, *job.set, CDate::Today());
   if (submit) {
+    // A check the run ended itself (the site found) left the engine aborted; the submission is
+    // new work, which only a stop of the run ends (its next event aborts the engine again).
+    if (!run.StopOrClose()) engine.ClearAbort();
     const int64_t before = storedweight::Text(strlen(engine.m_responseText.c_str()));
     engine.Submit(run.m_doc.m_profile);
     run.KeepResponse(engine, before, job.budget.get());

@@ -124,8 +124,10 @@ bool SubmitByMail(CSearchEngine& engine, const SubmitForm& form, const CNVList& 
   }
   CLibString subject = engine.GetKey(".submitmailtosubject");
   if (subject.GetLength() == 0) subject = "New URL's";
-  // The mail goes straight to the mail server: the engine's proxy is an HTTP proxy.
+  // The mail goes straight to the mail server: the engine's proxy is an HTTP proxy. It is the
+  // engine's exchange all the same: the run that stops the engine stops the mail.
   CSubmissionMail mail;
+  mail.FollowStopOf(&engine);
   mail.SetFrom("<" + profile.GetValue("EMAIL") + ">");
   mail.AddTo(recipient);
   mail.SetSubject(subject);
@@ -136,6 +138,10 @@ bool SubmitByMail(CSearchEngine& engine, const SubmitForm& form, const CNVList& 
   SplitMailServer(profile.GetValue("SMTP"), host, port);
   mail.Send(host, port);
   if (mail.Sent()) return engine.EndSubmission(true, CLibString(), LanguageString(IDS_SUBMIT_MAIL_SENT));
+  // A stop ends the mail by the user's own wish, as it ends a form: no server is blamed, and the
+  // answer kept from before stays.
+  if (engine.IsAborted() || engine.IsStopped())
+    return engine.EndSubmission(false, CLibString(), engine.m_responseText);
   // The stored answer keeps its form (the words, the status in brackets, then why); why names
   // the server and what it did.
   const CLibString why = mail.Failure();
@@ -200,6 +206,7 @@ CLibString CSearchEngine::GetSubmitImageCode(const CLibString& page) {
     if (proxy.IsValid()) client.SetProxy(proxy, user, password);
     client.GetRequestHeaders() = GetRequestHeaders();
     client.SetTimeout(kImageTimeout);
+    client.FollowStopOf(this);
     CLibString folder = path;
     int slash = folder.ReverseFind("\\");
     CLibString name = folder.Mid(slash + 1, folder.GetLength() - slash - 1);

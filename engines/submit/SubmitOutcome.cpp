@@ -81,6 +81,8 @@ CLibString CSubmissionMail::Failure() const {
     case Trouble::kNone:
       break;
   }
+  // A dialogue cut at its bound: however it showed, the server did not answer in time.
+  if (WasTransferCut()) return SubmitWords(IDS_SUBMIT_WHY_SILENT, m_server);
   // No reply at all, a reply cut off or one without end: the server broke the dialogue off.
   if (GetStatus() == 0) return SubmitWords(IDS_SUBMIT_WHY_CLOSED, m_server);
   CLibString status = CLibString(GetStatus());

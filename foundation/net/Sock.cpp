@@ -40,6 +40,7 @@ void CSock::Reset() {
   CloseSocketHandle();
   m_timeout = kDefaultTimeout;
   m_abort = false;
+  m_leader = nullptr;
   m_connected = 0;
   m_lastError = 0;
   m_ends.reset();
@@ -136,7 +137,8 @@ bool CSock::ConnectDirect(const CInetAddress& address, const CLibString& hostTex
         Close();
         return false;
       }
-      OnIdle();
+      ServeIdle();
+      if (m_abort) continue;
       if (--budget < 0 || IsTransferOverdue()) {
         OnTimeout();
         error = WSAETIMEDOUT;
@@ -264,7 +266,7 @@ void CSock::ThrottleSend() {
   while (stats.sendLimit && stats.sendRate > stats.sendLimit && !m_abort) {
     SockletSleep(250);
     m_meter->GetStats(&stats, false);
-    OnIdle();
+    ServeIdle();
   }
 }
 
@@ -274,7 +276,7 @@ void CSock::ThrottleReceive() {
   while (stats.receiveLimit && stats.receiveRate > stats.receiveLimit && !m_abort) {
     SockletSleep(1000);
     m_meter->GetStats(&stats, true);
-    OnIdle();
+    ServeIdle();
   }
 }
 
@@ -288,8 +290,11 @@ int CSock::Send(const char* buffer, int length) {
     if (m_meter) ThrottleSend();
     int n = send(Handle(m_socket), buffer + sent, length - sent, 0);
     if (n == SOCKET_ERROR) {
-      OnIdle();
-      if (WSAGetLastError() != WSAEWOULDBLOCK) return sent > 0 ? sent : -1;
+      // Read before the idle hook, whose owner may make socket calls of its own.
+      const int error = WSAGetLastError();
+      ServeIdle();
+      if (error != WSAEWOULDBLOCK) return sent > 0 ? sent : -1;
+      if (m_abort) return sent;
       // The peer's window is full: wait for room instead of spinning, and give up when it
       // stays full for the whole time-out.
       if (--budget < 0 || IsTransferOverdue()) {
@@ -367,6 +372,13 @@ void CSock::Take(char* out, int count) {
   if (m_meter) m_meter->AddReceived(static_cast<uint32_t>(count));
 }
 
+void CSock::ServeIdle() {
+  OnIdle();
+  if (!m_leader) return;
+  m_leader->ServeIdle();
+  if (m_leader->IsAborted()) m_abort = true;
+}
+
 void CSock::BeginTransfer(int64_t seconds) {
   m_transferCut = false;
   m_transferDeadline =
@@ -390,7 +402,8 @@ int CSock::Recv(char* buffer, int length, int seconds) {
       Close();
       return got;
     }
-    OnIdle();
+    ServeIdle();
+    if (m_abort) continue;
     // Left connected, as after a time-out: the caller sees a read cut short, not a close
     // that could pass for the end of a body.
     if (IsTransferOverdue()) {
@@ -446,7 +459,8 @@ void CSock::ReadUntilInto(char terminator, int seconds, std::string& line) {
   const int steps = seconds < 0 ? GetTimeout() : seconds;
   int budget = steps;
   while (!m_lineEnded && !m_abort && m_connected && m_socket != kNoSocket) {
-    OnIdle();
+    ServeIdle();
+    if (m_abort) break;
     if (IsTransferOverdue()) {
       OnTimeout();
       break;

@@ -1,6 +1,7 @@
 // CSock: a blocking TCP socket built on non-blocking WinSock calls. Every wait blocks in select
 // for at most one wait step (a second) at a time, so the abort flag, which any thread may set, and
-// the idle hook are served at least once a step. The time-out counts steps without progress.
+// the idle hook (with a leader's, see FollowStopOf) are served at least once a step. The time-out
+// counts steps without progress.
 // Sending and receiving are throttled against a shared bandwidth meter. Each step is reported
 // through a virtual hook whose base version passes its event code to an optional callback.
 #pragma once
@@ -100,6 +101,15 @@ class CSock {
 
   void Abort() { m_abort = true; }
   bool IsAborted() const { return m_abort; }
+  // For an owner that starts new work on a socket whose last work it aborted itself (a connect
+  // clears the flag as well).
+  void ClearAbort() { m_abort = false; }
+
+  // A socket whose exchange is part of another's work (the mail a search engine sends for a
+  // submission) stops with it: at each wait step the leader's idle hook runs as well, so the
+  // leader's owner may stop it there, and an abort of the leader aborts this socket as its own
+  // would. The leader must outlive the exchanges made under it; nullptr: none.
+  void FollowStopOf(CSock* leader) { m_leader = leader; }
 
   // Below 1 means the default of 45 seconds.
   void SetTimeout(int seconds);
@@ -182,18 +192,23 @@ class CSock {
   virtual void OnProgress120(uint32_t soFar, uint32_t total);
   virtual void OnReadLimit() { Notify(kSockReadLimit); }
 
+  // One idle step of a wait: the idle hook, then the leader's (see FollowStopOf), whose abort
+  // becomes this socket's. Waits call this rather than OnIdle.
+  void ServeIdle();
   // Closes the handle without hooks.
   void CloseSocketHandle();
   // Waits until the receive (send) rate is within the meter's limit; pause in milliseconds.
   void ThrottleReceive();
   void ThrottleSend();
 
-  int m_lastError = 0;
+  // In this order for the padding: a search engine is a socket, and a document holds many.
   uintptr_t m_socket = kNoSocket;
   std::atomic<bool> m_abort{false};
   int m_status = 0;
   int m_readLimit = 0;
+  int m_lastError = 0;
   CBandwidthMeter* m_meter = nullptr;
+  CSock* m_leader = nullptr;
   unsigned char m_connected = 0;
   int m_timeout = kDefaultTimeout;
   uint64_t m_transferDeadline = 0;  // tick count in milliseconds; 0: no bound

@@ -518,7 +518,7 @@ bool CSockHttpClient::OpenConnection(int usePort, const CLibString& interfaceAdd
     }
     if (!keep) Close();
   }
-  OnIdle();
+  ServeIdle();
   if (m_connected) return true;
 
   bool connected;

@@ -49,7 +49,7 @@ int CSockHttpClient::ReadResponseHead() {
   // Interim heads are skipped, but only so many: a server that sends nothing else would hold
   // the call for ever.
   for (int interim = 0;; ++interim) {
-    OnIdle();
+    ServeIdle();
     m_status = 0;
     SetStatusText(CLibString());
     bool whole = ReadHeadLines(true, count);
@@ -213,7 +213,7 @@ long CSockHttpClient::ReadBodyInto(CLibString* text, void* file) {
       break;
     }
     if (!m_connected) break;
-    OnIdle();
+    ServeIdle();
     long want = bufferSize - 1;
     if (chunked) {
       if (chunkLeft == 0) {

@@ -100,8 +100,13 @@ bool CSockSmtpClient::Connect(const CInetAddress& server) {
   Close();
   CInetAddress address = server;
   if (address.GetPort() == 0) address.SetPort(kDefaultPort);
+  // The time-out bounds the whole dialogue, from the connect to the reply to QUIT, not each
+  // wait: a server that drips its replies a byte at a time gives every wait its time back and
+  // would hold the mail for ever.
+  BeginTransfer(GetTimeout());
   // Straight to the mail server: a proxy set for HTTP speaks no SMTP.
   ConnectDirect(address);
+  if (!m_connected) EndTransfer();
   return m_connected != 0;
 }
 
@@ -165,7 +170,7 @@ bool CSockSmtpClient::SendMail() {
     }
     // With nobody to deliver to there is no message to send.
     if (accepted > 0 && Command("DATA", 354)) {
-      OnIdle();
+      ServeIdle();
       CLibString message = FormatMessage();
       int length = message.GetLength();
       if (m_connected && Send(message.c_str(), length) == length) {
@@ -234,6 +239,7 @@ bool CSockSmtpClient::Quit() {
   bool ok = Command("QUIT", 221);
   OnQuit();
   Close();
+  EndTransfer();
   return ok;
 }
 

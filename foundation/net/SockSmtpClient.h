@@ -36,7 +36,8 @@ class CSockSmtpClient : public CSock {
   void AddBcc(const CLibString& address);
 
   // Connects to the server (port 25 when the address has none); the mail is sent during the
-  // connect. True when the connection still stands afterwards.
+  // connect. True when the connection still stands afterwards. The time-out bounds the whole
+  // dialogue, up to Quit (WasTransferCut tells a dialogue cut at it).
   bool Connect(const CInetAddress& server);
   // Sends the message over the open connection; true when the server accepted the data.
   bool SendMail();

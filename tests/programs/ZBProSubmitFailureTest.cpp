@@ -30,7 +30,9 @@ using zbtest::ProcessDriver;
 using zbtest::Read;
 using zbtest::Write;
 
-const DWORD kRunTimeout = 180000;  // the product's own pauses, and a silent server's time-out
+// The product's own pauses, and a silent or dripping server's time-out or bound (a minute for
+// a page): generous, and well short of what a server that drips for ten minutes would take.
+const DWORD kRunTimeout = 180000;
 const char* const kSite = zbtest::kRunSite;
 const char* const kProperties = zbtest::kRunProperties;
 // The run's time-out, in seconds: a silent server ends within it. The fake engine answers at
@@ -102,9 +104,15 @@ TEST_F(ZBProSubmitFailureTest, EachFailedSubmissionIsLoggedWithWhyAndEndsWithOne
   ASSERT_TRUE(breaking.Start());
   breaking.ResetAfter(zbtest::SmtpStep::Greeting);
   const std::string broken = "127.0.0.1:" + std::to_string(breaking.Port());
+  // A byte of its greeting every second, never its line's end: never quiet for the time-out,
+  // it would hold a mail that waits per byte for ten minutes.
+  zbtest::SmtpTestServer dripping;
+  ASSERT_TRUE(dripping.Start());
+  dripping.SetDrippingReply(zbtest::SmtpStep::Greeting, 1000, 600);
   const std::string closed = "127.0.0.1:" + std::to_string(closedPort);
   const std::string quiet = "127.0.0.1:" + std::to_string(silent.Port());
   const std::string mailServer = "127.0.0.1:" + std::to_string(smtp.Port());
+  const std::string drippingServer = "127.0.0.1:" + std::to_string(dripping.Port());
   const std::string engineServer = fake_.HostPort();
   const std::string form = "/alpha/addurl?url=#URL_WITH_PREFIX#&email=#EMAIL#";
   const std::string byForm = "submit=http://127.0.0.1:@PORT@" + form + "\n";
@@ -118,11 +126,20 @@ TEST_F(ZBProSubmitFailureTest, EachFailedSubmissionIsLoggedWithWhyAndEndsWithOne
   };
   zbtest::HttpResponse cut = zbtest::HttpResponse::Text("Thank you for submitting");
   cut.truncateAfter = 0;
+  // The same for a form: a byte of the answer every second, ten minutes of them.
+  zbtest::HttpResponse trickled = zbtest::HttpResponse::Text(std::string(600, 't'));
+  trickled.pieceSize = 1;
+  trickled.pieceDelayMs = 1000;
   const Case cases[] = {
       {"mail to a port nobody listens on", byMail, closed, nullptr,
        closed + " refused the connection"},
       {"a mail server that never greets", byMail, quiet, nullptr,
        quiet + " did not answer in time"},
+      {"a mail server that drips its greeting", byMail, drippingServer, nullptr,
+       drippingServer + " did not answer in time"},
+      {"a form answered a byte at a time", byForm, mailServer,
+       [&] { fake_.Route("/alpha/addurl", trickled); },
+       engineServer + " did not answer in time"},
       {"a mail server that refuses the mail", byMail, mailServer,
        [&] { smtp.SetReply(zbtest::SmtpStep::EndOfData, 554, "rejected as spam"); },
        mailServer + " answered 554 rejected as spam"},

@@ -86,6 +86,17 @@ int SmtpTestServer::Session::Reply(SmtpStep step, int code, const std::string& t
     c_.SendRepeated("250-and more\r\n", 64u << 20);
     return 250;
   }
+  DWORD every = 0;
+  size_t limit = 0;
+  if (server_.DripFor(step, every, limit)) {
+    const std::string start = std::to_string(code) + " " + text;
+    // A send fails soon after the client closed (its end answers with a reset).
+    for (size_t i = 0; i < limit && c_.Pause(every); ++i)
+      if (!c_.Send(std::string(1, start[i % start.size()]))) break;
+    // Whatever came, the session is over: the reply never ended.
+    quit_ = true;
+    return code;
+  }
   auto reply = server_.ReplyFor(step, code, text);
   Reply(reply.first, reply.second, after);
   if (server_.ResetsAfter(step)) {
@@ -253,6 +264,20 @@ void SmtpTestServer::SetReply(SmtpStep step, int code, const std::string& text) 
 void SmtpTestServer::SetEndlessReply(SmtpStep step) {
   std::lock_guard<std::mutex> lock(mutex_);
   endless_[step] = true;
+}
+
+void SmtpTestServer::SetDrippingReply(SmtpStep step, DWORD everyMs, size_t limit) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  dripping_[step] = {everyMs, limit};
+}
+
+bool SmtpTestServer::DripFor(SmtpStep step, DWORD& everyMs, size_t& limit) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = dripping_.find(step);
+  if (it == dripping_.end()) return false;
+  everyMs = it->second.first;
+  limit = it->second.second;
+  return true;
 }
 
 bool SmtpTestServer::IsEndless(SmtpStep step) const {

@@ -45,6 +45,10 @@ class SmtpTestServer : public LoopbackServer {
   // Sends the step's reply, then breaks the connection off (a reset): a server that fails in
   // the middle of the dialogue.
   void ResetAfter(SmtpStep step);
+  // Answers a step a byte at a time, one every everyMs, and never ends the line: a server that
+  // is never quiet for long yet never answers. It gives up and closes after `limit` bytes (a
+  // client that waits per byte would otherwise hold the test for ever), or once the client left.
+  void SetDrippingReply(SmtpStep step, DWORD everyMs, size_t limit);
   // RCPT TO for this address is refused with the code.
   void RejectRecipient(const std::string& address, int code = 550);
 
@@ -67,6 +71,8 @@ class SmtpTestServer : public LoopbackServer {
   int RecipientRejection(const std::string& address) const;
   bool IsEndless(SmtpStep step) const;
   bool ResetsAfter(SmtpStep step) const;
+  // The pause and the limit of a dripping step; false when the step does not drip.
+  bool DripFor(SmtpStep step, DWORD& everyMs, size_t& limit) const;
   void AddViolation(const std::string& what);
   void AddCommand(const std::string& line);
   void AddMessage(const SmtpMessage& message);
@@ -76,6 +82,7 @@ class SmtpTestServer : public LoopbackServer {
   std::map<SmtpStep, std::pair<int, std::string>> replies_;
   std::map<SmtpStep, bool> endless_;
   std::map<SmtpStep, bool> resetAfter_;
+  std::map<SmtpStep, std::pair<DWORD, size_t>> dripping_;
   std::map<std::string, int> rejected_;
   std::vector<SmtpMessage> messages_;
   std::vector<std::string> commands_;

@@ -26,6 +26,7 @@
 #include "resources/resource.h"
 #include "tests/servers/HttpTestServer.h"
 #include "tests/servers/LoopbackServer.h"
+#include "tests/servers/SmtpTestServer.h"
 #include "tests/support/RealInput.h"
 #include "ui/MainFrame.h"
 #include "ui/RunWindows.h"
@@ -59,6 +60,10 @@ class SubmitFailureInputTest : public uitest::ProgramWindowTest {
     web_.Route("/take", zbtest::HttpResponse::Text(kThanks));
     web_.Route("/error", zbtest::HttpResponse::Text("<p>oops</p>", "text/html", 500));
     ASSERT_TRUE(silent_.Start());
+    // A byte of its greeting every 200 ms and never the line's end, for ten minutes.
+    ASSERT_TRUE(dripping_.Start());
+    dripping_.SetDrippingReply(zbtest::SmtpStep::Greeting, 200, 3000);
+    savedTimeOut_ = GetSearchProperties().m_nTimeOut;
     unsigned short closed = 0;
     {
       SilentServer gone;
@@ -77,10 +82,12 @@ class SubmitFailureInputTest : public uitest::ProgramWindowTest {
     };
     OpenWith(engine("Refusing", closed, "/add") + engine("Erring", web_.Port(), "/error") +
                  engine("Taking", web_.Port(), "/take") +
-                 engine("Silent", silent_.Port(), "/add"),
+                 engine("Silent", silent_.Port(), "/add") +
+                 "[Mailing]\nenabled=1\nsubmit=mailto:add@mailing.example\n\n",
              {"blue widgets"});
     if (HasFatalFailure()) return;
     Doc()->m_profile.SetAt("URL_WITH_PREFIX", "http://www.zb-testsite.com/");
+    Doc()->m_profile.SetAt("EMAIL", "owner@zb-testsite.com");
     views_.SetMainWindow(hFrame_);
     Doc()->SetRunViews(&views_);
     Activate();
@@ -93,6 +100,8 @@ class SubmitFailureInputTest : public uitest::ProgramWindowTest {
       doc->GetRunControl().WaitForRunThread(15000);
     }
     CloseProgramWindow();
+    GetSearchProperties().m_nTimeOut = savedTimeOut_;
+    dripping_.Stop();
     silent_.Stop();
     web_.Stop();
     CRunControl::SetPendingUpdateCheck(&pendingupdate::UpdateBeforeRun);
@@ -136,8 +145,15 @@ class SubmitFailureInputTest : public uitest::ProgramWindowTest {
     return view->GetListCtrl().GetItemText(row, CSearchEngineView::kColStatus).GetString();
   }
 
+  // The mail server of the site's details.
+  void MailServer(unsigned short port) {
+    Doc()->m_profile.SetAt("SMTP", ("127.0.0.1:" + std::to_string(port)).c_str());
+  }
+
   zbtest::HttpTestServer web_;
   SilentServer silent_;
+  zbtest::SmtpTestServer dripping_;
+  int savedTimeOut_ = 0;
   CMainRunViews views_;
 };
 
@@ -251,6 +267,65 @@ TEST_F(SubmitFailureInputTest, AStoppedSubmissionLeavesTheEarlierRecord) {
   EXPECT_EQ(after->m_lastSubmitDate, august);
   EXPECT_EQ(after->m_lastVisitDate, august);
   EXPECT_STREQ(after->m_responseText.c_str(), answer);
+}
+
+}  // namespace
+
+namespace {
+
+// A mail server that drips its greeting a byte at a time is never quiet, and with a Time-out of
+// ten minutes neither the time-out nor the bound of the dialogue ends the mail soon: the user's
+// Stop must, as it ends a form's wait.
+TEST_F(SubmitFailureInputTest, StopEndsAMailToAServerThatDrips) {
+  GetSearchProperties().m_nTimeOut = 600;
+  MailServer(dripping_.Port());
+  TakePart({"Mailing"});
+  KeyboardInto(Engines());
+  if (HasFatalFailure()) return;
+  SubmitByMenuKeys();
+  if (HasFatalFailure()) return;
+  ASSERT_TRUE(Pump([&] { return dripping_.ConnectionCount() > 0; }, 30000))
+      << "the mail never reached the server";
+  PumpFor(500);  // a few bytes of the greeting came
+  KeyboardInto(Engines());
+  if (HasFatalFailure()) return;
+  zbtest::PressKey(VK_ESCAPE);
+  CZubrinDoc* doc = Doc();
+  ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 60000))
+      << "the stopped run went on waiting for the mail";
+  ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(30000));
+  PumpFor(300);
+  EXPECT_NE(RowStatus("Mailing"), std::string(LoadResString(IDS_ENGINE_SUBMITTING).GetString()));
+  EXPECT_EQ(doc->GetRunControl().SubmissionsFailed(), 0) << "a stop blames no server";
+  EXPECT_TRUE(dripping_.WaitForSessionsEnded(1, 30000)) << "the mail left the server";
+}
+
+// A submission from the menu waits by the Time-out setting, as a check and an unattended run
+// do, not by the network layer's default of 45 seconds: with a Time-out of two seconds a server
+// that never answers ends the submission in a few seconds, and the bound below leaves a busy
+// machine ten times that, still well short of the default.
+TEST_F(SubmitFailureInputTest, AMenuSubmissionWaitsByTheTimeOutSetting) {
+  GetSearchProperties().m_nTimeOut = 2;
+  MailServer(silent_.Port());
+  const std::string failed = LoadResString(IDS_ENGINE_SUBMIT_FAILED).GetString();
+  CZubrinDoc* doc = Doc();
+  for (const char* engine : {"Silent", "Mailing"}) {
+    SCOPED_TRACE(engine);
+    TakePart({engine});
+    const int connected = silent_.ConnectionCount();
+    KeyboardInto(Engines());
+    if (HasFatalFailure()) return;
+    SubmitByMenuKeys();
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(Pump([&] { return silent_.ConnectionCount() > connected; }, 30000))
+        << "the submission never reached the server";
+    ASSERT_TRUE(Pump([doc] { return !doc->GetRunControl().IsRunning(); }, 25000))
+        << "the submission waited longer than its Time-out of two seconds";
+    ASSERT_TRUE(doc->GetRunControl().WaitForRunThread(30000));
+    PumpFor(300);
+    EXPECT_EQ(RowStatus(engine), failed);
+    EXPECT_EQ(doc->GetRunControl().SubmissionsFailed(), 1);
+  }
 }
 
 }  // namespace

@@ -285,6 +285,53 @@ TEST_F(SmtpClientTest, AReplyWithoutEndFailsCleanly) {
   }
 }
 
+// A server that drips a reply a byte at a time is never quiet for a whole time-out, yet the
+// mail must not wait for ever: the time-out bounds the whole dialogue, from the connect to the
+// reply to QUIT. The bound is measured on the test's clock, which moves on a hundredth of it
+// each time the client looks, so the dialogue is cut after some hundred of the client's steps
+// however busy the machine is; the server drips every half step and gives up only after thirty
+// seconds, and the time-out for a quiet peer stays two real seconds.
+TEST_F(SmtpClientTest, ADialogueDrippedAByteAtATimeEndsAtTheTimeOut) {
+  struct Case {
+    const char* what;
+    SmtpStep step;  // the reply that drips
+    bool sent;      // the mail went before it
+  };
+  const Case cases[] = {
+      {"the greeting", SmtpStep::Greeting, false},
+      {"the answer to HELO", SmtpStep::Helo, false},
+      {"the answer to RCPT", SmtpStep::Rcpt, false},
+      {"the answer to the mail's end", SmtpStep::EndOfData, false},
+      {"the answer to QUIT", SmtpStep::Quit, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    zbtest::SmtpTestServer dripping;
+    ASSERT_TRUE(dripping.Start());
+    dripping.SetDrippingReply(c.step, 10, 3000);
+    CSockSmtpClient client;
+    client.SetFrom("sender@site.test");
+    client.AddTo("a@to.test");
+    client.SetBody("http://www.site.test/");
+    client.SetTimeout(nettest::kPatientSteps);
+    nettest::TestTicks ticks;
+    ticks.StepEachRead(static_cast<uint64_t>(nettest::kPatientSteps) * SockletWaitStep() / 100);
+    const bool connected = client.Connect(CInetAddress(0x7F000001u, dripping.Port()));
+    if (c.sent) {
+      EXPECT_TRUE(connected);
+      EXPECT_EQ(client.GetStatus(), 250);
+      EXPECT_FALSE(client.WasTransferCut());
+      EXPECT_FALSE(client.Quit());
+    } else {
+      EXPECT_FALSE(connected);
+      EXPECT_EQ(client.GetStatus(), 0) << "a reply never ended is none";
+    }
+    EXPECT_TRUE(client.WasTransferCut());
+    EXPECT_FALSE(client.IsConnected());
+    EXPECT_TRUE(dripping.WaitForSessionsEnded(1, 30000)) << "the client left the server";
+  }
+}
+
 TEST_F(SmtpClientTest, APortOfZeroMeansTwentyFive) {
   CSockSmtpClient client;
   client.SetTimeout(2);

@@ -423,6 +423,80 @@ TEST_F(SockTest, CallbackAnsweringFalseAbortsTheNextWait) {
   EXPECT_FALSE(sock.IsAborted());
 }
 
+// A socket that follows another's stop (the mail a search engine sends) is ended by it in
+// every wait: the leader's idle hook runs at each of the follower's steps, where the leader's
+// owner may stop it, and the leader's abort, made there or by another thread, aborts the
+// follower. The server drips a byte every half step and the follower's time-out is thirty
+// seconds of steps, so nothing but the leader's stop ends these waits soon; a wait ended
+// otherwise shows as a time-out, a close or a line.
+TEST_F(SockTest, AFollowerStopsWithItsLeader) {
+  enum class Wait { Connect, Recv, ReadLine };
+  enum class Stop { AtTheLeadersThirdTick, FromAnotherThread, BeforeTheWait };
+  struct Case {
+    const char* what;
+    Wait wait;
+    Stop stop;
+  };
+  const Case cases[] = {
+      {"a read, the leader stopped by its owner", Wait::Recv, Stop::AtTheLeadersThirdTick},
+      {"a line, the leader stopped by its owner", Wait::ReadLine, Stop::AtTheLeadersThirdTick},
+      {"a connect, the leader stopped by its owner", Wait::Connect, Stop::AtTheLeadersThirdTick},
+      {"a line, the leader aborted by another thread", Wait::ReadLine, Stop::FromAnotherThread},
+      {"a read, the leader aborted before it began", Wait::Recv, Stop::BeforeTheWait},
+  };
+  // Never quiet for a step, never a line's end; it gives up after thirty seconds.
+  LoopbackServer dripping([](SOCKET client, LoopbackServer& self) {
+    for (int i = 0; i < 3000 && !self.Stopping(); ++i) {
+      self.Pause(10);
+      if (send(client, "x", 1, 0) != 1) break;
+    }
+  });
+  SilentHost silent;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Recorder leaderEvents;
+    CSock leader;
+    leaderEvents.Attach(leader);
+    int ticks = 0;
+    if (c.stop == Stop::AtTheLeadersThirdTick)
+      leaderEvents.answer = [&](int code) { return code != kSockIdle || ++ticks < 3; };
+    Recorder events;
+    CSock follower;
+    events.Attach(follower);
+    follower.SetTimeout(1500);
+    if (c.wait != Wait::Connect) ASSERT_TRUE(follower.Connect(Loopback(dripping.Port())));
+    follower.FollowStopOf(&leader);
+    if (c.stop == Stop::BeforeTheWait) leader.Abort();
+    std::thread stopper([&] {
+      if (c.stop != Stop::FromAnotherThread) return;
+      Sleep(200);  // most often the wait has begun by now; an abort before it ends it as well
+      leader.Abort();
+    });
+    std::vector<char> buffer(1 << 20);
+    switch (c.wait) {
+      case Wait::Connect:
+        EXPECT_FALSE(follower.Connect(Loopback(silent.Port())));
+        break;
+      case Wait::Recv:
+        EXPECT_LT(follower.Recv(buffer.data(), static_cast<int>(buffer.size())),
+                  static_cast<int>(buffer.size()));
+        break;
+      case Wait::ReadLine:
+        follower.ReadLine();
+        EXPECT_FALSE(follower.IsLineEnded());
+        break;
+    }
+    stopper.join();
+    EXPECT_TRUE(events.Has(kSockAbort));
+    EXPECT_FALSE(events.Has(kSockTimeout));
+    EXPECT_FALSE(follower.IsConnected());
+    EXPECT_TRUE(follower.IsAborted());
+    EXPECT_TRUE(leader.IsAborted());
+    // The leader's owner heard of each step until it said stop, and of none after.
+    if (c.stop == Stop::AtTheLeadersThirdTick) EXPECT_EQ(leaderEvents.Count(kSockIdle), 3);
+  }
+}
+
 TEST_F(SockTest, ReceiveTimeOutCountsStepsWithoutData) {
   const std::string line = "HTTP/1.0 200 OK, sent a byte at a time";
   LoopbackServer server([line](SOCKET client, LoopbackServer& self) {
