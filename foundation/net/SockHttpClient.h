@@ -120,6 +120,9 @@ class CSockHttpClient : public CSock {
   int ReadBody(CLibString& text);
   long ReadBodyToFile(void* file);
   bool IsBodyBroken() const { return m_bodyBroken; }
+  // The last response's body, as read into a text, held a zero byte: no text does, and the text
+  // ends before it.
+  bool BodyHadZeroByte() const { return m_bodyHadZero; }
   // Reads a response head (skipping "100 Continue" heads) into the status and the response
   // headers; returns the number of response headers. A head that breaks off before its empty
   // line (the server closed, went quiet or sent too much) leaves the status 0.
@@ -288,6 +291,7 @@ class CSockHttpClient : public CSock {
   // reused only when nothing of the last response is left in it.
   bool m_bodyPending = false;
   bool m_bodyBroken = false;
+  bool m_bodyHadZero = false;
   // The last body read into a file ended because the file did not take a piece.
   bool m_fileFailed = false;
   int m_setCookieCount = 0;
