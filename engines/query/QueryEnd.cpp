@@ -104,11 +104,12 @@ CLibString CSearchEngine::FetchFailure(const CLibString& page, bool askedUnsaid)
   if (status >= 300 && status < 400 && WereRedirectsEndless())
     return Words(IDS_ENGINE_TOO_MANY_REDIRECTS);
   if (status < 200 || status >= 300) return StatusWords(status, GetStatusText());
-  // A zero byte is in no page of text; the page read so far would end at it.
+  // A zero byte is in no page of text; the page read would end at it.
   const std::string type = MediaType(GetResponseHeader("content-type"));
-  if (status != 204 && (CannotBePage(type) || BodyHadZeroByte()))
-    return type.empty() ? Words(IDS_ENGINE_ANSWER_BINARY)
-                        : CLibString().Format(Words(IDS_ENGINE_ANSWER_NOT_PAGE).c_str(), type.c_str());
+  if (status != 204 && (CannotBePage(type) || BodyHadZeroByte())) {
+    if (type.empty()) return Words(IDS_ENGINE_ANSWER_BINARY);
+    return CLibString().Format(Words(IDS_ENGINE_ANSWER_NOT_PAGE).c_str(), type.c_str());
+  }
   // "No content", or nothing in the body: no results would be read from it, and none is not
   // what the engine said.
   if (page.GetLength() == 0) return Words(IDS_ENGINE_EMPTY_ANSWER);
