@@ -174,7 +174,8 @@ class CSearchEngine : public CFormSubmitter {
   bool m_queryEndedEarly = false;
   EarlierRecord m_earlierRecord = EarlierRecord::kNone;
   // Whether the page last parsed said that more results follow: a next-page marker stood in a
-  // link on it (whether or not the link's address is one the query can fetch). The page loop
+  // link on it that leads somewhere (whether or not the link's address is one the query can
+  // fetch), or it held the form that the next request sends back ("#FORMNEXT#"). The page loop
   // clears it before each parse; a 404 or 410 on a page it said is there is no end of results.
   // (A byte, beside the two marks above: every entry of a document holds an engine.)
   uint8_t m_pageSaidMore = 0;
@@ -191,7 +192,7 @@ class CSearchEngine : public CFormSubmitter {
     int tagEnd = -1;
     int closeFrom = -1;  // the first "</a" at or after closeFrom (-1: none)
     int close = -1;
-    int refused = -1;  // a link whose address is no web address
+    int refused = -1;  // a link whose address is no web address, or none
   };
   int32_t m_totalHits = 0;  // the total the engine reported; not read today
 

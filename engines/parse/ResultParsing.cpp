@@ -106,7 +106,11 @@ int32_t CSearchEngine::ParseResultsPage() {
       fields =
           ParseForm(*this, markers.formStart[0], markers.formPosition, m_pageText, *form, changes);
     if (fields == 0 && markers.formStart[1].GetLength() > 0)
-      ParseForm(*this, markers.formStart[1], markers.formPosition, m_pageText, *form, changes);
+      fields =
+          ParseForm(*this, markers.formStart[1], markers.formPosition, m_pageText, *form, changes);
+    // Where the next request is this form sent back (its Next button), a page that holds it
+    // says that more results follow, as a next link would.
+    if (fields > 0 && GetKey(".gennext").Find("#FORMNEXT#") > 0) m_pageSaidMore = 1;
   }
 
   if (m_debug)
@@ -172,16 +176,20 @@ void CSearchEngine::TakeNextPageLink(int position, int lastLinkOpening, bool mar
   int markerLength = marker1Seen ? marker1Length : (marker2Seen ? marker2Length : 0);
   // The marker must have begun inside the link: no later than just past the "<" of its "</a".
   if (position - markerLength > close) return;
-  // A pager link to the next page, even one the query cannot follow: the page says that more
-  // results follow. The marker as mere text (a greyed "Next" on the last page) says nothing.
-  m_pageSaidMore = 1;
-
   CLibString tag = Cut(page, lastLinkOpening, tagEnd + 1);
   if (GetName() == kClassHrefDirectory) tag.Replace("<a class href", "<a href");
-  // A pager's "javascript:" or "mailto:" link, or an anchor without an address, leads to no
-  // page; a later link may.
   CLibString href = ExtractHref(tag);
-  if (href.GetLength() == 0 || !IsWebAddress(href)) {
+  // An anchor without an address, or one to a place on this same page (a greyed "Next" on the
+  // last page drawn as a link), leads nowhere and promises nothing; a later link may.
+  if (href.GetLength() == 0 || href.c_str()[0] == '#') {
+    memo.refused = lastLinkOpening;
+    return;
+  }
+  // A pager link to the next page, even one the query cannot follow: the page says that more
+  // results follow. The marker as mere text says nothing.
+  m_pageSaidMore = 1;
+  // A pager's "javascript:" or "mailto:" link leads to no page the query can fetch.
+  if (!IsWebAddress(href)) {
     memo.refused = lastLinkOpening;
     return;
   }

@@ -7,6 +7,7 @@
 #include <windows.h>
 
 #include <cctype>
+#include <cstring>
 #include <string>
 
 #include "engines/db/EngineServices.h"
@@ -41,11 +42,27 @@ std::string MediaType(const CLibString& contentType) {
   return type;
 }
 
-// Result pages come as text (HTML, plain text) or as XML. An answer without a type is read as
-// one; a picture, a document or a download is none, and what its bytes held as text would be
-// read as a page without the site.
-bool IsPageType(const std::string& type) {
-  return type.empty() || type.compare(0, 5, "text/") == 0 || type.find("xml") != std::string::npos;
+// What cannot be a result page: pictures, sound, video, fonts, and documents or archives that a
+// browser would not show as a page either. Every other type is read, whatever the label: an
+// engine may send its page as JSON or as a script (results in script arrays), and some send HTML
+// as a download or as a bare "html". A name ending in "*" stands for all that begin so.
+bool CannotBePage(const std::string& type) {
+  static const char* const kTypes[] = {
+      "image/*", "audio/*", "video/*", "font/*", "model/*",
+      "application/pdf", "application/postscript", "application/zip", "application/gzip",
+      "application/x-gzip", "application/x-zip-compressed", "application/x-tar",
+      "application/x-gtar", "application/x-rar-compressed", "application/vnd.rar",
+      "application/x-7z-compressed", "application/x-bzip*", "application/x-xz",
+      "application/java-archive", "application/x-shockwave-flash", "application/x-msdownload",
+      "application/msword", "application/vnd.ms-excel*", "application/vnd.ms-powerpoint*",
+      "application/vnd.openxmlformats-*", "application/vnd.oasis.opendocument.*",
+      "application/vnd.ms-fontobject", "application/font-*", "application/x-font-*"};
+  for (const char* known : kTypes) {
+    size_t length = strlen(known);
+    bool family = known[length - 1] == '*';
+    if (family ? type.compare(0, length - 1, known, length - 1) == 0 : type == known) return true;
+  }
+  return false;
 }
 
 }  // namespace
@@ -81,9 +98,12 @@ CLibString CSearchEngine::FetchFailure(const CLibString& page, bool askedUnsaid)
   if (status >= 300 && status < 400 && WereRedirectsEndless())
     return Words(IDS_ENGINE_TOO_MANY_REDIRECTS);
   if (status < 200 || status >= 300) return StatusWords(status, GetStatusText());
+  // A zero byte is in no page of text; the page read would end at it.
   const std::string type = MediaType(GetResponseHeader("content-type"));
-  if (status != 204 && !IsPageType(type))
+  if (status != 204 && (CannotBePage(type) || BodyHadZeroByte())) {
+    if (type.empty()) return Words(IDS_ENGINE_ANSWER_BINARY);
     return CLibString().Format(Words(IDS_ENGINE_ANSWER_NOT_PAGE).c_str(), type.c_str());
+  }
   // "No content", or nothing in the body: no results would be read from it, and none is not
   // what the engine said.
   if (page.GetLength() == 0) return Words(IDS_ENGINE_EMPTY_ANSWER);

@@ -161,7 +161,8 @@ void CSearchEngine::GetResults() {
     pagesRead = true;
     if (IsAborted()) break;
     // The page gave the address of the next (a parser fills the next link only from the page),
-    // or its next-page marker stood in a link: more results follow, whatever the next request.
+    // its next-page marker stood in a link that leads somewhere, or it held the form the next
+    // request sends back: more results follow, whatever the next request.
     const bool saidMore = m_pageSaidMore != 0 || m_nextUrl.GetLength() > 0;
 
     if (GetResultCount() != countBefore) pagesWithoutResults = 0;

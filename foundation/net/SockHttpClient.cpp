@@ -625,6 +625,7 @@ bool CSockHttpClient::ReadAnswer(int method, CLibString& location) {
   }
   bool noBody = method == kHttpHead || m_status == 204 || m_status == 304 || m_status < 200;
   m_bodyPending = !noBody;
+  m_bodyHadZero = false;
   if (m_status >= 400) return false;
 
   OnResponseLine("");
@@ -780,6 +781,7 @@ CLibString CSockHttpClient::GetPage(const CLibString& url, int port,
   target.Parse(url);
   const CLibString& scheme = target.GetScheme();
   if (EqualsNoCase(scheme, "file")) {
+    m_bodyHadZero = false;
     text.ReadFromFile(LocalPath(url).c_str());
     bool read = text.m_status == 0;
     m_status = read ? 200 : 404;

@@ -123,6 +123,9 @@ class CSockHttpClient : public CSock {
   // Whether the last body read into a file ended because the file did not take a piece: the
   // failure is the disk's, not the server's.
   bool WasFileFailed() const { return m_fileFailed; }
+  // The last response's body, as read into a text, held a zero byte: no text does, and the text
+  // ends before it.
+  bool BodyHadZeroByte() const { return m_bodyHadZero; }
   // Reads a response head (skipping "100 Continue" heads) into the status and the response
   // headers; returns the number of response headers. A head that breaks off before its empty
   // line (the server closed, went quiet or sent too much) leaves the status 0.
@@ -296,6 +299,7 @@ class CSockHttpClient : public CSock {
   // reused only when nothing of the last response is left in it.
   bool m_bodyPending = false;
   bool m_bodyBroken = false;
+  bool m_bodyHadZero = false;
   // The last body read into a file ended because the file did not take a piece.
   bool m_fileFailed = false;
   int m_setCookieCount = 0;

@@ -168,6 +168,7 @@ bool CSockHttpClient::BodyFraming(long& expected, bool& hasLength, bool& chunked
 
 long CSockHttpClient::ReadBodyInto(CLibString* text, void* file) {
   m_bodyBroken = false;
+  m_bodyHadZero = false;
   m_fileFailed = false;
   // Nothing is left of this response (read already, or a response without a body).
   if (!m_bodyPending) return 0;
@@ -277,7 +278,9 @@ long CSockHttpClient::ReadBodyInto(CLibString* text, void* file) {
   m_bodyBroken = !complete && !bounded;
   if (m_bodyBroken) m_status = 0;
   if (text && !gathered.empty()) {
-    // A NUL in the body ends the text there, as it would any C string.
+    // A NUL in the body ends the text there, as it would any C string; the caller learns that
+    // the text is not the body.
+    m_bodyHadZero = memchr(gathered.data(), 0, gathered.size()) != nullptr;
     text->Grow(static_cast<size_t>(text->GetLength()) + gathered.size());
     text->Append(gathered.data(), gathered.size());
   }

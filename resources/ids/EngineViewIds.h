@@ -77,6 +77,8 @@
 #define IDS_ENGINE_TOO_MANY_REDIRECTS 22420
 #define IDS_ENGINE_EMPTY_ANSWER 22421
 #define IDS_ENGINE_ANSWER_NOT_PAGE 22422  // (the answer's media type)
+// A body holding a zero byte, which no page of text does, sent without a type to name.
+#define IDS_ENGINE_ANSWER_BINARY 22610
 // A query that ended early without the site in the pages read found nothing out: not checked
 // this time, as one without a result page. Then what the engine holds: its results from before,
 // or (the document full) not even those.

@@ -47,6 +47,11 @@ struct FakeScenario {
   // Or answers this status (404, 410) instead, as an engine whose next pages the query guesses
   // ends them; 0: a page without results.
   int pastEndStatus = 0;
+  // The result page of this number (2 for the second) answers missingStatus (404, 410) though
+  // the page before offered it, for engines whose next request a test cannot route by its
+  // target (a form posted back). 0: every page is there.
+  int missingPage = 0;
+  int missingStatus = 404;
   // The result page of this number (1 for the first) breaks off in the middle of its body: the
   // connection closes after half the page. 0: every page comes whole.
   int brokenPage = 0;

@@ -163,6 +163,9 @@ HttpResponse FakeSearchEngine::Dispatch(const HttpRequest& request) {
     if (term != call.scenario.rankByTerm.end()) call.scenario.rank = term->second;
   }
   HttpResponse response = it->second(call);
+  if (call.resultPage > 0 && call.resultPage == call.scenario.missingPage)
+    return HttpResponse::Text(Page("Not found", "<h1>No such page</h1>"), "text/html",
+                              call.scenario.missingStatus);
   if (call.resultPage > 0 && call.resultPage == call.scenario.brokenPage) {
     const bool reset = call.scenario.pageBreak == FakeScenario::PageBreak::Reset;
     if (reset) response.framing = HttpResponse::Body::Close;

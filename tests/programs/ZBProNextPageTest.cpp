@@ -1,7 +1,7 @@
 // ZBPro's unattended run where a further result page answers "not found" or "gone". On a page the
-// engine's own page linked to, the search ended early: the run logs it, ends with 1, and keeps
-// the engine's record and history. On a page that only the engine's template asked for, past the
-// last, the results ended: exit 0, the rank found is stored.
+// engine's own page linked to or offered by its Next form, the search ended early: the run logs
+// it, ends with 1, and keeps the engine's record and history. On a page that only the engine's
+// template asked for, past the last, the results ended: exit 0, the rank found is stored.
 #include <gtest/gtest.h>
 #include <windows.h>
 
@@ -78,10 +78,11 @@ class ZBProNextPageTest : public zbtest::ProgramRunFixture {
   }
 };
 
-// Beta's page gives a next link, Gamma's a pager link counted from its results ("[11-"); the site
-// stands on the second page of each. When that page answers 404 (Beta) or 410 (Gamma), the search
-// ended early without the site: each engine is logged with the status, the run ends with 1, and
-// the document keeps the rank and history from before. The next good run measures against them.
+// Beta's page gives a next link, Gamma's a pager link counted from its results ("[11-"), Kappa's
+// a Next form that its next request posts back; the site stands on the second page of each. When
+// that page answers 404 (Beta, Kappa) or 410 (Gamma), the search ended early without the site:
+// each engine is logged with the status, the run ends with 1, and the document keeps the rank and
+// history from before. The next good run measures against them.
 TEST_F(ZBProNextPageTest, ANotFoundOnAPageTheEngineLinkedIsToldAndTheRecordKept) {
   struct Engine {
     const char* name;
@@ -89,10 +90,12 @@ TEST_F(ZBProNextPageTest, ANotFoundOnAPageTheEngineLinkedIsToldAndTheRecordKept)
     int rank;
     int status;
     const char* words;
+    bool form;  // the second page is the posted form's answer, not routed by its target
   };
   const Engine engines[] = {
-      {"Beta Seek", "beta", 14, 404, "404 Not Found"},
-      {"Gamma Index", "gamma", 12, 410, "410 Gone"},
+      {"Beta Seek", "beta", 14, 404, "404 Not Found", false},
+      {"Gamma Index", "gamma", 12, 410, "410 Gone", false},
+      {"Kappa", "kappa", 14, 404, "404 Not Found", true},
   };
   std::vector<std::string> names;
   for (const Engine& e : engines) {
@@ -117,7 +120,12 @@ TEST_F(ZBProNextPageTest, ANotFoundOnAPageTheEngineLinkedIsToldAndTheRecordKept)
   for (const Run& run : runs) {
     SCOPED_TRACE(run.what);
     for (size_t i = 0; i < names.size(); ++i) {
-      if (run.page2Missing) {
+      if (engines[i].form) {
+        zbtest::FakeScenario scenario = Placed(engines[i].rank, 30);
+        scenario.missingPage = run.page2Missing ? 2 : 0;
+        scenario.missingStatus = engines[i].status;
+        fake_.SetScenario(engines[i].path, scenario);
+      } else if (run.page2Missing) {
         page2[i] = zbtest::PageTarget(fake_, engines[i].path, 2);
         ASSERT_FALSE(page2[i].empty()) << names[i] << " asked for no second page";
         fake_.Route(page2[i], zbtest::HttpResponse::Text("<h1>No such page</h1>", "text/html",
@@ -142,7 +150,14 @@ TEST_F(ZBProNextPageTest, ANotFoundOnAPageTheEngineLinkedIsToldAndTheRecordKept)
         // Nothing was asked after the missing page.
         const std::vector<zbtest::HttpRequest> asked = fake_.RequestsTo(e.path);
         ASSERT_FALSE(asked.empty());
-        EXPECT_EQ(asked.back().target, page2[i]);
+        if (e.form) {
+          size_t posted = 0;
+          for (const zbtest::HttpRequest& request : asked) posted += request.method == "POST";
+          EXPECT_EQ(posted, 1u);
+          EXPECT_EQ(asked.back().method, "POST");
+        } else {
+          EXPECT_EQ(asked.back().target, page2[i]);
+        }
       }
     }
   }

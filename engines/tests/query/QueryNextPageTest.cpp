@@ -1,8 +1,8 @@
 // A "not found" or "gone" on a further result page, read by the engine's own parser from a
-// loopback server: where the page before said that more results follow (a next link, or the
-// next-page marker in a pager link) it is a failure that ends the query early; where the query
-// asked a page on its template's guess alone, it is the end of the results. Nothing is asked
-// after it either way.
+// loopback server: where the page before said that more results follow (a next link, the
+// next-page marker in a pager link that leads somewhere, or the Next form that the next request
+// sends back) it is a failure that ends the query early; where the query asked a page on its
+// template's guess alone, it is the end of the results. Nothing is asked after it either way.
 #include <windows.h>
 
 #include <mutex>
@@ -74,6 +74,10 @@ class QueryNextPageTest : public ::testing::Test {
 TEST_F(QueryNextPageTest, ANotFoundEndsTheResultsOnlyWhereNoPageSaidThereIsMore) {
   const std::string byLink = "#NEXTURL#";
   const std::string byTemplate = server.Url("/search?q=#KEYWORDS#&page=#TOTALPAGES#");
+  const std::string nextForm =
+      "<div class=\"next\"><form action=\"/search\"><input type=\"hidden\" name=\"q\" "
+      "value=\"x\"><input type=\"hidden\" name=\"page\" value=\"1\"><input type=\"submit\" "
+      "value=\"Next\"></form></div>";
   const std::string refreshToGone =
       "<html><head><meta http-equiv=\"refresh\" content=\"0;URL=/gone\"></head></html>";
   struct Case {
@@ -86,6 +90,7 @@ TEST_F(QueryNextPageTest, ANotFoundEndsTheResultsOnlyWhereNoPageSaidThereIsMore)
     const char* failure;  // "" for the end of the results
     int results;
     int requests;  // every one, the missing page last
+    const char* formStart = "";  // .formstart, for a next request that sends the page's form
   };
   const Case cases[] = {
       // The page's next link leads nowhere: the engine's own word that more follow fails.
@@ -103,6 +108,11 @@ TEST_F(QueryNextPageTest, ANotFoundEndsTheResultsOnlyWhereNoPageSaidThereIsMore)
        {Results(0, LinkTo(1, "Next"))}, 404, false, "404 Not Found", 3, 2},
       {"the marker in a script link, the template's page gone", byTemplate, "Next",
        {Results(0, "<a href=\"javascript:more()\">Next</a>")}, 410, false, "410 Gone", 3, 2},
+      // The page holds the form that the next request sends back: its Next button.
+      {"the page's Next form, its page not found", "#FORMNEXT#", "", {Results(0, nextForm)}, 404,
+       false, "404 Not Found", 3, 2, "<div class=\"next\">"},
+      {"the page's Next form, its page gone", "#FORMNEXT#", "", {Results(0, nextForm)}, 410,
+       false, "410 Gone", 3, 2, "<div class=\"next\">"},
       // A page the link gave that refreshes to one not there.
       {"a linked page refreshing to a missing page", byLink, "Next",
        {Results(0, LinkTo(1, "Next")), refreshToGone}, 404, true, "404 Not Found", 3, 3},
@@ -115,6 +125,20 @@ TEST_F(QueryNextPageTest, ANotFoundEndsTheResultsOnlyWhereNoPageSaidThereIsMore)
        false, "", 3, 2},
       {"the marker as text, not in a link", byTemplate, "Next",
        {Results(0, "<span class=\"off\">Next</span>")}, 404, false, "", 3, 2},
+      {"the marker as text after a link", byTemplate, "Next",
+       {Results(0, "<a href=\"/help\">Help</a> <span class=\"off\">Next</span>")}, 404, false,
+       "", 3, 2},
+      // A greyed "Next" drawn as an anchor that leads nowhere promises nothing.
+      {"the marker in an anchor without an address", byTemplate, "Next",
+       {Results(0, "<a class=\"off\">Next page</a>")}, 404, false, "", 3, 2},
+      {"the marker in an anchor to this page", byTemplate, "Next",
+       {Results(0, "<a href=\"#\">Next page</a>")}, 410, false, "", 3, 2},
+      {"a link to this page, the next link after it not found", byLink, "Next",
+       {Results(0, "<a href=\"#top\">Next</a> " + LinkTo(1, "Next"))}, 404, false,
+       "404 Not Found", 3, 2},
+      // Without the form on the page its request is a guess, as a template's.
+      {"the last page without the Next form", "#FORMNEXT#", "", {Results(0, "")}, 404, false, "",
+       3, 2, "<div class=\"next\">"},
       // What a page said holds for the page after it only.
       {"the marker on the page before the last only", byTemplate, "Next",
        {Results(0, LinkTo(1, "Next")), Results(1, "")}, 404, false, "", 6, 3},
@@ -136,6 +160,7 @@ TEST_F(QueryNextPageTest, ANotFoundEndsTheResultsOnlyWhereNoPageSaidThereIsMore)
     defined.Set(".startmarker1", "<li>");
     defined.Set(".stopmarker1", "</li>");
     if (*c.marker) defined.Set(".nextpagemarker1", c.marker);
+    if (*c.formStart) defined.Set(".formstart", c.formStart);
     if (c.followRefresh) defined.Set(".followmetarefresh", "1");
     enginetest::Timeline timeline;  // the pauses counted, not slept
     timeline.Attach(defined.engine);
