@@ -83,9 +83,6 @@ void CRunControl::RunEngineWorker(WorkerJob& job) {
   if (submit && job.mode == WorkerMode::QuerySubmit)
     submit = run.SubmissionDue(engine, *job.set, CDate::Today());
   if (submit) {
-    // A check the run ended itself (the site found) left the engine aborted; the submission is
-    // new work, which only a stop of the run ends (its next event aborts the engine again).
-    if (!run.StopOrClose()) engine.ClearAbort();
     const int64_t before = storedweight::Text(strlen(engine.m_responseText.c_str()));
     engine.Submit(run.m_doc.m_profile);
     run.KeepResponse(engine, before, job.budget.get());

@@ -101,9 +101,6 @@ class CSock {
 
   void Abort() { m_abort = true; }
   bool IsAborted() const { return m_abort; }
-  // For an owner that starts new work on a socket whose last work it aborted itself (a connect
-  // clears the flag as well).
-  void ClearAbort() { m_abort = false; }
 
   // A socket whose exchange is part of another's work (the mail a search engine sends for a
   // submission) stops with it: at each wait step the leader's idle hook runs as well, so the

@@ -265,8 +265,9 @@ int CSockSmtpClient::ReadReply() {
   int lines = 0;
   while (m_connected) {
     string line = ReadLine().c_str();
-    // A broken line, one cut off by the time-out, or a reply that never ends: no answer.
-    if (IsBadLine() || (!IsLineEnded() && m_connected) || ++lines > kMaxReplyLines ||
+    // A broken line, one cut off (by the time-out, the abort or the server's close: "220 sl"
+    // read as 220 would take a greeting that never came), or a reply that never ends: no answer.
+    if (IsBadLine() || !IsLineEnded() || ++lines > kMaxReplyLines ||
         collected.size() + line.size() > static_cast<size_t>(kMaxReplyBytes)) {
       code = 0;
       collected.clear();

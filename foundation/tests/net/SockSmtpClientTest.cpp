@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/tests/net/NetTestSupport.h"
@@ -329,6 +330,50 @@ TEST_F(SmtpClientTest, ADialogueDrippedAByteAtATimeEndsAtTheTimeOut) {
     EXPECT_TRUE(client.WasTransferCut());
     EXPECT_FALSE(client.IsConnected());
     EXPECT_TRUE(dripping.WaitForSessionsEnded(1, 30000)) << "the client left the server";
+  }
+}
+
+// A reply line the server's close cuts off is no reply, however well its code reads: the
+// server broke off before it answered, with a close or a reset.
+TEST_F(SmtpClientTest, AReplyLineCutOffByTheCloseIsNoReply) {
+  class CutServer : public zbtest::LoopbackServer {
+   public:
+    CutServer(std::string sent, bool reset) : sent_(std::move(sent)), reset_(reset) {}
+    ~CutServer() override { Stop(); }
+
+   protected:
+    void Serve(zbtest::Connection& c) override {
+      c.Send(sent_);
+      if (reset_)
+        c.Reset();
+      else
+        c.Close();
+    }
+
+   private:
+    std::string sent_;
+    bool reset_;
+  };
+  struct Case {
+    const char* what;
+    const char* sent;
+    bool reset;
+  };
+  const Case cases[] = {
+      {"the code and a word, then a close", "220 smtp.te", false},
+      {"the code alone, then a close", "220", false},
+      {"a first line whole, its last cut", "220-smtp.test\r\n220 re", false},
+      {"the code and a word, then a reset", "220 smtp.te", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    CutServer server(c.sent, c.reset);
+    ASSERT_TRUE(server.Start());
+    ObservedSmtp client;
+    client.SetTimeout(nettest::kPatientSteps);
+    EXPECT_FALSE(client.Connect(CInetAddress(0x7F000001u, server.Port())));
+    EXPECT_EQ(client.GetStatus(), 0);
+    EXPECT_EQ(client.calls, std::vector<std::string>{"greet failed"});
   }
 }
 
