@@ -455,6 +455,9 @@ TEST_F(RunControlTest, EverySubmissionWaitsForTheFieldsItsEnginesNeed) {
     set = doc->m_manager.GetNextSet(set);
     if (set == first) break;
   }
+  // Every submission sends the site's address: the document holds one, so that the fields
+  // asked for are the engines' own.
+  doc->m_profile.SetAt("URL_WITH_PREFIX", "http://www.site.test/");
   log.workMs = 1;
   struct Way {
     const char* name;
