@@ -423,6 +423,8 @@ bool CSearchEngine::Submit(const CNVList& profile) {
         if (m_debug) WritePageDump(m_name, ".Refresh.htm", answer);
       }
     }
+    // A stop during the refresh leaves no answer to store: the one before stays.
+    if (IsAborted() || IsStopped()) break;
     for (const CLibString& ok : okText)
       if (ok.GetLength() > 0 && answer.Find(ok) > 0) success = true;
     if (success) anySucceeded = true;

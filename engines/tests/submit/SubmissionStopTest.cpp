@@ -30,6 +30,7 @@ class HoldingServer : public zbtest::LoopbackServer {
 // way the run does on the user's Stop (the callback's "no" aborts it).
 struct StoppingRun {
   bool stopOnRequest = false;
+  int requestsBeforeStop = 0;  // requests let through before the one that is stopped
   std::mutex mutex;
   std::vector<std::pair<int, uintptr_t>> events;
 
@@ -41,7 +42,8 @@ struct StoppingRun {
     auto* self = reinterpret_cast<StoppingRun*>(user);
     std::lock_guard<std::mutex> hold(self->mutex);
     if (code != kEngineIdle) self->events.emplace_back(code, data);
-    return !(self->stopOnRequest && code == kEngineRequestSent);
+    if (!self->stopOnRequest || code != kEngineRequestSent) return true;
+    return self->requestsBeforeStop-- > 0;
   }
   std::vector<uintptr_t> Data(int code) {
     std::lock_guard<std::mutex> hold(mutex);
@@ -134,6 +136,51 @@ TEST_F(SubmissionStopTest, AStopWhileTheServerHoldsTheFormLeavesTheRecordAsItWas
     EXPECT_EQ(run.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{kSubmitStopped}));
     EXPECT_TRUE(run.Data(kEngineSubmitFailed).empty()) << "a stop has no reason to count";
   }
+}
+
+// Answers the form with a page that refreshes to another, then holds the refresh's request.
+class RefreshingServer : public zbtest::LoopbackServer {
+ public:
+  ~RefreshingServer() override { Stop(); }
+
+ protected:
+  void Serve(zbtest::Connection& connection) override {
+    std::string line;
+    while (connection.ReadLine(line, 8192) && line != "\r\n" && line != "\n") {
+      if (line.find("/thanks") != std::string::npos) {
+        connection.WaitForPeerClose();
+        return;
+      }
+    }
+    const std::string body =
+        "<html><head><meta http-equiv=\"refresh\" content=\"0; url=/thanks\"></head></html>";
+    connection.Send("HTTP/1.0 200 OK\r\nContent-Type: text/html\r\nContent-Length: " +
+                    std::to_string(body.size()) + "\r\n\r\n" + body);
+  }
+};
+
+// The form went out and its answer came, but it refreshes to the page that would say whether
+// the site was taken; a stop while that page is held leaves the answer stored before.
+TEST_F(SubmissionStopTest, AStopDuringTheAnswersRefreshLeavesTheRecordAsItWas) {
+  RefreshingServer server;
+  ASSERT_TRUE(server.Start());
+  EngineKeyList.SetAt(
+      "Refreshing Form.submit",
+      ("http://127.0.0.1:" + std::to_string(server.Port()) + "/add?u=#URL_WITH_PREFIX#").c_str());
+  EngineKeyList.SetAt("Refreshing Form.submitok", "Thank you");
+  const int august = CDate::DayNumber(8, 14, 2026);
+  const Record before = {1, 1, august, august, august, "<p>Thank you (August)</p>"};
+  CSearchEngine engine;
+  engine.m_name = "Refreshing Form";
+  Store(engine, before);
+  StoppingRun run;
+  run.stopOnRequest = true;
+  run.requestsBeforeStop = 1;
+  run.Attach(engine);
+  EXPECT_FALSE(engine.Submit(profile_));
+  EXPECT_EQ(run.Data(kEngineRequestSent).size(), 2u) << "the refresh was asked for";
+  EXPECT_EQ(RecordOf(engine), before);
+  EXPECT_EQ(run.Data(kEngineSubmitOutcome), (std::vector<uintptr_t>{kSubmitStopped}));
 }
 
 // The engine keeps its abort flag after a run the user stopped. A later submission that fails
